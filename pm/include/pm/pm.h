@@ -3,3 +3,11 @@
 
 #include "pm/os2def.h"
 #include "pm/bseerr.h"
+
+#include "pm/bsefile.h"
+#include "pm/bsememf.h"
+#include "pm/bsemod.h"
+#include "pm/bsesem.h"
+#include "pm/bsesess.h"
+#include "pm/bsetask.h"
+#include "pm/pmshl.h"

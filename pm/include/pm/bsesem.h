@@ -1,0 +1,5 @@
+// RAM semaphores.
+#pragma once
+
+#include "pm/os2def.h"
+#include "pm/bseerr.h"
