@@ -11,3 +11,4 @@
 #include "pm/bsesess.h"
 #include "pm/bsetask.h"
 #include "pm/pmshl.h"
+#include "pm/pmwin.h"

@@ -1,0 +1,559 @@
+// Posting and sending, the message loop, the default window procedure and
+// timers.
+#include "kernel/apiscope.h"
+#include "kernel/segments.h"
+#include "kernel/settings.h"
+#include "win/queue.h"
+
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace pm::win {
+
+void AnswerTextQuery(const std::string& text, WNDPARAMS* wp);
+void SetLocalText(const std::shared_ptr<Window>& w, const std::string& text);
+std::string LocalText(const std::shared_ptr<Window>& w);
+
+namespace {
+
+thread_local int inRemoteSend = 0;
+
+bool IsTextMsg(ULONG msg) {
+    return msg == WM_QUERYWINDOWPARAMS || msg == WM_SETWINDOWPARAMS;
+}
+
+MRESULT ThreadSend(const std::shared_ptr<Queue>& target, HWND hwnd, ULONG msg, MPARAM mp1,
+                   MPARAM mp2) {
+    auto rec = std::make_shared<SendRecord>();
+    rec->hwnd = hwnd;
+    rec->msg = msg;
+    rec->mp1 = mp1;
+    rec->mp2 = mp2;
+    rec->wake = ThreadWaker();
+    {
+        std::lock_guard<std::mutex> g(target->m);
+        if (!target->alive)
+            return nullptr;
+        target->sends.push_back(rec);
+    }
+    target->Wake();
+    Queue* me = CurrentQueue();
+    auto deadline = Clock::now() + SendTimeout();
+    while (!rec->done) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            // Not taken yet: withdraw it (its parameters may live on our
+            // stack). Taken: the receiver is working on it; wait for it.
+            std::lock_guard<std::mutex> g(target->m);
+            auto it = std::find(target->sends.begin(), target->sends.end(), rec);
+            if (it != target->sends.end()) {
+                target->sends.erase(it);
+                return nullptr;
+            }
+            deadline = Clock::now() + SendTimeout();
+            continue;
+        }
+        if (me) {
+            WaitAndServe(me, int(left.count()), {});
+        } else {
+            pollfd pfd{rec->wake->fd, POLLIN, 0};
+            poll(&pfd, 1, int(left.count()));
+            rec->wake->Drain();
+        }
+    }
+    return rec->result;
+}
+
+MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
+    switch (msg) {
+    case WM_QUERYWINDOWPARAMS:
+        AnswerTextQuery(info.title, static_cast<WNDPARAMS*>(mp1));
+        return MRFROMSHORT(TRUE);
+    case WM_SETWINDOWPARAMS: {
+        auto* wp = static_cast<WNDPARAMS*>(mp1);
+        if (!wp || !(wp->fsStatus & WPM_TEXT) || !wp->pszText)
+            return nullptr;
+        std::string t(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
+                                                                : strlen(wp->pszText));
+        x11::Lease c;
+        c->SetProperty(info.hwnd, x11::Atom::WmName, x11::Atom::String, 8, t.data(),
+                       uint32_t(t.size()));
+        c->SetProperty(info.hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, t.data(),
+                       uint32_t(t.size()));
+        c->Flush();
+        return MRFROMSHORT(TRUE);
+    }
+    case WM_CLOSE:
+        if (info.deleteProtocol) {
+            x11::Lease c;
+            c->SendDeleteWindow(info.hwnd);
+            c->Flush();
+        }
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+// A send to a pm window of another process, with mp1's record copied there
+// and back when it is given.
+MRESULT RemoteSendRecord(HWND hwnd, PID pid, TID tid, ULONG msg, void* record, size_t size,
+                         MPARAM mp2, bool* ok) {
+    std::string payload;
+    WNDPARAMS* wp = nullptr;
+    if (record) {
+        payload.assign(static_cast<const char*>(record), size);
+        if (IsTextMsg(msg)) {
+            wp = static_cast<WNDPARAMS*>(record);
+            if (msg == WM_SETWINDOWPARAMS && (wp->fsStatus & WPM_TEXT) && wp->pszText)
+                payload.append(wp->pszText, (wp->fsStatus & WPM_CCHTEXT)
+                                                ? strnlen(wp->pszText, wp->cchText)
+                                                : strlen(wp->pszText));
+            else if (msg == WM_QUERYWINDOWPARAMS && (wp->fsStatus & WPM_TEXT))
+                payload.append(wp->cchText, '\0');
+        }
+    }
+    ++inRemoteSend;
+    MRESULT r =
+        RemoteSend(pid, tid, hwnd, msg, MPARAM(record), mp2, record ? &payload : nullptr, ok);
+    --inRemoteSend;
+    if (!*ok || !record || payload.size() < size)
+        return r;
+    if (wp) {
+        WNDPARAMS back;
+        memcpy(&back, payload.data(), sizeof back);
+        if (msg == WM_QUERYWINDOWPARAMS && (wp->fsStatus & WPM_TEXT) && wp->pszText) {
+            size_t n = std::min<size_t>(back.cchText, wp->cchText);
+            n = std::min(n, payload.size() - sizeof(WNDPARAMS));
+            memcpy(wp->pszText, payload.data() + sizeof(WNDPARAMS), n);
+            wp->pszText[n] = '\0';
+        }
+        wp->cchText = back.cchText;
+        wp->cbPresParams = back.cbPresParams;
+        wp->cbCtlData = back.cbCtlData;
+    } else {
+        memcpy(record, payload.data(), size);
+    }
+    return r;
+}
+
+MRESULT SendAny(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, size_t recordSize) {
+    if (hwnd == 0 || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT || hwnd == HWND_TOP ||
+        hwnd == HWND_BOTTOM)
+        return nullptr;
+    if (std::shared_ptr<Window> w = FindLocal(hwnd)) {
+        if (w->queue.get() == CurrentQueue())
+            return CallProc(w, msg, mp1, mp2);
+        return ThreadSend(w->queue, hwnd, msg, mp1, mp2);
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PID pid;
+        TID tid;
+        bool pm;
+        WinInfo info;
+        if (!RouteOf(hwnd, pid, tid, pm, &info))
+            return nullptr;
+        if (!pm) {
+            if (!info.exists && !GetInfo(hwnd, info, InfoBasic))
+                return nullptr;
+            return ForeignSend(info, msg, mp1, mp2);
+        }
+        if (pid == PID(getpid()))
+            return nullptr; // one of ours that is gone
+        bool ok = false;
+        MRESULT r;
+        // Records the receiver cannot reach through a given segment are
+        // copied with the message.
+        bool copy = recordSize && mp1;
+        if (copy && IsTextMsg(msg)) {
+            auto* wp = static_cast<WNDPARAMS*>(mp1);
+            copy = !(IsSegmentAddress(wp) && (!wp->pszText || IsSegmentAddress(wp->pszText)));
+        }
+        if (copy)
+            r = RemoteSendRecord(hwnd, pid, tid, msg, mp1, recordSize, mp2, &ok);
+        else
+            r = RemoteSend(pid, tid, hwnd, msg, mp1, mp2, nullptr, &ok);
+        if (ok)
+            return r;
+        ForgetRoute(hwnd);
+        WinInfo again;
+        if (!GetInfo(hwnd, again, InfoBasic) || !again.pm || (again.pid == pid && again.tid == tid))
+            return nullptr; // dead, hung or gone
+    }
+    return nullptr;
+}
+
+size_t RecordSizeOf(ULONG msg) {
+    if (IsTextMsg(msg))
+        return sizeof(WNDPARAMS);
+    if (msg == WM_ADJUSTWINDOWPOS)
+        return sizeof(SWP);
+    return 0;
+}
+
+bool IsLocalDescendant(HWND hwnd, HWND ancestor) {
+    for (int depth = 0; hwnd && depth < 256; ++depth) {
+        if (hwnd == ancestor)
+            return true;
+        std::shared_ptr<Window> w = FindLocal(hwnd);
+        if (!w)
+            return false;
+        hwnd = w->parent;
+    }
+    return false;
+}
+
+bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
+    if (filter && !IsLocalDescendant(m.hwnd, filter))
+        return false;
+    if (first == 0 && last == 0)
+        return true;
+    if (first <= last)
+        return m.msg >= first && m.msg <= last;
+    return m.msg <= last || m.msg >= first; // all but the gap between
+}
+
+ULONG NowMs() {
+    return ULONG(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+            .count());
+}
+
+// The next message of the queue by priority: posted, timers, paint.
+bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
+    bool remote = false;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> g(q->m);
+        for (auto it = q->posted.begin(); it != q->posted.end(); ++it)
+            if (it->q.msg == WM_QUIT || Matches(it->q, filter, first, last)) {
+                out = it->q;
+                remote = it->remote;
+                if (remove) {
+                    if (it->q.msg == WM_QUIT)
+                        q->quitPending = false;
+                    q->posted.erase(it);
+                }
+                found = true;
+                break;
+            }
+        if (!found) {
+            auto now = Clock::now();
+            for (Timer& t : q->timers) {
+                if (!t.pending && t.due <= now)
+                    t.pending = true;
+                QMSG m{};
+                m.hwnd = t.hwnd;
+                m.msg = WM_TIMER;
+                m.mp1 = MPFROMSHORT(t.id);
+                if (t.pending && Matches(m, filter, first, last)) {
+                    out = m;
+                    out.time = NowMs();
+                    if (remove) {
+                        t.pending = false;
+                        t.due = now + t.interval;
+                    }
+                    found = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (found) {
+        if (remote)
+            SyncGivenSegments();
+        return true;
+    }
+    for (auto& w : AllLocal()) {
+        if (w->queue.get() != q)
+            continue;
+        bool paint;
+        {
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            paint = w->invalid && w->mapped && !w->updateDisabled && !w->destroying;
+        }
+        if (!paint)
+            continue;
+        QMSG m{};
+        m.hwnd = w->hwnd;
+        m.msg = WM_PAINT;
+        if (Matches(m, filter, first, last)) {
+            out = m;
+            out.time = NowMs();
+            return true;
+        }
+    }
+    return false;
+}
+
+int NextTimerMs(Queue* q) {
+    std::lock_guard<std::mutex> g(q->m);
+    int best = -1;
+    auto now = Clock::now();
+    for (const Timer& t : q->timers) {
+        if (t.pending)
+            return 0;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count();
+        int ms = left < 0 ? 0 : int(std::min<long long>(left + 1, INT_MAX));
+        if (best < 0 || ms < best)
+            best = ms;
+    }
+    return best;
+}
+
+} // namespace
+
+MRESULT CallProc(const std::shared_ptr<Window>& w, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    PFNWP proc;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        proc = w->proc;
+    }
+    if (!proc)
+        proc = WinDefWindowProc;
+    return proc(w->hwnd, msg, mp1, mp2);
+}
+
+MRESULT SendTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return SendAny(hwnd, msg, mp1, mp2, RecordSizeOf(msg));
+}
+
+MRESULT SendWithRecord(HWND hwnd, ULONG msg, void* record, size_t size, MPARAM mp2) {
+    return SendAny(hwnd, msg, record, mp2, size);
+}
+
+} // namespace pm::win
+
+using namespace pm::win;
+namespace x11 = pm::x11;
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    pm::ApiScope scope;
+    QMSG m{};
+    m.hwnd = hwnd;
+    m.msg = msg;
+    m.mp1 = mp1;
+    m.mp2 = mp2;
+    if (hwnd == 0)
+        return PostToQueue(CurrentQueueShared(), m, false) ? TRUE : FALSE;
+    if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT || hwnd == HWND_TOP || hwnd == HWND_BOTTOM)
+        return FALSE;
+    if (std::shared_ptr<Window> w = FindLocal(hwnd))
+        return PostToQueue(w->queue, m, false) ? TRUE : FALSE;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PID pid;
+        TID tid;
+        bool pm;
+        WinInfo info;
+        if (!RouteOf(hwnd, pid, tid, pm, &info))
+            return FALSE;
+        if (!pm) {
+            if (!info.exists && !GetInfo(hwnd, info, InfoBasic))
+                return FALSE;
+            if (msg == WM_CLOSE && info.deleteProtocol) {
+                ForeignSend(info, msg, mp1, mp2);
+                return TRUE;
+            }
+            return FALSE;
+        }
+        if (pid != PID(getpid()) && RemotePost(pid, tid, hwnd, msg, mp1, mp2))
+            return TRUE;
+        ForgetRoute(hwnd);
+    }
+    return FALSE;
+}
+
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    pm::ApiScope scope;
+    QMSG m{};
+    m.msg = msg;
+    m.mp1 = mp1;
+    m.mp2 = mp2;
+    return PostToQueue(QueueByHmq(hmq), m, false) ? TRUE : FALSE;
+}
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    pm::ApiScope scope;
+    return SendTo(hwnd, msg, mp1, mp2);
+}
+
+BOOL WinInSendMsg(HAB) {
+    Queue* q = CurrentQueue();
+    return q && q->inSendDepth > 0 ? TRUE : FALSE;
+}
+
+static void CollectChildren(HWND parent, bool deep, std::vector<HWND>& out) {
+    HENUM e = WinBeginEnumWindows(parent);
+    if (!e)
+        return;
+    while (HWND h = WinGetNextWindow(e)) {
+        WinLockWindow(h, FALSE);
+        out.push_back(h);
+        if (deep)
+            CollectChildren(h, true, out);
+    }
+    WinEndEnumWindows(e);
+}
+
+BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, USHORT rgf) {
+    pm::ApiScope scope;
+    if (rgf & BMSG_POSTQUEUE) {
+        // Every queue of the desktop: ours directly, other processes' through
+        // their sockets.
+        for (auto& q : AllQueues()) {
+            QMSG m{};
+            m.msg = msg;
+            m.mp1 = mp1;
+            m.mp2 = mp2;
+            PostToQueue(q, m, false);
+        }
+        std::string dir = pm::settings::RuntimeDir();
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                unsigned long pid = 0, tid = 0;
+                if (sscanf(e->d_name, "q-%lu-%lu", &pid, &tid) == 2 && pid != ULONG(getpid()))
+                    RemotePost(PID(pid), TID(tid), 0, msg, mp1, mp2);
+            }
+            closedir(d);
+        }
+        return TRUE;
+    }
+    std::vector<HWND> targets;
+    CollectChildren(hwndParent ? hwndParent : HWND_DESKTOP, (rgf & BMSG_DESCENDANTS) != 0, targets);
+    for (HWND h : targets) {
+        if (rgf & BMSG_FRAMEONLY) {
+            WinInfo info;
+            if (!GetInfo(h, info, InfoBasic) || !info.pm || !(info.st.flags & kStateFrame))
+                continue;
+        }
+        if (rgf & BMSG_SEND)
+            SendTo(h, msg, mp1, mp2);
+        else
+            WinPostMsg(h, msg, mp1, mp2);
+    }
+    return TRUE;
+}
+
+BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
+    pm::ApiScope scope;
+    Queue* q = CurrentQueue();
+    if (!q || !pqmsg) {
+        SetError(ERROR_INVALID_FUNCTION);
+        return FALSE;
+    }
+    for (;;) {
+        ServeReady(q);
+        if (Take(q, *pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, true))
+            return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
+        WaitAndServe(q, NextTimerMs(q), {});
+    }
+}
+
+BOOL WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast,
+                USHORT fs) {
+    pm::ApiScope scope;
+    Queue* q = CurrentQueue();
+    if (!q || !pqmsg)
+        return FALSE;
+    if (q->conn)
+        q->conn->Flush();
+    ServeReady(q);
+    return Take(q, *pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, (fs & PM_REMOVE) != 0)
+               ? TRUE
+               : FALSE;
+}
+
+MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
+    pm::ApiScope scope;
+    if (!pqmsg || !pqmsg->hwnd)
+        return nullptr;
+    std::shared_ptr<Window> w = FindLocal(pqmsg->hwnd);
+    if (!w || w->destroying)
+        return nullptr;
+    return CallProc(w, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+}
+
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    pm::ApiScope scope;
+    (void)mp2;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w)
+        return nullptr;
+    switch (msg) {
+    case WM_QUERYWINDOWPARAMS:
+        AnswerTextQuery(LocalText(w), static_cast<WNDPARAMS*>(mp1));
+        return MRFROMSHORT(TRUE);
+    case WM_SETWINDOWPARAMS: {
+        auto* wp = static_cast<WNDPARAMS*>(mp1);
+        if (!wp || !(wp->fsStatus & WPM_TEXT))
+            return nullptr;
+        std::string t;
+        if (wp->pszText)
+            t.assign(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
+                                                               : strlen(wp->pszText));
+        SetLocalText(w, t);
+        return MRFROMSHORT(TRUE);
+    }
+    case WM_CLOSE: WinPostMsg(0, WM_QUIT, nullptr, nullptr); return nullptr;
+    case WM_PAINT: {
+        HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+        WinEndPaint(hps);
+        return nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
+    pm::ApiScope scope;
+    std::shared_ptr<Queue> q;
+    if (hwnd) {
+        std::shared_ptr<Window> w = FindLocal(hwnd);
+        if (!w)
+            return 0;
+        q = w->queue;
+    } else {
+        q = CurrentQueueShared();
+    }
+    if (!q)
+        return 0;
+    {
+        std::lock_guard<std::mutex> g(q->m);
+        if (!hwnd) {
+            // Timers without a window get an identifier of their own.
+            USHORT id = TID_USERMAX + 1;
+            while (std::any_of(q->timers.begin(), q->timers.end(),
+                               [&](const Timer& t) { return !t.hwnd && t.id == id; }))
+                ++id;
+            idTimer = id;
+        }
+        std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
+        Timer t;
+        t.hwnd = hwnd;
+        t.id = idTimer;
+        t.interval = std::chrono::milliseconds(dtTimeout);
+        t.due = Clock::now() + t.interval;
+        q->timers.push_back(t);
+    }
+    q->Wake();
+    return idTimer ? idTimer : TRUE;
+}
+
+BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) {
+    pm::ApiScope scope;
+    std::shared_ptr<Queue> q;
+    if (hwnd) {
+        std::shared_ptr<Window> w = FindLocal(hwnd);
+        q = w ? w->queue : nullptr;
+    } else {
+        q = CurrentQueueShared();
+    }
+    if (!q)
+        return FALSE;
+    std::lock_guard<std::mutex> g(q->m);
+    size_t before = q->timers.size();
+    std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
+    return q->timers.size() != before ? TRUE : FALSE;
+}

@@ -1,0 +1,193 @@
+// Update regions and the painting entry points. The update region of a
+// window is kept as its bounding rectangle; WM_PAINT comes when the queue
+// has nothing else to deliver.
+#include "gpi/ps.h"
+#include "kernel/apiscope.h"
+#include "win/queue.h"
+
+namespace pm::win {
+
+namespace {
+
+void Union(RECTL& a, const RECTL& b) {
+    a.xLeft = std::min(a.xLeft, b.xLeft);
+    a.yBottom = std::min(a.yBottom, b.yBottom);
+    a.xRight = std::max(a.xRight, b.xRight);
+    a.yTop = std::max(a.yTop, b.yTop);
+}
+
+RECTL WholeOf(const Window& w) {
+    return RECTL{0, 0, w.cx, w.cy};
+}
+
+} // namespace
+
+void AddInvalid(const std::shared_ptr<Window>& w, const RECTL& r) {
+    if (r.xRight <= r.xLeft || r.yTop <= r.yBottom)
+        return;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        if (w->invalid) {
+            Union(w->invalidRect, r);
+        } else {
+            w->invalidRect = r;
+            w->invalid = true;
+        }
+    }
+    if (w->queue)
+        w->queue->Wake();
+}
+
+void ReleaseSurface(Window& w) {
+    void* s;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        s = w.surface;
+        w.surface = nullptr;
+    }
+    if (s)
+        cairo_surface_destroy(static_cast<cairo_surface_t*>(s));
+}
+
+} // namespace pm::win
+
+using namespace pm::win;
+namespace x11 = pm::x11;
+
+BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w) {
+        // Another client's window: the server tells its owner to repaint.
+        WinInfo info;
+        if (!GetInfo(hwnd, info))
+            return FALSE;
+        pm::x11::Lease c;
+        if (prcl)
+            c->ClearArea(hwnd, prcl->xLeft, info.cy - prcl->yTop, prcl->xRight - prcl->xLeft,
+                         prcl->yTop - prcl->yBottom);
+        else
+            c->ClearArea(hwnd, 0, 0, 0, 0);
+        c->Flush();
+        return TRUE;
+    }
+    RECTL r;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        r = prcl ? *prcl : RECTL{0, 0, w->cx, w->cy};
+    }
+    AddInvalid(w, r);
+    if (fIncludeChildren)
+        for (auto& ch : AllLocal())
+            if (ch->parent == hwnd)
+                WinInvalidateRect(ch->hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w)
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        const RECTL& u = w->invalidRect;
+        if (!prcl || (prcl->xLeft <= u.xLeft && prcl->yBottom <= u.yBottom &&
+                      prcl->xRight >= u.xRight && prcl->yTop >= u.yTop))
+            w->invalid = false;
+    }
+    if (fIncludeChildren)
+        for (auto& ch : AllLocal())
+            if (ch->parent == hwnd)
+                WinValidateRect(ch->hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w)
+        return FALSE;
+    std::lock_guard<std::mutex> g(RegistryMutex());
+    if (prcl)
+        *prcl = w->invalid ? w->invalidRect : RECTL{0, 0, 0, 0};
+    return w->invalid ? TRUE : FALSE;
+}
+
+HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w || !w->queue || !w->queue->conn)
+        return 0;
+    RECTL r;
+    int cy;
+    void* surface;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        r = w->invalid ? w->invalidRect : WholeOf(*w);
+        w->invalid = false;
+        cy = std::max(w->cy, 1);
+        if (!w->surface)
+            w->surface = w->queue->conn->CreateSurface(w->hwnd, std::max(w->cx, 1), cy);
+        surface = w->surface;
+    }
+    if (!surface)
+        return 0;
+    if (prclPaint)
+        *prclPaint = r;
+    return pm::gpi::CreatePs(hwnd, static_cast<cairo_surface_t*>(surface), cy, &r);
+}
+
+BOOL WinEndPaint(HPS hps) {
+    pm::ApiScope scope;
+    HWND hwnd = pm::gpi::WindowOf(hps);
+    if (!hwnd)
+        return FALSE;
+    pm::gpi::DestroyPs(hps);
+    pm::x11::Lease c;
+    if (c)
+        c->Flush();
+    return TRUE;
+}
+
+BOOL WinUpdateWindow(HWND hwnd) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w)
+        return WinIsWindow(0, hwnd);
+    bool paint;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        paint = w->invalid && w->mapped && !w->updateDisabled;
+    }
+    if (paint)
+        SendTo(hwnd, WM_PAINT, nullptr, nullptr);
+    for (auto& ch : AllLocal())
+        if (ch->parent == hwnd)
+            WinUpdateWindow(ch->hwnd);
+    return TRUE;
+}
+
+BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w)
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        w->updateDisabled = !fEnable;
+    }
+    if (fEnable) {
+        WinInvalidateRect(hwnd, nullptr, TRUE);
+        WinUpdateWindow(hwnd);
+    }
+    return TRUE;
+}
+
+BOOL WinIsWindowShowing(HWND hwnd) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (w && w->updateDisabled)
+        return FALSE;
+    return WinIsWindowVisible(hwnd);
+}

@@ -1,0 +1,305 @@
+// Moving, sizing, showing, hiding and stacking windows of any process.
+#include "kernel/apiscope.h"
+#include "win/queue.h"
+
+#include <unistd.h>
+
+namespace pm::win {
+
+namespace {
+
+constexpr USHORT kChangeFlags = SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_HIDE |
+                                SWP_ACTIVATE | SWP_DEACTIVATE | SWP_MINIMIZE | SWP_MAXIMIZE |
+                                SWP_RESTORE | SWP_FOCUSACTIVATE | SWP_FOCUSDEACTIVATE;
+
+struct Planned {
+    SWP swp{};
+    WinInfo info;
+    std::shared_ptr<Window> local;
+};
+
+// WM_ADJUSTWINDOWPOS goes to the window's own procedure, wherever it runs.
+void Adjust(Planned& p) {
+    if ((p.swp.fs & SWP_NOADJUST) || !p.info.pm || !(p.swp.fs & kChangeFlags))
+        return;
+    SWP swp = p.swp;
+    SendWithRecord(p.swp.hwnd, WM_ADJUSTWINDOWPOS, &swp, sizeof swp, nullptr);
+    swp.hwnd = p.swp.hwnd; // the record stays about this window
+    p.swp = swp;
+}
+
+// State the shared property carries: zero sizes, minimized and maximized.
+void UpdateState(Planned& p) {
+    if (!p.info.pm)
+        return;
+    const SWP& s = p.swp;
+    uint32_t setFlags = 0, clearFlags = 0;
+    if (s.fs & SWP_SIZE) {
+        (s.cx <= 0 ? setFlags : clearFlags) |= kStateZeroCx;
+        (s.cy <= 0 ? setFlags : clearFlags) |= kStateZeroCy;
+    }
+    ULONG setStyle = 0, clearStyle = 0;
+    if (s.fs & SWP_MINIMIZE) {
+        setStyle |= WS_MINIMIZED;
+        clearStyle |= WS_MAXIMIZED;
+    } else if (s.fs & SWP_MAXIMIZE) {
+        setStyle |= WS_MAXIMIZED;
+        clearStyle |= WS_MINIMIZED;
+    } else if (s.fs & SWP_RESTORE) {
+        clearStyle |= WS_MINIMIZED | WS_MAXIMIZED;
+    }
+    uint32_t flags = p.info.st.flags;
+    ULONG style = p.info.st.style;
+    if (((flags | setFlags) & ~clearFlags) == flags && ((style | setStyle) & ~clearStyle) == style)
+        return;
+    UpdateSharedState(s.hwnd, [&](SharedState& st) {
+        st.flags = (st.flags | setFlags) & ~clearFlags;
+        st.style = (st.style | setStyle) & ~clearStyle;
+    });
+    p.info.st.flags = (flags | setFlags) & ~clearFlags;
+}
+
+// The X requests of one record.
+void Apply(x11::Connection* c, Planned& p, bool wm) {
+    const SWP& s = p.swp;
+    WinInfo& i = p.info;
+    int cx = (s.fs & SWP_SIZE) ? std::max<int>(s.cx, 0) : i.cx;
+    int cy = (s.fs & SWP_SIZE) ? std::max<int>(s.cy, 0) : i.cy;
+    int x = (s.fs & SWP_MOVE) ? s.x : i.x;
+    int y = (s.fs & SWP_MOVE) ? s.y : i.y;
+    bool geom = (s.fs & (SWP_SIZE | SWP_MOVE)) != 0;
+    bool stack = (s.fs & SWP_ZORDER) || ((s.fs & SWP_ACTIVATE) && !(s.fs & SWP_ZORDER));
+    Xid sibling = 0;
+    x11::Stack mode = x11::Stack::Above;
+    if (s.fs & SWP_ZORDER) {
+        if (s.hwndInsertBehind == HWND_BOTTOM) {
+            mode = x11::Stack::Below;
+        } else if (s.hwndInsertBehind && s.hwndInsertBehind != HWND_TOP) {
+            sibling = s.hwndInsertBehind;
+            mode = x11::Stack::Below;
+        }
+    }
+    // PM keeps the lower left corner when sizing; X keeps the upper left.
+    int xh = std::max(cy, 1);
+    int xcx = std::max(cx, 1);
+    int xx = x, xy = i.parentHeight - (y + xh);
+    bool viaWm = wm && !i.pm && i.parent == HWND_DESKTOP;
+    if (geom) {
+        if (viaWm) {
+            uint32_t flags = 1 /* static gravity */ | (1u << 8) | (1u << 9) | (1u << 10) |
+                             (1u << 11) | (2u << 12) /* from a pager */;
+            uint32_t data[5] = {flags, uint32_t(xx), uint32_t(xy), uint32_t(xcx), uint32_t(xh)};
+            c->SendWmMessage(s.hwnd, x11::Atom::NetMoveResizeWindow, data);
+        } else {
+            c->Configure(s.hwnd, true, xx, xy, true, xcx, xh, false, 0, x11::Stack::Above);
+        }
+    }
+    if (stack)
+        c->Configure(s.hwnd, false, 0, 0, false, 0, 0, true, sibling, mode);
+    if (i.parent != HWND_OBJECT) {
+        if (s.fs & SWP_SHOW)
+            c->Map(s.hwnd);
+        else if (s.fs & SWP_HIDE)
+            c->Unmap(s.hwnd);
+    }
+    if (viaWm && (s.fs & SWP_ACTIVATE)) {
+        uint32_t data[5] = {2, 0, 0, 0, 0};
+        c->SendWmMessage(s.hwnd, x11::Atom::NetActiveWindow, data);
+    }
+    if (viaWm && (s.fs & SWP_MINIMIZE)) {
+        uint32_t data[5] = {3 /* iconic */, 0, 0, 0, 0};
+        c->SendWmMessage(s.hwnd, x11::Atom::WmChangeState, data);
+    }
+    if (p.local) {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        Window& w = *p.local;
+        w.x = x;
+        w.y = y;
+        w.cx = cx;
+        w.cy = cy;
+        if (geom || stack)
+            ++w.pendingConfigures;
+        if (i.parent != HWND_OBJECT && (s.fs & (SWP_SHOW | SWP_HIDE))) {
+            bool show = (s.fs & SWP_SHOW) != 0;
+            if (show != w.mapped)
+                ++w.pendingMaps;
+            w.mapped = show;
+        }
+    }
+    if (p.local && (s.fs & SWP_SIZE) && p.local->surface)
+        x11::Connection::ResizeSurface(p.local->surface, xcx, xh);
+    SnapshotForget(s.hwnd);
+}
+
+bool Plan(const SWP& in, Planned& p) {
+    p.swp = in;
+    if (!GetInfo(in.hwnd, p.info) || in.hwnd == HWND_DESKTOP || in.hwnd == HWND_OBJECT)
+        return false;
+    p.local = FindLocal(in.hwnd);
+    if (p.local)
+        p.info.parentHeight = ParentHeightOf(p.info.parent);
+    return true;
+}
+
+BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
+    if (!pswp)
+        return FALSE;
+    BOOL all = TRUE;
+    std::vector<Planned> plans;
+    plans.reserve(cswp);
+    // Every answer first: a grab is never held while another thread or
+    // process works.
+    for (USHORT n = 0; n < cswp; ++n) {
+        Planned p;
+        if (!Plan(pswp[n], p)) {
+            all = FALSE;
+            continue;
+        }
+        Adjust(p);
+        pswp[n].fs = p.swp.fs;
+        if (!(p.swp.fs & kChangeFlags))
+            continue;
+        UpdateState(p);
+        plans.push_back(std::move(p));
+    }
+    if (plans.empty())
+        return all;
+    {
+        x11::Lease c;
+        if (!c)
+            return FALSE;
+        bool wm = c->WindowManagerRunning();
+        if (grab)
+            c->GrabServer();
+        for (Planned& p : plans)
+            Apply(c.get(), p, wm);
+        if (grab)
+            c->UngrabServer();
+        // Done when the call returns, for every client.
+        c->Sync();
+    }
+    for (Planned& p : plans)
+        if (p.local)
+            ReportGeometry(p.local);
+    return all;
+}
+
+} // namespace
+
+void ReportGeometry(const std::shared_ptr<Window>& w) {
+    int x, y, cx, cy, ocx, ocy;
+    bool moved, sized, shown, showChanged;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        if (w->destroying)
+            return;
+        moved = w->x != w->repX || w->y != w->repY;
+        sized = w->cx != w->repCx || w->cy != w->repCy;
+        showChanged = w->mapped != w->repShown;
+        x = w->x;
+        y = w->y;
+        cx = w->cx;
+        cy = w->cy;
+        ocx = w->repCx;
+        ocy = w->repCy;
+        shown = w->mapped;
+        w->repX = x;
+        w->repY = y;
+        w->repCx = cx;
+        w->repCy = cy;
+        w->repShown = shown;
+    }
+    if (sized)
+        SendTo(w->hwnd, WM_SIZE, MPFROM2SHORT(ocx, ocy), MPFROM2SHORT(cx, cy));
+    if (moved)
+        SendTo(w->hwnd, WM_MOVE, nullptr, nullptr);
+    if (showChanged)
+        SendTo(w->hwnd, WM_SHOW, MPFROMSHORT(shown ? TRUE : FALSE), nullptr);
+}
+
+} // namespace pm::win
+
+using namespace pm::win;
+namespace x11 = pm::x11;
+
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy,
+                     USHORT fs) {
+    pm::ApiScope scope;
+    SWP swp{fs, cy, cx, y, x, hwndInsertBehind, hwnd};
+    try {
+        return SetPositions(&swp, 1, false);
+    } catch (const std::bad_alloc&) {
+        SetError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+}
+
+BOOL WinSetMultWindowPos(HAB, PSWP pswp, USHORT cswp) {
+    pm::ApiScope scope;
+    try {
+        return SetPositions(pswp, cswp, true);
+    } catch (const std::bad_alloc&) {
+        SetError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+}
+
+BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
+    pm::ApiScope scope;
+    WinInfo info;
+    if (!pswp || !GetInfo(hwnd, info))
+        return FALSE;
+    pswp->fs = 0;
+    if (info.style & WS_MINIMIZED)
+        pswp->fs |= SWP_MINIMIZE;
+    if (info.style & WS_MAXIMIZED)
+        pswp->fs |= SWP_MAXIMIZE;
+    pswp->fs |= (info.style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE;
+    pswp->x = SHORT(info.x);
+    pswp->y = SHORT(info.y);
+    pswp->cx = SHORT(info.cx);
+    pswp->cy = SHORT(info.cy);
+    pswp->hwnd = hwnd;
+    pswp->hwndInsertBehind = 0;
+    return TRUE;
+}
+
+BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl) {
+    pm::ApiScope scope;
+    WinInfo info;
+    if (!prcl || !GetInfo(hwnd, info))
+        return FALSE;
+    *prcl = RECTL{0, 0, info.cx, info.cy};
+    return TRUE;
+}
+
+// The lower left corner of a window in desktop coordinates.
+static bool OriginOf(HWND hwnd, LONG& x, LONG& y) {
+    x = y = 0;
+    for (int depth = 0; depth < 256; ++depth) {
+        if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
+            return true;
+        WinInfo info;
+        if (!GetInfo(hwnd, info))
+            return false;
+        x += info.x;
+        y += info.y;
+        hwnd = info.parent;
+    }
+    return false;
+}
+
+BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt) {
+    pm::ApiScope scope;
+    if (!prgptl || cwpt < 0)
+        return FALSE;
+    LONG fx, fy, tx, ty;
+    if (!OriginOf(hwndFrom ? hwndFrom : HWND_DESKTOP, fx, fy) ||
+        !OriginOf(hwndTo ? hwndTo : HWND_DESKTOP, tx, ty))
+        return FALSE;
+    for (SHORT n = 0; n < cwpt; ++n) {
+        prgptl[n].x += fx - tx;
+        prgptl[n].y += fy - ty;
+    }
+    return TRUE;
+}

@@ -1,0 +1,119 @@
+// Message queues: one per thread that called WinCreateMsgQueue. The wait of
+// a queue thread blocks in poll() on its X connection, its eventfd, its
+// listening socket and its peer sockets, with the next timer as time-out.
+#pragma once
+
+#include "win/internal.h"
+#include "win/wire.h"
+
+#include <set>
+#include <sys/types.h>
+
+namespace pm::win {
+
+// An eventfd that wakes a waiting thread; shared, so that a late answer to
+// a sender that gave up never writes to a descriptor that was reused.
+struct Waker {
+    Waker();
+    ~Waker();
+    Waker(const Waker&) = delete;
+    Waker& operator=(const Waker&) = delete;
+    void Wake();
+    void Drain();
+    int fd = -1;
+};
+// The waker of the calling thread (its queue's when it has one).
+std::shared_ptr<Waker> ThreadWaker();
+
+// A message sent from another thread of this process.
+struct SendRecord {
+    HWND hwnd = 0;
+    ULONG msg = 0;
+    MPARAM mp1 = nullptr;
+    MPARAM mp2 = nullptr;
+    MRESULT result = nullptr;
+    std::atomic<bool> done{false};
+    std::shared_ptr<struct Waker> wake; // the sender's
+};
+
+struct Posted {
+    QMSG q{};
+    bool remote = false; // came from another process
+};
+
+struct Timer {
+    HWND hwnd = 0;
+    USHORT id = 0;
+    std::chrono::milliseconds interval{0};
+    Clock::time_point due;
+    bool pending = false; // a WM_TIMER is due and not yet taken
+};
+
+// An accepted connection from another process.
+struct PeerIn {
+    int fd = -1;
+    std::string buf;
+};
+
+class Queue {
+  public:
+    Queue();
+    ~Queue();
+
+    HMQ hmq = 0;
+    HAB hab = 0;
+    pid_t tid = 0;
+    std::unique_ptr<x11::Connection> conn;
+    std::shared_ptr<Waker> waker;
+    int listenFd = -1;
+    std::string socketPath;
+    std::vector<std::shared_ptr<PeerIn>> peers;
+    std::atomic<bool> alive{true};
+
+    std::mutex m; // guards the fields below
+    std::deque<Posted> posted;
+    std::deque<std::shared_ptr<SendRecord>> sends;
+    std::vector<Timer> timers;
+    bool quitPending = false;
+    size_t maxPosted = 0;
+
+    int inSendDepth = 0; // handling a message sent by another thread
+    bool shutdownCancelled = false;
+
+    void Wake();
+};
+
+// The calling thread's queue, or null.
+Queue* CurrentQueue();
+std::shared_ptr<Queue> CurrentQueueShared();
+std::shared_ptr<Queue> QueueByHmq(HMQ hmq);
+std::vector<std::shared_ptr<Queue>> AllQueues();
+
+bool PostToQueue(const std::shared_ptr<Queue>& q, const QMSG& m, bool remote);
+
+// Serves what is ready without blocking: thread sends, frames of other
+// processes, X events.
+void ServeReady(Queue* q);
+// Waits up to timeoutMs (-1: no bound) for activity of the queue or of the
+// extra descriptors, then serves what is ready. Returns the extra
+// descriptors that became readable.
+std::vector<int> WaitAndServe(Queue* q, int timeoutMs, const std::vector<int>& extra);
+
+// Runs a message that came from another thread or process on this thread.
+MRESULT DeliverSent(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Cross-process messages (wire frames over the peers' sockets).
+std::string SocketPathFor(PID pid, TID tid);
+bool RemotePost(PID pid, TID tid, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// A send to another process; the payload, if any, replaces mp1 there and
+// comes back changed. False result and 0 when the peer is dead or hung.
+MRESULT RemoteSend(PID pid, TID tid, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
+                   std::string* payload, bool* ok);
+// Reads and handles the frames that arrived from one peer; false when it
+// closed.
+bool HandleFrames(Queue* q, const std::shared_ptr<PeerIn>& p);
+
+// How long a send waits for a hung receiver.
+std::chrono::milliseconds SendTimeout();
+
+} // namespace pm::win

@@ -1,0 +1,560 @@
+// The view of any window (own, another pm process's, foreign), the window
+// tree and its enumeration. An enumeration reads the whole tree below its
+// window at once, one batch of pipelined requests per level, and answers
+// the queries of the walk from that snapshot until it ends.
+#include "kernel/apiscope.h"
+#include "win/queue.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace pm::win {
+
+namespace {
+
+struct Snapshot {
+    Xid root = 0;
+    int rootHeight = 0;
+    std::unordered_map<Xid, x11::WindowData> data;
+};
+
+struct Enumeration {
+    HENUM handle = 0;
+    std::vector<HWND> windows; // topmost first
+    size_t next = 0;
+};
+
+thread_local std::unique_ptr<Snapshot> snapshot;
+thread_local std::vector<Enumeration> enumerations;
+thread_local HENUM nextEnum = 1;
+
+constexpr unsigned kFull =
+    x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm | x11::WantForeign;
+
+// Reads the tree below `top` level by level into the snapshot.
+void BuildSnapshot(x11::Connection* c, Xid top) {
+    snapshot = std::make_unique<Snapshot>();
+    snapshot->root = c->Root();
+    snapshot->rootHeight = c->RootHeight();
+    x11::WindowData& t = snapshot->data[top];
+    t.id = top;
+    c->QueryOne(t, kFull);
+    std::vector<Xid> level = t.children;
+    while (!level.empty()) {
+        std::vector<x11::WindowData*> batch;
+        batch.reserve(level.size());
+        for (Xid id : level) {
+            x11::WindowData& d = snapshot->data[id];
+            d.id = id;
+            batch.push_back(&d);
+        }
+        c->Query(batch, kFull);
+        std::vector<Xid> nextLevel;
+        for (x11::WindowData* d : batch)
+            if (d->exists)
+                nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
+        level.swap(nextLevel);
+    }
+}
+
+int SnapshotParentHeight(const x11::WindowData& d) {
+    if (d.parent == snapshot->root)
+        return snapshot->rootHeight;
+    auto it = snapshot->data.find(d.parent);
+    return it != snapshot->data.end() ? it->second.h : 0;
+}
+
+// Children of a window in pm order (topmost first), filtered for the
+// desktop (no object windows) and the object window (only those).
+bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
+    out.clear();
+    x11::Lease c;
+    if (!c)
+        return false;
+    Xid root = c->Root();
+    Xid xid = (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) ? root : hwnd;
+    std::vector<Xid> kids;
+    std::unordered_map<Xid, bool> isObject;
+    const x11::WindowData* sd = SnapshotFind(xid);
+    if (sd && (sd->have & x11::WantTree)) {
+        kids = sd->children;
+        if (xid == root)
+            for (Xid k : kids) {
+                const x11::WindowData* kd = SnapshotFind(k);
+                SharedState st;
+                isObject[k] =
+                    kd && UnpackState(kd->pmState, st, nullptr) && (st.flags & kStateObject);
+            }
+    } else {
+        x11::WindowData d;
+        d.id = xid;
+        if (!c->QueryOne(d, x11::WantTree))
+            return false;
+        kids = d.children;
+        if (xid == root) {
+            std::vector<x11::WindowData> ds(kids.size());
+            std::vector<x11::WindowData*> batch;
+            for (size_t i = 0; i < kids.size(); ++i) {
+                ds[i].id = kids[i];
+                batch.push_back(&ds[i]);
+            }
+            c->Query(batch, x11::WantPm);
+            for (auto& k : ds) {
+                SharedState st;
+                isObject[k.id] = UnpackState(k.pmState, st, nullptr) && (st.flags & kStateObject);
+            }
+        }
+    }
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (xid == root && (hwnd == HWND_OBJECT) != isObject[*it])
+            continue;
+        out.push_back(*it);
+    }
+    return true;
+}
+
+// Route cache: which process and thread a pm window of another process
+// belongs to (never changes for a window).
+std::mutex routeMutex;
+std::unordered_map<HWND, std::pair<PID, TID>> routes;
+
+} // namespace
+
+const x11::WindowData* SnapshotFind(Xid id) {
+    if (!snapshot)
+        return nullptr;
+    auto it = snapshot->data.find(id);
+    return it == snapshot->data.end() || !it->second.exists ? nullptr : &it->second;
+}
+
+void SnapshotForget(Xid id) {
+    if (snapshot)
+        snapshot->data.erase(id);
+}
+
+Xid XidOf(HWND hwnd) {
+    if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
+        x11::Lease c;
+        return c ? c->Root() : 0;
+    }
+    return hwnd;
+}
+
+HWND HwndOfX(Xid id, Xid root) {
+    return id == root ? HWND_DESKTOP : HWND(id);
+}
+
+int ParentHeightOf(HWND parent) {
+    if (parent == HWND_DESKTOP || parent == HWND_OBJECT || parent == 0) {
+        x11::Lease c;
+        return c ? c->RootHeight() : 0;
+    }
+    if (auto w = FindLocal(parent)) {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        return (w->st.flags & kStateZeroCy) ? 1 : w->cy;
+    }
+    WinInfo pi;
+    if (!GetInfo(parent, pi, InfoGeom))
+        return 0;
+    return pi.cy ? pi.cy : 1;
+}
+
+void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo& info,
+                  x11::Connection* conn) {
+    info.exists = d.exists;
+    info.hwnd = d.id;
+    info.xparent = d.parent;
+    info.parentHeight = parentHeight;
+    info.viewable = d.viewable;
+    if (UnpackState(d.pmState, info.st, &info.className)) {
+        info.pm = true;
+        info.pid = info.st.pid;
+        info.tid = info.st.tid;
+        info.style = (info.st.style & ~WS_VISIBLE) | (d.mapped ? WS_VISIBLE : 0);
+        info.parent = (info.st.flags & kStateObject) ? HWND_OBJECT : HwndOfX(d.parent, root);
+    } else {
+        info.pm = false;
+        info.className = d.wmClass;
+        info.title = d.name;
+        info.pid = conn ? conn->ClientPid(d.id) : 0;
+        if (!info.pid)
+            info.pid = d.netPid;
+        info.style = d.mapped ? WS_VISIBLE : 0;
+        if (d.parent == root && !d.sizeFixed)
+            info.style |= FS_SIZEBORDER;
+        info.deleteProtocol = d.deleteProtocol;
+        info.parent = HwndOfX(d.parent, root);
+    }
+    // As xwininfo reports it: the outer corner and the size inside the border.
+    info.x = d.x;
+    info.cx = d.w;
+    info.cy = d.h;
+    info.y = parentHeight - (d.y + info.cy);
+    if (info.pm && (info.st.flags & kStateZeroCx))
+        info.cx = 0;
+    if (info.pm && (info.st.flags & kStateZeroCy))
+        info.cy = 0;
+}
+
+bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
+    info = WinInfo{};
+    if (hwnd == 0 || hwnd == HWND_TOP || hwnd == HWND_BOTTOM)
+        return false;
+    if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
+        x11::Lease c;
+        if (!c)
+            return false;
+        info.exists = true;
+        info.hwnd = hwnd;
+        info.cx = hwnd == HWND_DESKTOP ? c->RootWidth() : 0;
+        info.cy = hwnd == HWND_DESKTOP ? c->RootHeight() : 0;
+        info.style = hwnd == HWND_DESKTOP ? WS_VISIBLE : 0;
+        info.viewable = hwnd == HWND_DESKTOP;
+        info.className = hwnd == HWND_DESKTOP ? "#32766" : "#32767";
+        return true;
+    }
+    if (auto w = FindLocal(hwnd)) {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        if (w->destroying && !w->queue)
+            return false;
+        info.exists = true;
+        info.local = true;
+        info.pm = true;
+        info.hwnd = hwnd;
+        info.parent = w->parent;
+        info.st = w->st;
+        info.className = w->cls->name;
+        info.style = (w->st.style & ~WS_VISIBLE) | (w->mapped ? WS_VISIBLE : 0);
+        info.pid = PID(getpid());
+        info.tid = w->st.tid;
+        info.x = w->x;
+        info.y = w->y;
+        info.cx = w->cx;
+        info.cy = w->cy;
+        return true;
+    }
+    if (const x11::WindowData* d = SnapshotFind(hwnd)) {
+        x11::Lease c;
+        InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
+        return info.exists;
+    }
+    x11::Lease c;
+    if (!c)
+        return false;
+    x11::WindowData d;
+    d.id = hwnd;
+    unsigned ask = x11::WantTree | x11::WantAttrs | x11::WantPm | x11::WantGeom;
+    if (!c->QueryOne(d, ask))
+        return false;
+    SharedState st;
+    if (!UnpackState(d.pmState, st, nullptr))
+        c->QueryOne(d, x11::WantForeign);
+    int ph = c->RootHeight();
+    if ((want & InfoGeom) && d.parent != c->Root()) {
+        x11::WindowData p;
+        p.id = d.parent;
+        if (c->QueryOne(p, x11::WantGeom))
+            ph = p.h;
+    }
+    InfoFromData(d, ph, c->Root(), info, c.get());
+    return info.exists;
+}
+
+// Where to send a message for a window that is not local: a pm process
+// (pid, tid), or a foreign client (pm false).
+bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, WinInfo* infoOut) {
+    {
+        std::lock_guard<std::mutex> g(routeMutex);
+        auto it = routes.find(hwnd);
+        if (it != routes.end()) {
+            pid = it->second.first;
+            tid = it->second.second;
+            pm = true;
+            return true;
+        }
+    }
+    WinInfo info;
+    if (!GetInfo(hwnd, info, InfoBasic))
+        return false;
+    pm = info.pm;
+    pid = info.pid;
+    tid = info.tid;
+    if (infoOut)
+        *infoOut = info;
+    if (pm) {
+        std::lock_guard<std::mutex> g(routeMutex);
+        if (routes.size() > 65536)
+            routes.clear();
+        routes[hwnd] = {pid, tid};
+    }
+    return true;
+}
+
+void ForgetRoute(HWND hwnd) {
+    std::lock_guard<std::mutex> g(routeMutex);
+    routes.erase(hwnd);
+}
+
+} // namespace pm::win
+
+using namespace pm::win;
+namespace x11 = pm::x11;
+
+HENUM WinBeginEnumWindows(HWND hwnd) {
+    pm::ApiScope scope;
+    try {
+        if (enumerations.empty()) {
+            pm::x11::Lease c;
+            if (!c)
+                return 0;
+            Xid top = (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) ? c->Root() : hwnd;
+            BuildSnapshot(c.get(), top);
+        }
+        Enumeration e;
+        if (!ChildrenOf(hwnd, e.windows)) {
+            if (enumerations.empty())
+                snapshot.reset();
+            return 0;
+        }
+        e.handle = nextEnum++;
+        if (!e.handle)
+            e.handle = nextEnum++;
+        enumerations.push_back(std::move(e));
+        return enumerations.back().handle;
+    } catch (const std::bad_alloc&) {
+        SetError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+}
+
+HWND WinGetNextWindow(HENUM henum) {
+    pm::ApiScope scope;
+    for (auto& e : enumerations)
+        if (e.handle == henum) {
+            while (e.next < e.windows.size()) {
+                HWND h = e.windows[e.next++];
+                // Windows destroyed by this thread since are not handed out.
+                if (snapshot && !SnapshotFind(h) && !FindLocal(h))
+                    continue;
+                WinLockWindow(h, TRUE);
+                return h;
+            }
+            return 0;
+        }
+    return 0;
+}
+
+BOOL WinEndEnumWindows(HENUM henum) {
+    pm::ApiScope scope;
+    auto it = std::find_if(enumerations.begin(), enumerations.end(),
+                           [henum](const Enumeration& e) { return e.handle == henum; });
+    if (it == enumerations.end())
+        return FALSE;
+    enumerations.erase(it);
+    if (enumerations.empty())
+        snapshot.reset();
+    return TRUE;
+}
+
+BOOL WinLockWindow(HWND hwnd, BOOL fLock) {
+    pm::ApiScope scope;
+    // Locks count for own windows; others are only checked for existence,
+    // since another process may destroy them at any time anyway.
+    if (auto w = FindLocal(hwnd)) {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        if (fLock)
+            ++w->locks;
+        else if (w->locks > 0)
+            --w->locks;
+        return TRUE;
+    }
+    WinInfo info;
+    return GetInfo(hwnd, info, InfoBasic) ? TRUE : FALSE;
+}
+
+BOOL WinIsWindow(HAB, HWND hwnd) {
+    pm::ApiScope scope;
+    if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
+        return TRUE;
+    WinInfo info;
+    return GetInfo(hwnd, info, InfoBasic) ? TRUE : FALSE;
+}
+
+BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) {
+    pm::ApiScope scope;
+    WinInfo info;
+    if (!GetInfo(hwnd, info, InfoBasic) || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
+        SetError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (ppid)
+        *ppid = info.pid;
+    if (ptid)
+        *ptid = info.tid;
+    return TRUE;
+}
+
+HWND WinQueryDesktopWindow(HAB, HDC) {
+    return HWND_DESKTOP;
+}
+HWND WinQueryObjectWindow(HWND) {
+    return HWND_OBJECT;
+}
+
+static HWND ParentOf(HWND hwnd) {
+    WinInfo info;
+    if (!GetInfo(hwnd, info, InfoBasic))
+        return 0;
+    return info.parent;
+}
+
+BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
+    pm::ApiScope scope;
+    // True when hwndParent is an ancestor of hwnd (or hwnd itself).
+    for (int depth = 0; hwnd && depth < 256; ++depth) {
+        if (hwnd == hwndParent)
+            return TRUE;
+        if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
+            return FALSE;
+        hwnd = ParentOf(hwnd);
+    }
+    return FALSE;
+}
+
+HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock) {
+    pm::ApiScope scope;
+    HWND result = 0;
+    std::vector<HWND> list;
+    switch (cmd) {
+    case QW_PARENT: result = ParentOf(hwnd); break;
+    case QW_OWNER: {
+        WinInfo info;
+        if (GetInfo(hwnd, info, InfoBasic) && info.pm)
+            result = info.st.owner;
+        break;
+    }
+    case QW_FRAMEOWNER: {
+        WinInfo info;
+        if (!GetInfo(hwnd, info, InfoBasic) || !info.pm)
+            break;
+        HWND parent = info.parent;
+        HWND o = info.st.owner;
+        for (int depth = 0; o && depth < 256; ++depth) {
+            HWND op = ParentOf(o);
+            if (op == parent) {
+                result = o;
+                break;
+            }
+            if (op == HWND_DESKTOP || op == HWND_OBJECT || !op)
+                break;
+            o = op;
+        }
+        break;
+    }
+    case QW_TOP:
+    case QW_BOTTOM:
+        if (ChildrenOf(hwnd, list) && !list.empty())
+            result = cmd == QW_TOP ? list.front() : list.back();
+        break;
+    case QW_NEXT:
+    case QW_PREV: {
+        HWND parent = ParentOf(hwnd);
+        if (!parent || !ChildrenOf(parent, list))
+            break;
+        auto it = std::find(list.begin(), list.end(), hwnd);
+        if (it == list.end())
+            break;
+        if (cmd == QW_NEXT && it + 1 != list.end())
+            result = *(it + 1);
+        if (cmd == QW_PREV && it != list.begin())
+            result = *(it - 1);
+        break;
+    }
+    case QW_NEXTTOP:
+    case QW_PREVTOP: {
+        // The main windows: unowned children of the desktop, in z-order.
+        HWND top = hwnd;
+        for (int depth = 0; depth < 256; ++depth) {
+            HWND p = ParentOf(top);
+            if (!p || p == HWND_DESKTOP || p == HWND_OBJECT)
+                break;
+            top = p;
+        }
+        if (!ChildrenOf(HWND_DESKTOP, list))
+            break;
+        auto it = std::find(list.begin(), list.end(), top);
+        if (it == list.end())
+            break;
+        auto unowned = [](HWND h) {
+            WinInfo i;
+            return GetInfo(h, i, InfoBasic) && (!i.pm || i.st.owner == 0);
+        };
+        if (cmd == QW_NEXTTOP) {
+            for (auto j = it + 1; j != list.end(); ++j)
+                if (unowned(*j)) {
+                    result = *j;
+                    break;
+                }
+        } else {
+            for (auto j = it; j != list.begin();)
+                if (unowned(*--j)) {
+                    result = *j;
+                    break;
+                }
+        }
+        break;
+    }
+    default: SetError(ERROR_INVALID_PARAMETER); return 0;
+    }
+    if (result && fLock)
+        WinLockWindow(result, TRUE);
+    return result;
+}
+
+HWND WinWindowFromID(HWND hwndParent, USHORT id) {
+    pm::ApiScope scope;
+    std::vector<HWND> list;
+    if (!ChildrenOf(hwndParent, list))
+        return 0;
+    for (HWND h : list) {
+        WinInfo info;
+        if (GetInfo(h, info, InfoBasic) && info.pm && USHORT(info.st.id) == id)
+            return h;
+    }
+    return 0;
+}
+
+static HWND ChildAt(HWND hwnd, LONG x, LONG y, bool deep) {
+    std::vector<HWND> list;
+    if (!ChildrenOf(hwnd, list))
+        return 0;
+    for (HWND h : list) {
+        WinInfo info;
+        if (!GetInfo(h, info) || !(info.style & WS_VISIBLE))
+            continue;
+        if (x >= info.x && x < info.x + info.cx && y >= info.y && y < info.y + info.cy) {
+            if (!deep)
+                return h;
+            HWND inner = ChildAt(h, x - info.x, y - info.y, true);
+            return inner ? inner : h;
+        }
+    }
+    return 0;
+}
+
+HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren, BOOL fLock) {
+    pm::ApiScope scope;
+    if (!pptl)
+        return 0;
+    WinInfo info;
+    if (!GetInfo(hwnd, info))
+        return 0;
+    if (pptl->x < 0 || pptl->y < 0 || pptl->x >= info.cx || pptl->y >= info.cy)
+        return 0;
+    HWND h = ChildAt(hwnd, pptl->x, pptl->y, fChildren != FALSE);
+    if (!h)
+        h = hwnd;
+    if (fLock)
+        WinLockWindow(h, TRUE);
+    return h;
+}

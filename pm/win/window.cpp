@@ -1,0 +1,660 @@
+// Classes, creating and destroying windows, window words and texts.
+#include "kernel/apiscope.h"
+#include "win/queue.h"
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+namespace pm::win {
+
+namespace {
+
+std::mutex registryMutex;
+std::unordered_map<HWND, std::shared_ptr<Window>> windows;
+
+std::mutex classMutex;
+std::map<std::string, std::shared_ptr<const ClassInfo>> classes;
+
+// Pointers stored in class words: the words hold the low 32 bits, the full
+// pointer is kept beside them.
+std::mutex ptrMutex;
+std::map<std::pair<HWND, int>, void*> wordPtrs;
+
+void RegisterPreregistered() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static const int numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 32765};
+        for (int n : numbers) {
+            auto c = std::make_shared<ClassInfo>();
+            c->name = "#" + std::to_string(n);
+            c->proc = WinDefWindowProc;
+            c->frame = n == 1;
+            c->cbWords = n == 1 ? CB_FRAMEWORDS : 8;
+            c->style = n == 1 ? CS_FRAME : 0;
+            classes[c->name] = c;
+        }
+    });
+}
+
+bool IsFrameWord(int index) {
+    return index >= QWS_XRESTORE && index < QWS_XRESTORE + 12;
+}
+
+} // namespace
+
+std::mutex& RegistryMutex() {
+    return registryMutex;
+}
+
+std::shared_ptr<Window> FindLocal(HWND hwnd) {
+    std::lock_guard<std::mutex> g(registryMutex);
+    auto it = windows.find(hwnd);
+    return it == windows.end() ? nullptr : it->second;
+}
+
+void AddLocal(const std::shared_ptr<Window>& w) {
+    std::lock_guard<std::mutex> g(registryMutex);
+    windows[w->hwnd] = w;
+}
+
+void RemoveLocal(HWND hwnd) {
+    {
+        std::lock_guard<std::mutex> g(registryMutex);
+        windows.erase(hwnd);
+    }
+    std::lock_guard<std::mutex> g(ptrMutex);
+    for (auto it = wordPtrs.begin(); it != wordPtrs.end();)
+        it = it->first.first == hwnd ? wordPtrs.erase(it) : std::next(it);
+}
+
+std::vector<std::shared_ptr<Window>> AllLocal() {
+    std::lock_guard<std::mutex> g(registryMutex);
+    std::vector<std::shared_ptr<Window>> v;
+    v.reserve(windows.size());
+    for (auto& [h, w] : windows)
+        v.push_back(w);
+    return v;
+}
+
+std::string ClassNameOf(PCSZ name) {
+    uintptr_t v = uintptr_t(name);
+    if ((v & 0xFFFF0000u) == 0xFFFF0000u && (v >> 32) == 0)
+        return "#" + std::to_string(v & 0xFFFF);
+    return name ? std::string(name) : std::string();
+}
+
+std::shared_ptr<const ClassInfo> FindClass(PCSZ name) {
+    RegisterPreregistered();
+    if (!name)
+        return nullptr;
+    std::string n = ClassNameOf(name);
+    std::lock_guard<std::mutex> g(classMutex);
+    auto it = classes.find(n);
+    return it == classes.end() ? nullptr : it->second;
+}
+
+const std::string& ProgramName() {
+    static const std::string name = [] {
+        std::ifstream f("/proc/self/comm");
+        std::string s;
+        std::getline(f, s);
+        return s.empty() ? std::string("pm") : s;
+    }();
+    return name;
+}
+
+bool UpdateSharedState(HWND hwnd, const std::function<void(SharedState&)>& change) {
+    x11::Lease c;
+    if (!c)
+        return false;
+    c->GrabServer();
+    std::string bytes, cls;
+    SharedState st;
+    bool ok = c->GetProperty(hwnd, x11::Atom::PmState, bytes) && UnpackState(bytes, st, &cls);
+    if (ok) {
+        change(st);
+        std::string packed = PackState(st, cls);
+        c->SetProperty(hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, packed.data(),
+                       uint32_t(packed.size()));
+    }
+    c->UngrabServer();
+    c->Sync();
+    if (ok)
+        if (auto w = FindLocal(hwnd)) {
+            std::lock_guard<std::mutex> g(registryMutex);
+            w->st = st;
+        }
+    SnapshotForget(hwnd);
+    return ok;
+}
+
+void RefreshLocalState(Window& w, x11::Connection* conn) {
+    std::string bytes;
+    SharedState st;
+    if (conn->GetProperty(w.hwnd, x11::Atom::PmState, bytes) && UnpackState(bytes, st, nullptr)) {
+        std::lock_guard<std::mutex> g(registryMutex);
+        w.st = st;
+    }
+}
+
+// Writes the text where other processes and X clients read it.
+void PublishText(const std::shared_ptr<Window>& w) {
+    x11::Lease c;
+    if (!c)
+        return;
+    std::string text;
+    bool top;
+    {
+        std::lock_guard<std::mutex> g(registryMutex);
+        text = w->text;
+        top = w->parent == HWND_DESKTOP;
+    }
+    c->SetProperty(w->hwnd, x11::Atom::PmText, x11::Atom::Utf8String, 8, text.data(),
+                   uint32_t(text.size()));
+    if (top) {
+        c->SetProperty(w->hwnd, x11::Atom::WmName, x11::Atom::String, 8, text.data(),
+                       uint32_t(text.size()));
+        c->SetProperty(w->hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, text.data(),
+                       uint32_t(text.size()));
+    }
+    c->Sync();
+}
+
+bool DestroyLocal(const std::shared_ptr<Window>& w) {
+    if (w->destroying)
+        return false;
+    w->destroying = true;
+    std::vector<std::shared_ptr<Window>> all = AllLocal();
+    // Owned windows of this thread go first, then the tree, children first.
+    for (auto& o : all)
+        if (o->st.owner == w->hwnd && o != w && o->queue == w->queue && !o->destroying &&
+            o->parent != w->hwnd)
+            DestroyLocal(o);
+    {
+        x11::Lease c;
+        if (c && w->mapped)
+            c->Unmap(w->hwnd);
+    }
+    std::vector<std::shared_ptr<Window>> gone;
+    std::function<void(const std::shared_ptr<Window>&)> tree =
+        [&](const std::shared_ptr<Window>& x) {
+            for (auto& ch : AllLocal())
+                if (ch->parent == x->hwnd && ch != x) {
+                    ch->destroying = true;
+                    tree(ch);
+                }
+            if (x->queue.get() == CurrentQueue())
+                CallProc(x, WM_DESTROY, nullptr, nullptr);
+            else
+                SendTo(x->hwnd, WM_DESTROY, nullptr, nullptr);
+            gone.push_back(x);
+        };
+    tree(w);
+    {
+        x11::Lease c;
+        if (c) {
+            c->DestroyWindow(w->hwnd);
+            c->Flush();
+        }
+    }
+    for (auto& x : gone) {
+        ReleaseSurface(*x);
+        RemoveLocal(x->hwnd);
+        SnapshotForget(x->hwnd);
+        if (x->queue) {
+            std::lock_guard<std::mutex> g(x->queue->m);
+            std::erase_if(x->queue->timers, [&](const Timer& t) { return t.hwnd == x->hwnd; });
+        }
+    }
+    return true;
+}
+
+// Copies a text for WM_QUERYWINDOWPARAMS: at most cchText characters and a NUL.
+void AnswerTextQuery(const std::string& text, WNDPARAMS* wp) {
+    if (!wp)
+        return;
+    if (wp->fsStatus & WPM_TEXT) {
+        size_t n = std::min<size_t>(text.size(), wp->cchText);
+        if (wp->pszText) {
+            memcpy(wp->pszText, text.data(), n);
+            wp->pszText[n] = '\0';
+        }
+        wp->cchText = USHORT(n);
+    } else if (wp->fsStatus & WPM_CCHTEXT) {
+        wp->cchText = USHORT(std::min<size_t>(text.size(), USHRT_MAX));
+    }
+    if (wp->fsStatus & WPM_CBPRESPARAMS)
+        wp->cbPresParams = 0;
+    if (wp->fsStatus & WPM_CBCTLDATA)
+        wp->cbCtlData = 0;
+}
+
+void SetLocalText(const std::shared_ptr<Window>& w, const std::string& text) {
+    {
+        std::lock_guard<std::mutex> g(registryMutex);
+        w->text = text;
+    }
+    PublishText(w);
+}
+
+std::string LocalText(const std::shared_ptr<Window>& w) {
+    std::lock_guard<std::mutex> g(registryMutex);
+    return w->text;
+}
+
+} // namespace pm::win
+
+using namespace pm::win;
+namespace x11 = pm::x11;
+
+BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                      USHORT cbWindowData) {
+    pm::ApiScope scope;
+    std::string name = ClassNameOf(pszClassName);
+    if (name.empty()) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    try {
+        std::shared_ptr<const ClassInfo> base = FindClass(pszClassName);
+        auto c = std::make_shared<ClassInfo>();
+        c->name = name;
+        c->proc = pfnWndProc ? pfnWndProc : WinDefWindowProc;
+        c->style = flStyle;
+        // A preregistered class registered again keeps its own words.
+        c->frame = (base && base->frame) || (flStyle & CS_FRAME);
+        c->cbWords = c->frame ? std::max<USHORT>(cbWindowData, CB_FRAMEWORDS) : cbWindowData;
+        std::lock_guard<std::mutex> g(classMutex);
+        classes[name] = c;
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        SetError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+}
+
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, SHORT x, SHORT y,
+                     SHORT cx, SHORT cy, HWND hwndOwner, HWND hwndInsertBehind, USHORT id,
+                     PVOID pCtlData, PVOID pPresParams) {
+    pm::ApiScope scope;
+    std::shared_ptr<Queue> q = CurrentQueueShared();
+    if (!q) {
+        SetError(ERROR_INVALID_FUNCTION);
+        return 0;
+    }
+    std::shared_ptr<const ClassInfo> cls = FindClass(pszClass);
+    if (!cls) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!hwndParent)
+        hwndParent = HWND_DESKTOP;
+    WinInfo pinfo;
+    if (!GetInfo(hwndParent, pinfo)) {
+        SetError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    try {
+        x11::Connection* c = q->conn.get();
+        bool object = hwndParent == HWND_OBJECT;
+        bool top = hwndParent == HWND_DESKTOP || object;
+        Xid xparent = top ? c->Root() : Xid(hwndParent);
+        int ph = top ? c->RootHeight() : (pinfo.cy ? pinfo.cy : 1);
+        int xh = cy > 0 ? cy : 1;
+        auto w = std::make_shared<Window>();
+        w->hwnd = c->CreateWindow(xparent, x, ph - (y + xh), cx, cy, !top);
+        w->parent = hwndParent;
+        w->queue = q;
+        w->cls = cls;
+        w->proc = cls->proc;
+        w->words.assign(cls->cbWords, 0);
+        w->st.pid = uint32_t(getpid());
+        w->st.tid = uint32_t(q->tid);
+        w->st.flags =
+            (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
+            (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) | (cls->frame ? uint32_t(kStateFrame) : 0u);
+        w->st.style = flStyle & ~WS_VISIBLE;
+        w->st.id = id;
+        w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
+        w->text = pszName ? pszName : "";
+        w->x = x;
+        w->y = y;
+        w->cx = cx > 0 ? cx : 0;
+        w->cy = cy > 0 ? cy : 0;
+        std::string packed = PackState(w->st, cls->name);
+        c->SetProperty(w->hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, packed.data(),
+                       uint32_t(packed.size()));
+        if (hwndParent == HWND_DESKTOP) {
+            c->SetWmClass(w->hwnd, ProgramName(), cls->name);
+            uint32_t pid = uint32_t(getpid());
+            c->SetProperty(w->hwnd, x11::Atom::NetWmPid, x11::Atom::Cardinal, 32, &pid, 1);
+            c->SetProtocols(w->hwnd);
+        }
+        if (hwndInsertBehind == HWND_BOTTOM)
+            c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);
+        else if (hwndInsertBehind && hwndInsertBehind != HWND_TOP)
+            c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, hwndInsertBehind,
+                         x11::Stack::Below);
+        AddLocal(w);
+        PublishText(w);
+        CREATESTRUCT cs{};
+        cs.pPresParams = pPresParams;
+        cs.pCtlData = pCtlData;
+        cs.id = id;
+        cs.hwndInsertBehind = hwndInsertBehind;
+        cs.hwndOwner = hwndOwner;
+        cs.cx = cx;
+        cs.cy = cy;
+        cs.x = x;
+        cs.y = y;
+        cs.flStyle = flStyle;
+        std::string text = w->text;
+        cs.pszText = text.data();
+        std::string cname = cls->name;
+        cs.pszClass = cname.data();
+        cs.hwndParent = hwndParent;
+        if (CallProc(w, WM_CREATE, pCtlData, &cs)) {
+            DestroyLocal(w);
+            SetError(ERROR_INVALID_FUNCTION);
+            return 0;
+        }
+        {
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            w->repX = w->x;
+            w->repY = w->y;
+        }
+        if (w->cx || w->cy) {
+            {
+                std::lock_guard<std::mutex> g(RegistryMutex());
+                w->repCx = w->cx;
+                w->repCy = w->cy;
+            }
+            CallProc(w, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(w->cx, w->cy));
+        }
+        if ((flStyle & WS_VISIBLE) && !object && FindLocal(w->hwnd)) {
+            {
+                std::lock_guard<std::mutex> g(RegistryMutex());
+                w->mapped = true;
+                w->repShown = true;
+                ++w->pendingMaps;
+            }
+            c->Map(w->hwnd);
+        }
+        // When the handle is handed out, every client can use the window.
+        c->Sync();
+        return FindLocal(w->hwnd) ? w->hwnd : 0;
+    } catch (const std::bad_alloc&) {
+        SetError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+}
+
+BOOL WinDestroyWindow(HWND hwnd) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    // Only the thread that owns a window destroys it.
+    if (!w || w->queue.get() != CurrentQueue() || w->destroying) {
+        SetError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return DestroyLocal(w) ? TRUE : FALSE;
+}
+
+SHORT WinQueryClassName(HWND hwnd, SHORT cchMax, PCH pch) {
+    pm::ApiScope scope;
+    WinInfo info;
+    if (!pch || cchMax <= 0 || !GetInfo(hwnd, info, InfoBasic))
+        return 0;
+    size_t n = std::min<size_t>(info.className.size(), size_t(cchMax - 1));
+    memcpy(pch, info.className.data(), n);
+    pch[n] = '\0';
+    return SHORT(n);
+}
+
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w || !pfnwp)
+        return nullptr;
+    std::lock_guard<std::mutex> g(RegistryMutex());
+    PFNWP old = w->proc;
+    w->proc = pfnwp;
+    return old;
+}
+
+// Window words.
+
+static bool FrameWordRead(HWND hwnd, SHORT index, ULONG& out, bool wide) {
+    WinInfo info;
+    if (!GetInfo(hwnd, info, InfoBasic) || !info.pm || !(info.st.flags & kStateFrame))
+        return false;
+    if (index == QWL_HWNDFOCUSSAVE && wide) {
+        out = info.st.focusSave;
+        return true;
+    }
+    if (!wide && IsFrameWord(index) && index % 2 == 0) {
+        out = USHORT(info.st.frame[(index - QWS_XRESTORE) / 2]);
+        return true;
+    }
+    return false;
+}
+
+static bool FrameWordWrite(HWND hwnd, SHORT index, ULONG v, bool wide) {
+    WinInfo info;
+    if (!GetInfo(hwnd, info, InfoBasic) || !info.pm || !(info.st.flags & kStateFrame))
+        return false;
+    if (index == QWL_HWNDFOCUSSAVE && wide)
+        return UpdateSharedState(hwnd, [v](SharedState& s) { s.focusSave = v; });
+    if (!wide && IsFrameWord(index) && index % 2 == 0)
+        return UpdateSharedState(
+            hwnd, [v, index](SharedState& s) { s.frame[(index - QWS_XRESTORE) / 2] = int16_t(v); });
+    return false;
+}
+
+static bool ClassWordAccess(HWND hwnd, SHORT index, size_t size, void* data, bool write) {
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w || index < 0)
+        return false;
+    std::lock_guard<std::mutex> g(RegistryMutex());
+    if (size_t(index) + size > w->words.size())
+        return false;
+    if (write)
+        memcpy(w->words.data() + index, data, size);
+    else
+        memcpy(data, w->words.data() + index, size);
+    return true;
+}
+
+static bool SetStyle(HWND hwnd, ULONG style) {
+    WinInfo info;
+    if (!GetInfo(hwnd, info, InfoBasic) || !info.pm)
+        return false;
+    if (!UpdateSharedState(hwnd, [style](SharedState& s) { s.style = style & ~WS_VISIBLE; }))
+        return false;
+    // The visible bit is the X map state.
+    if ((info.style ^ style) & WS_VISIBLE && info.parent != HWND_OBJECT) {
+        x11::Lease c;
+        if (style & WS_VISIBLE)
+            c->Map(hwnd);
+        else
+            c->Unmap(hwnd);
+        c->Flush();
+        if (auto w = FindLocal(hwnd)) {
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            bool show = (style & WS_VISIBLE) != 0;
+            if (show != w->mapped)
+                ++w->pendingMaps;
+            w->mapped = show;
+            w->repShown = show;
+        }
+    }
+    return true;
+}
+
+ULONG WinQueryWindowULong(HWND hwnd, SHORT index) {
+    pm::ApiScope scope;
+    ULONG v = 0;
+    if (index == QWL_STYLE) {
+        WinInfo info;
+        return GetInfo(hwnd, info, InfoBasic) ? info.style : 0;
+    }
+    if (index == QWL_HMQ) {
+        std::shared_ptr<Window> w = FindLocal(hwnd);
+        return w && w->queue ? w->queue->hmq : 0;
+    }
+    if (FrameWordRead(hwnd, index, v, true))
+        return v;
+    if (ClassWordAccess(hwnd, index, 4, &v, false))
+        return v;
+    SetError(ERROR_INVALID_PARAMETER);
+    return 0;
+}
+
+BOOL WinSetWindowULong(HWND hwnd, SHORT index, ULONG ul) {
+    pm::ApiScope scope;
+    if (index == QWL_STYLE)
+        return SetStyle(hwnd, ul) ? TRUE : FALSE;
+    if (FrameWordWrite(hwnd, index, ul, true))
+        return TRUE;
+    if (ClassWordAccess(hwnd, index, 4, &ul, true))
+        return TRUE;
+    SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) {
+    pm::ApiScope scope;
+    if (index == QWS_ID) {
+        WinInfo info;
+        return GetInfo(hwnd, info, InfoBasic) && info.pm ? USHORT(info.st.id) : 0;
+    }
+    ULONG v = 0;
+    if (FrameWordRead(hwnd, index, v, false))
+        return USHORT(v);
+    USHORT us = 0;
+    if (ClassWordAccess(hwnd, index, 2, &us, false))
+        return us;
+    SetError(ERROR_INVALID_PARAMETER);
+    return 0;
+}
+
+BOOL WinSetWindowUShort(HWND hwnd, SHORT index, USHORT us) {
+    pm::ApiScope scope;
+    if (index == QWS_ID)
+        return UpdateSharedState(hwnd, [us](SharedState& s) { s.id = us; }) ? TRUE : FALSE;
+    if (FrameWordWrite(hwnd, index, us, false))
+        return TRUE;
+    if (ClassWordAccess(hwnd, index, 2, &us, true))
+        return TRUE;
+    SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+PVOID WinQueryWindowPtr(HWND hwnd, SHORT index) {
+    pm::ApiScope scope;
+    if (index == QWP_PFNWP) {
+        std::shared_ptr<Window> w = FindLocal(hwnd);
+        if (!w)
+            return nullptr;
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        return reinterpret_cast<PVOID>(w->proc);
+    }
+    ULONG low = 0;
+    if (!ClassWordAccess(hwnd, index, 4, &low, false))
+        return nullptr;
+    std::lock_guard<std::mutex> g(ptrMutex);
+    auto it = wordPtrs.find({hwnd, index});
+    if (it != wordPtrs.end() && ULONG(uintptr_t(it->second)) == low)
+        return it->second;
+    return reinterpret_cast<PVOID>(uintptr_t(low));
+}
+
+BOOL WinSetWindowPtr(HWND hwnd, SHORT index, PVOID p) {
+    pm::ApiScope scope;
+    if (index == QWP_PFNWP)
+        return WinSubclassWindow(hwnd, reinterpret_cast<PFNWP>(p)) ? TRUE : FALSE;
+    ULONG low = ULONG(uintptr_t(p));
+    if (!ClassWordAccess(hwnd, index, 4, &low, true))
+        return FALSE;
+    std::lock_guard<std::mutex> g(ptrMutex);
+    wordPtrs[{hwnd, index}] = p;
+    return TRUE;
+}
+
+// Texts go through the window's procedure, as the messages PM sends.
+
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
+    pm::ApiScope scope;
+    std::string text = pszText ? pszText : "";
+    WNDPARAMS wp{};
+    wp.fsStatus = WPM_TEXT | WPM_CCHTEXT;
+    wp.cchText = USHORT(std::min<size_t>(text.size(), USHRT_MAX - 1));
+    wp.pszText = text.data();
+    return SendWithRecord(hwnd, WM_SETWINDOWPARAMS, &wp, sizeof wp, nullptr) ? TRUE : FALSE;
+}
+
+SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer) {
+    pm::ApiScope scope;
+    if (!pchBuffer || cchBufferMax <= 0)
+        return 0;
+    pchBuffer[0] = '\0';
+    WNDPARAMS wp{};
+    wp.fsStatus = WPM_TEXT;
+    wp.cchText = USHORT(cchBufferMax - 1);
+    wp.pszText = pchBuffer;
+    if (!SendWithRecord(hwnd, WM_QUERYWINDOWPARAMS, &wp, sizeof wp, nullptr))
+        return 0;
+    pchBuffer[std::min<int>(wp.cchText, cchBufferMax - 1)] = '\0';
+    return SHORT(strlen(pchBuffer));
+}
+
+SHORT WinQueryWindowTextLength(HWND hwnd) {
+    pm::ApiScope scope;
+    WNDPARAMS wp{};
+    wp.fsStatus = WPM_CCHTEXT;
+    if (!SendWithRecord(hwnd, WM_QUERYWINDOWPARAMS, &wp, sizeof wp, nullptr))
+        return 0;
+    return SHORT(wp.cchText);
+}
+
+BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
+    return WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, fShow ? SWP_SHOW : SWP_HIDE);
+}
+
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
+    pm::ApiScope scope;
+    WinInfo info;
+    if (!GetInfo(hwnd, info, InfoBasic) || !info.pm)
+        return FALSE;
+    bool was = !(info.style & WS_DISABLED);
+    if (was == (fEnable != FALSE))
+        return TRUE;
+    if (!UpdateSharedState(hwnd, [fEnable](SharedState& s) {
+            s.style = fEnable ? (s.style & ~WS_DISABLED) : (s.style | WS_DISABLED);
+        }))
+        return FALSE;
+    SendTo(hwnd, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), nullptr);
+    return TRUE;
+}
+
+BOOL WinIsWindowEnabled(HWND hwnd) {
+    pm::ApiScope scope;
+    WinInfo info;
+    return GetInfo(hwnd, info, InfoBasic) && !(info.style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL WinIsWindowVisible(HWND hwnd) {
+    pm::ApiScope scope;
+    // Visible: the window and every ancestor up to the desktop are shown.
+    for (int depth = 0; depth < 256; ++depth) {
+        if (hwnd == HWND_DESKTOP)
+            return TRUE;
+        WinInfo info;
+        if (!GetInfo(hwnd, info, InfoBasic) || !(info.style & WS_VISIBLE))
+            return FALSE;
+        hwnd = info.parent;
+    }
+    return FALSE;
+}

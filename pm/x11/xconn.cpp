@@ -1,0 +1,596 @@
+// The X connection: requests, pipelined queries of many windows, events.
+#include "x11/xconn.h"
+
+#include <cairo-xcb.h>
+#include <xcb/res.h>
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace pm::x11 {
+
+namespace {
+
+const char* const kAtomNames[] = {
+    "_PM_STATE",
+    "_PM_TEXT",
+    "WM_NAME",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "STRING",
+    "CARDINAL",
+    "WM_CLASS",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "_NET_WM_PID",
+    "WM_NORMAL_HINTS",
+    "WM_STATE",
+    "WM_CHANGE_STATE",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_MOVERESIZE_WINDOW",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_CLOSE_WINDOW",
+};
+static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
+
+std::once_flag atomsOnce;
+uint32_t atomValues[size_t(Atom::Count)];
+
+// All atoms in one batch: every request first, then the replies.
+void InternAtoms(xcb_connection_t* c) {
+    std::call_once(atomsOnce, [c] {
+        xcb_intern_atom_cookie_t cookies[size_t(Atom::Count)];
+        for (size_t i = 0; i < size_t(Atom::Count); ++i)
+            cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
+        for (size_t i = 0; i < size_t(Atom::Count); ++i) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookies[i], nullptr);
+            atomValues[i] = r ? r->atom : 0;
+            free(r);
+        }
+    });
+}
+
+template <typename T> struct Reply {
+    T* p = nullptr;
+    ~Reply() { free(p); }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+std::string PropBytes(xcb_get_property_reply_t* r) {
+    if (!r || r->type == XCB_NONE)
+        return {};
+    int len = xcb_get_property_value_length(r);
+    return std::string(static_cast<const char*>(xcb_get_property_value(r)), size_t(len));
+}
+
+// Client pids by client base, kept a short while: a base is reused when a
+// client goes and another comes.
+struct PidCache {
+    std::mutex m;
+    struct Entry {
+        uint32_t pid;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<uint32_t, Entry> map;
+};
+PidCache pidCache;
+
+std::recursive_mutex sharedMutex;
+std::unique_ptr<Connection> sharedConn;
+thread_local Connection* threadConn = nullptr;
+
+} // namespace
+
+uint32_t AtomValue(Atom a) {
+    return atomValues[size_t(a)];
+}
+
+struct Connection::Impl {
+    xcb_connection_t* c = nullptr;
+    xcb_screen_t* screen = nullptr;
+    xcb_visualtype_t* visual = nullptr;
+    uint32_t idMask = 0;
+    int wmChecked = -1;
+    std::chrono::steady_clock::time_point wmCheckedAt;
+};
+
+std::unique_ptr<Connection> Connection::Open() {
+    int screenNo = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return nullptr;
+    }
+    std::unique_ptr<Connection> conn(new Connection);
+    conn->impl_ = std::make_unique<Impl>();
+    Impl& im = *conn->impl_;
+    im.c = c;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    im.idMask = setup->resource_id_mask;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNo && it.rem; ++i)
+        xcb_screen_next(&it);
+    im.screen = it.data;
+    for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(im.screen);
+         d.rem && !im.visual; xcb_depth_next(&d))
+        for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem;
+             xcb_visualtype_next(&v))
+            if (v.data->visual_id == im.screen->root_visual) {
+                im.visual = v.data;
+                break;
+            }
+    InternAtoms(c);
+    return conn;
+}
+
+Connection::~Connection() {
+    if (impl_ && impl_->c)
+        xcb_disconnect(impl_->c);
+}
+
+int Connection::Fd() const {
+    return xcb_get_file_descriptor(impl_->c);
+}
+bool Connection::Broken() const {
+    return xcb_connection_has_error(impl_->c) != 0;
+}
+Xid Connection::Root() const {
+    return impl_->screen->root;
+}
+int Connection::RootWidth() const {
+    return impl_->screen->width_in_pixels;
+}
+int Connection::RootHeight() const {
+    return impl_->screen->height_in_pixels;
+}
+
+Xid Connection::CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity) {
+    xcb_connection_t* c = impl_->c;
+    Xid id = xcb_generate_id(c);
+    uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_WIN_GRAVITY | XCB_CW_EVENT_MASK;
+    uint32_t values[] = {
+        impl_->screen->white_pixel,
+        XCB_GRAVITY_NORTH_WEST,
+        uint32_t(southWestGravity ? XCB_GRAVITY_SOUTH_WEST : XCB_GRAVITY_NORTH_WEST),
+        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE,
+    };
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, parent, int16_t(x), int16_t(y),
+                      uint16_t(w < 1 ? 1 : w), uint16_t(h < 1 ? 1 : h), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, mask, values);
+    return id;
+}
+
+void Connection::DestroyWindow(Xid w) {
+    xcb_destroy_window(impl_->c, w);
+}
+void Connection::Map(Xid w) {
+    xcb_map_window(impl_->c, w);
+}
+void Connection::Unmap(Xid w) {
+    xcb_unmap_window(impl_->c, w);
+}
+
+void Connection::Configure(Xid w, bool move, int x, int y, bool size, int cx, int cy, bool stack,
+                           Xid sibling, Stack mode) {
+    uint16_t mask = 0;
+    uint32_t values[6];
+    int n = 0;
+    if (move) {
+        mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+        values[n++] = uint32_t(int32_t(x));
+        values[n++] = uint32_t(int32_t(y));
+    }
+    if (size) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        values[n++] = uint32_t(cx < 1 ? 1 : cx);
+        values[n++] = uint32_t(cy < 1 ? 1 : cy);
+    }
+    if (stack) {
+        if (sibling) {
+            mask |= XCB_CONFIG_WINDOW_SIBLING;
+            values[n++] = sibling;
+        }
+        mask |= XCB_CONFIG_WINDOW_STACK_MODE;
+        values[n++] = mode == Stack::Above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
+    }
+    if (mask)
+        xcb_configure_window(impl_->c, w, mask, values);
+}
+
+void Connection::SetProperty(Xid w, Atom prop, Atom type, int format, const void* data,
+                             uint32_t count) {
+    xcb_change_property(impl_->c, XCB_PROP_MODE_REPLACE, w, AtomValue(prop), AtomValue(type),
+                        uint8_t(format), count, data);
+}
+
+void Connection::SetWmClass(Xid w, const std::string& instance, const std::string& cls) {
+    std::string v = instance + '\0' + cls + '\0';
+    xcb_change_property(impl_->c, XCB_PROP_MODE_REPLACE, w, AtomValue(Atom::WmClass),
+                        AtomValue(Atom::String), 8, uint32_t(v.size()), v.data());
+}
+
+void Connection::SetProtocols(Xid w) {
+    uint32_t del = AtomValue(Atom::WmDeleteWindow);
+    xcb_change_property(impl_->c, XCB_PROP_MODE_REPLACE, w, AtomValue(Atom::WmProtocols),
+                        XCB_ATOM_ATOM, 32, 1, &del);
+}
+
+bool Connection::GetProperty(Xid w, Atom prop, std::string& out) {
+    xcb_get_property_cookie_t ck =
+        xcb_get_property(impl_->c, 0, w, AtomValue(prop), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20);
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(impl_->c, ck, &err)};
+    free(err);
+    if (!r || r->type == XCB_NONE)
+        return false;
+    out = PropBytes(r.p);
+    return true;
+}
+
+void Connection::SendDeleteWindow(Xid w) {
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = AtomValue(Atom::WmProtocols);
+    ev.data.data32[0] = AtomValue(Atom::WmDeleteWindow);
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(impl_->c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+}
+
+void Connection::ClearArea(Xid w, int x, int y, int cx, int cy) {
+    xcb_clear_area(impl_->c, 1, w, int16_t(x), int16_t(y), uint16_t(cx), uint16_t(cy));
+}
+
+void Connection::SendWmMessage(Xid w, Atom type, const uint32_t data[5]) {
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = AtomValue(type);
+    for (int i = 0; i < 5; ++i)
+        ev.data.data32[i] = data[i];
+    xcb_send_event(impl_->c, 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+}
+
+namespace {
+
+struct Cookies {
+    xcb_query_tree_cookie_t tree{};
+    xcb_get_window_attributes_cookie_t attrs{};
+    xcb_get_geometry_cookie_t geom{};
+    xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{}, pid{};
+};
+
+xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t len = 1 << 16) {
+    return xcb_get_property(c, 0, w, AtomValue(a), XCB_GET_PROPERTY_TYPE_ANY, 0, len);
+}
+
+std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* present = nullptr) {
+    xcb_generic_error_t* err = nullptr;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, ck, &err);
+    free(err);
+    if (present)
+        *present = r && r->type != XCB_NONE;
+    std::string s = PropBytes(r);
+    free(r);
+    return s;
+}
+
+} // namespace
+
+void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
+    xcb_connection_t* c = impl_->c;
+    std::vector<Cookies> cookies(windows.size());
+    for (size_t i = 0; i < windows.size(); ++i) {
+        Xid w = windows[i]->id;
+        Cookies& k = cookies[i];
+        if (want & WantTree)
+            k.tree = xcb_query_tree(c, w);
+        if (want & WantAttrs)
+            k.attrs = xcb_get_window_attributes(c, w);
+        if (want & WantGeom)
+            k.geom = xcb_get_geometry(c, w);
+        if (want & WantPm)
+            k.pm = AskProp(c, w, Atom::PmState);
+        if (want & WantPmText)
+            k.pmText = AskProp(c, w, Atom::PmText);
+        if (want & WantForeign) {
+            k.cls = AskProp(c, w, Atom::WmClass);
+            k.netName = AskProp(c, w, Atom::NetWmName);
+            k.name = AskProp(c, w, Atom::WmName);
+            k.hints = AskProp(c, w, Atom::WmNormalHints);
+            k.protocols = AskProp(c, w, Atom::WmProtocols);
+            k.pid = AskProp(c, w, Atom::NetWmPid);
+        }
+    }
+    for (size_t i = 0; i < windows.size(); ++i) {
+        WindowData& d = *windows[i];
+        Cookies& k = cookies[i];
+        bool exists = true;
+        xcb_generic_error_t* err = nullptr;
+        if (want & WantTree) {
+            Reply<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c, k.tree, &err)};
+            free(err);
+            err = nullptr;
+            if (r) {
+                d.parent = r->parent;
+                xcb_window_t* ch = xcb_query_tree_children(r.p);
+                d.children.assign(ch, ch + xcb_query_tree_children_length(r.p));
+            } else {
+                exists = false;
+            }
+        }
+        if (want & WantAttrs) {
+            Reply<xcb_get_window_attributes_reply_t> r{
+                xcb_get_window_attributes_reply(c, k.attrs, &err)};
+            free(err);
+            err = nullptr;
+            if (r) {
+                d.mapped = r->map_state != XCB_MAP_STATE_UNMAPPED;
+                d.viewable = r->map_state == XCB_MAP_STATE_VIEWABLE;
+                d.overrideRedirect = r->override_redirect;
+                d.inputOnly = r->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+            } else {
+                exists = false;
+            }
+        }
+        if (want & WantGeom) {
+            Reply<xcb_get_geometry_reply_t> r{xcb_get_geometry_reply(c, k.geom, &err)};
+            free(err);
+            err = nullptr;
+            if (r) {
+                d.x = r->x;
+                d.y = r->y;
+                d.w = r->width;
+                d.h = r->height;
+                d.border = r->border_width;
+            } else {
+                exists = false;
+            }
+        }
+        if (want & WantPm)
+            d.pmState = TakeProp(c, k.pm);
+        if (want & WantPmText)
+            d.pmText = TakeProp(c, k.pmText);
+        if (want & WantForeign) {
+            std::string cls = TakeProp(c, k.cls);
+            size_t nul = cls.find('\0');
+            if (nul != std::string::npos) {
+                std::string rest = cls.substr(nul + 1);
+                d.wmClass = rest.substr(0, rest.find('\0'));
+            } else {
+                d.wmClass.clear();
+            }
+            bool haveNet = false;
+            std::string net = TakeProp(c, k.netName, &haveNet);
+            std::string name = TakeProp(c, k.name);
+            d.name = haveNet ? net : name;
+            std::string hints = TakeProp(c, k.hints);
+            d.sizeFixed = false;
+            if (hints.size() >= 9 * 4) {
+                uint32_t v[9];
+                memcpy(v, hints.data(), sizeof v);
+                const uint32_t pMinSize = 16, pMaxSize = 32;
+                d.sizeFixed =
+                    (v[0] & pMinSize) && (v[0] & pMaxSize) && v[5] == v[7] && v[6] == v[8];
+            }
+            std::string prot = TakeProp(c, k.protocols);
+            d.deleteProtocol = false;
+            for (size_t o = 0; o + 4 <= prot.size(); o += 4) {
+                uint32_t a;
+                memcpy(&a, prot.data() + o, 4);
+                if (a == AtomValue(Atom::WmDeleteWindow))
+                    d.deleteProtocol = true;
+            }
+            std::string pid = TakeProp(c, k.pid);
+            d.netPid = 0;
+            if (pid.size() >= 4)
+                memcpy(&d.netPid, pid.data(), 4);
+        }
+        d.exists = exists;
+        d.have |= want;
+    }
+}
+
+bool Connection::QueryOne(WindowData& w, unsigned want) {
+    std::vector<WindowData*> v{&w};
+    Query(v, want);
+    return w.exists;
+}
+
+uint32_t Connection::ClientPid(Xid w) {
+    uint32_t base = w & ~impl_->idMask;
+    auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> g(pidCache.m);
+        auto it = pidCache.map.find(base);
+        if (it != pidCache.map.end() && now - it->second.at < std::chrono::seconds(2))
+            return it->second.pid;
+    }
+    xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_query_client_ids_cookie_t ck = xcb_res_query_client_ids(impl_->c, 1, &spec);
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_res_query_client_ids_reply_t> r{xcb_res_query_client_ids_reply(impl_->c, ck, &err)};
+    free(err);
+    uint32_t pid = 0;
+    if (r) {
+        for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(r.p);
+             it.rem; xcb_res_client_id_value_next(&it)) {
+            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                xcb_res_client_id_value_value_length(it.data) >= 1) {
+                pid = *xcb_res_client_id_value_value(it.data);
+                break;
+            }
+        }
+    }
+    if (pid) {
+        std::lock_guard<std::mutex> g(pidCache.m);
+        pidCache.map[base] = {pid, now};
+    }
+    return pid;
+}
+
+bool Connection::WindowManagerRunning() {
+    auto now = std::chrono::steady_clock::now();
+    if (impl_->wmChecked >= 0 && now - impl_->wmCheckedAt < std::chrono::seconds(1))
+        return impl_->wmChecked == 1;
+    std::string v;
+    bool running = false;
+    if (GetProperty(Root(), Atom::NetSupportingWmCheck, v) && v.size() >= 4) {
+        uint32_t child;
+        memcpy(&child, v.data(), 4);
+        std::string again;
+        // The check window must exist and point to itself.
+        running = GetProperty(child, Atom::NetSupportingWmCheck, again) && again == v;
+    }
+    impl_->wmChecked = running;
+    impl_->wmCheckedAt = now;
+    return running;
+}
+
+void Connection::GrabServer() {
+    xcb_grab_server(impl_->c);
+}
+void Connection::UngrabServer() {
+    xcb_ungrab_server(impl_->c);
+}
+void Connection::Flush() {
+    xcb_flush(impl_->c);
+}
+
+bool Connection::Sync() {
+    free(xcb_get_input_focus_reply(impl_->c, xcb_get_input_focus(impl_->c), nullptr));
+    return !Broken();
+}
+
+bool Connection::NextEvent(Event& e) {
+    for (;;) {
+        xcb_generic_event_t* ev = xcb_poll_for_event(impl_->c);
+        if (!ev)
+            return false;
+        uint8_t type = ev->response_type & 0x7F;
+        e = Event{};
+        switch (type) {
+        case 0: // an error of a request about a window that went away
+            free(ev);
+            continue;
+        case XCB_CONFIGURE_NOTIFY: {
+            auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(ev);
+            if (c->event != c->window)
+                break;
+            e.kind = Event::Configure;
+            e.window = c->window;
+            e.x = c->x;
+            e.y = c->y;
+            e.w = c->width;
+            e.h = c->height;
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            auto* m = reinterpret_cast<xcb_map_notify_event_t*>(ev);
+            if (m->event != m->window)
+                break;
+            e.kind = Event::Map;
+            e.window = m->window;
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            auto* m = reinterpret_cast<xcb_unmap_notify_event_t*>(ev);
+            if (m->event != m->window)
+                break;
+            e.kind = Event::Unmap;
+            e.window = m->window;
+            break;
+        }
+        case XCB_EXPOSE: {
+            auto* x = reinterpret_cast<xcb_expose_event_t*>(ev);
+            e.kind = Event::Expose;
+            e.window = x->window;
+            e.x = x->x;
+            e.y = x->y;
+            e.w = x->width;
+            e.h = x->height;
+            e.count = x->count;
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            auto* d = reinterpret_cast<xcb_destroy_notify_event_t*>(ev);
+            if (d->event != d->window)
+                break;
+            e.kind = Event::Destroy;
+            e.window = d->window;
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+            e.kind = Event::Property;
+            e.window = p->window;
+            e.atom = p->atom;
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+            if (m->type == AtomValue(Atom::WmProtocols) && m->format == 32 &&
+                m->data.data32[0] == AtomValue(Atom::WmDeleteWindow)) {
+                e.kind = Event::Delete;
+                e.window = m->window;
+            }
+            break;
+        }
+        default: e.kind = Event::Other; break;
+        }
+        free(ev);
+        if (e.kind != Event::None)
+            return true;
+    }
+}
+
+void* Connection::CreateSurface(Xid w, int width, int height) {
+    if (!impl_->visual)
+        return nullptr;
+    return cairo_xcb_surface_create(impl_->c, w, impl_->visual, width < 1 ? 1 : width,
+                                    height < 1 ? 1 : height);
+}
+
+void Connection::ResizeSurface(void* surface, int width, int height) {
+    cairo_xcb_surface_set_size(static_cast<cairo_surface_t*>(surface), width < 1 ? 1 : width,
+                               height < 1 ? 1 : height);
+}
+
+Lease::Lease() {
+    if (threadConn) {
+        conn_ = threadConn;
+        return;
+    }
+    lock_ = std::unique_lock<std::recursive_mutex>(sharedMutex);
+    if (!sharedConn || sharedConn->Broken())
+        sharedConn = Connection::Open();
+    conn_ = sharedConn.get();
+}
+
+Lease::~Lease() {
+    if (conn_ && lock_.owns_lock()) {
+        // Nobody reads events here; drop the errors of vanished windows.
+        Event e;
+        while (conn_->NextEvent(e)) {
+        }
+    }
+}
+
+void SetThreadConnection(Connection* c) {
+    threadConn = c;
+}
+Connection* ThreadConnection() {
+    return threadConn;
+}
+
+} // namespace pm::x11
