@@ -7,6 +7,7 @@
 #include "pmtest.h"
 
 #include <cstdio>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,9 +26,17 @@ inline std::vector<Record>& Log() {
     static std::vector<Record> log;
     return log;
 }
+inline std::mutex& LogMutex() {
+    static std::mutex m;
+    return m;
+}
 
+// Windows of several threads record into one log.
 inline MRESULT RecordProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Log().push_back({hwnd, msg});
+    {
+        std::lock_guard<std::mutex> g(LogMutex());
+        Log().push_back({hwnd, msg});
+    }
     if (msg == WM_USER + 1)
         return MRFROMLONG(LONGFROMMP(mp1) + 1);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -36,6 +45,7 @@ inline MRESULT RecordProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // The messages of one window, in order, without the ones given.
 inline std::vector<ULONG> MessagesOf(HWND hwnd, std::vector<ULONG> skip = {}) {
     std::vector<ULONG> v;
+    std::lock_guard<std::mutex> g(LogMutex());
     for (const Record& r : Log())
         if (r.hwnd == hwnd && std::find(skip.begin(), skip.end(), r.msg) == skip.end())
             v.push_back(r.msg);
