@@ -32,8 +32,10 @@ struct Module {
     unsigned refs = 0;
 };
 
+// Recursive: a module's constructors and destructors run inside dlopen and
+// dlclose, under the lock, and may call the module functions themselves.
 struct Table {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     std::map<HMODULE, Module> modules;
     HMODULE next = 1;
 };
@@ -272,8 +274,9 @@ USHORT DosFreeModule(HMODULE hmod) {
     if (!m)
         return ERROR_INVALID_HANDLE;
     if (--m->refs == 0) {
-        dlclose(m->dl);
+        void* dl = m->dl;
         t.modules.erase(hmod);
+        dlclose(dl);
     }
     return NO_ERROR;
 }

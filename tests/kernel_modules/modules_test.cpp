@@ -89,6 +89,16 @@ TEST_F(ModulesTest, ModuleNamesIgnoreLetterCase) {
     }
 }
 
+TEST_F(ModulesTest, ConstructorsMayCallTheModuleFunctions) {
+    // The constructor of libtmodtwo.so asked for its own handle while it was
+    // being loaded: not there yet, and no deadlock.
+    HMODULE h = 0;
+    ASSERT_EQ(Load("TMODTWO", &h), NO_ERROR);
+    PFN fn = nullptr;
+    ASSERT_EQ(Proc(h, "CTORRESULT", &fn), NO_ERROR);
+    EXPECT_EQ(fn(), ERROR_MOD_NOT_FOUND);
+}
+
 TEST_F(ModulesTest, MissingModuleNamesItself) {
     HMODULE h = 0x7777;
     char fail[32];
@@ -148,8 +158,8 @@ TEST_F(ModulesTest, PathsAndFilesThatAreNoModules) {
 TEST_F(ModulesTest, LibPathIsSearchedInOrder) {
     fs::create_directories(TempDir() + "/first");
     fs::copy_file(std::string(PM_TEST_MODULE_DIR) + "/TMODONE.so", TempDir() + "/first/tmodone.so");
-    std::string spec = TempDir() + "/nonexistent:" + TempDir() + "/first:" + PM_TEST_MODULE_DIR;
-    setenv("LIBPATH", spec.c_str(), 1);
+    std::string libpath = TempDir() + "/nonexistent:" + TempDir() + "/first:" + PM_TEST_MODULE_DIR;
+    setenv("LIBPATH", libpath.c_str(), 1);
     HMODULE h = 0;
     ASSERT_EQ(Load("TMODONE", &h), NO_ERROR);
     char name[512];
