@@ -86,19 +86,22 @@ FileState ReadWhole(const std::string& path, Bytes& bytes, Identity& id) {
     if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return FileState::Error;
     id = Identity::Of(st);
-    bytes.clear();
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[65536];
+    // Read straight into the result: callers may run on small thread stacks.
+    bytes.assign(static_cast<size_t>(st.st_size), 0);
+    size_t done = 0;
     for (;;) {
-        ssize_t n = ::read(fd.Get(), buf, sizeof buf);
+        if (done == bytes.size())
+            bytes.resize(done + 4096);
+        ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return FileState::Error;
         if (n == 0)
             break;
-        bytes.insert(bytes.end(), buf, buf + n);
+        done += static_cast<size_t>(n);
     }
+    bytes.resize(done);
     return FileState::Present;
 }
 
