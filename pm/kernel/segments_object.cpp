@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pm::seg {
 
@@ -74,6 +77,68 @@ uint64_t StartTime(pid_t pid, bool& zombie) {
         }
     }
     return start;
+}
+
+std::string NamespacePrefix(const std::string& runtimeDir) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "pm-%u-%016llx-", static_cast<unsigned>(getuid()),
+                  static_cast<unsigned long long>(Fnv1a(runtimeDir)));
+    return buf;
+}
+
+// Removes the objects of namespaces whose runtime directory is gone (their
+// desktop has ended; nobody can give or find those segments any more).
+void SweepDeadNamespaces() {
+    DIR* dir = opendir("/dev/shm");
+    if (!dir)
+        return;
+    std::string mine = "pm-" + std::to_string(getuid()) + "-";
+    std::vector<std::string> names, deadPrefixes;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.rfind(mine, 0) != 0)
+            continue;
+        names.push_back(name);
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, "-dir") != 0)
+            continue;
+        int fd = shm_open(("/" + name).c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        char path[4096];
+        ssize_t n = read(fd, path, sizeof path - 1);
+        close(fd);
+        struct stat st;
+        if (n > 0) {
+            path[n] = 0;
+            if (stat(path, &st) != 0 && errno == ENOENT)
+                deadPrefixes.push_back(name.substr(0, name.size() - 3));
+        }
+    }
+    closedir(dir);
+    for (const std::string& prefix : deadPrefixes)
+        for (const std::string& name : names)
+            if (name.rfind(prefix, 0) == 0)
+                shm_unlink(("/" + name).c_str());
+}
+
+// Records which runtime directory a namespace belongs to, and sweeps dead
+// namespaces, once per namespace and process.
+void PublishNamespace() {
+    static std::mutex mu;
+    static std::string done;
+    std::string runtimeDir = settings::RuntimeDir();
+    std::lock_guard<std::mutex> lock(mu);
+    if (done == runtimeDir)
+        return;
+    done = runtimeDir;
+    std::string marker = "/" + NamespacePrefix(runtimeDir) + "dir";
+    int fd = shm_open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ssize_t n = write(fd, runtimeDir.data(), runtimeDir.size());
+        (void)n;
+        close(fd);
+    }
+    SweepDeadNamespaces();
 }
 
 void InitHeader(Header* h, SEL sel, uint32_t size, uint16_t flags) {
@@ -182,11 +247,9 @@ HeaderLock::~HeaderLock() {
 }
 
 std::string ObjectName(SEL sel) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "/pm-%u-%016llx-seg-%04x", static_cast<unsigned>(getuid()),
-                  static_cast<unsigned long long>(Fnv1a(settings::RuntimeDir())),
-                  static_cast<unsigned>(sel));
-    return buf;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "seg-%04x", static_cast<unsigned>(sel));
+    return "/" + NamespacePrefix(settings::RuntimeDir()) + buf;
 }
 
 bool ReserveRange() {
@@ -212,6 +275,7 @@ void* Slot(SEL sel) {
 }
 
 int Create(SEL sel, uint32_t size, uint16_t flags, Object& out) {
+    PublishNamespace();
     std::string name = ObjectName(sel);
     int fd = -1;
     for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {

@@ -5,7 +5,10 @@
 // one desktop share it, tests with private runtime directories stay apart)
 // and S. Creating it with O_EXCL claims the selector. Its first page is a
 // header (size, flags, the processes that hold it); the 64 KiB of data follow
-// and are mapped at the selector's slot of the reserved range.
+// and are mapped at the selector's slot of the reserved range. A marker
+// object per namespace names its runtime directory; when that directory is
+// gone, the namespace's objects are removed by the next process that
+// creates a segment.
 #pragma once
 
 #include "pm/os2def.h"
