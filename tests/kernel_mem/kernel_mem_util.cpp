@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,8 +47,17 @@ bool ObjectExists(unsigned short sel) {
 }
 
 char ThreadState(pid_t tid) {
-    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Plain reads: the file may vanish while it is read (the thread ends).
+    std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return '?';
+    char buf[512];
+    ssize_t n = read(fd, buf, sizeof buf);
+    ::close(fd);
+    if (n <= 0)
+        return '?';
+    std::string text(buf, static_cast<size_t>(n));
     auto close = text.rfind(')');
     return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
