@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
-#include <regex>
+#include <cstdio>
 
 using namespace pmtest;
 using Clock = std::chrono::steady_clock;
@@ -70,9 +70,11 @@ TEST_F(BeepTest, ParallelProcessesNeverMixTheirLines) {
         EXPECT_EQ(line, "rc 0");
     }
     std::map<std::string, int> counts;
-    std::regex form("beep 100[0-3] 0");
     for (const std::string& line : BeepLog()) {
-        EXPECT_TRUE(std::regex_match(line, form)) << line;
+        unsigned freq = 0, ms = 99;
+        char rest = 0;
+        bool whole = std::sscanf(line.c_str(), "beep %u %u%c", &freq, &ms, &rest) == 2;
+        EXPECT_TRUE(whole && freq >= 1000 && freq < 1000 + kPeers && ms == 0) << line;
         ++counts[line];
     }
     ASSERT_EQ(counts.size(), size_t(kPeers));
