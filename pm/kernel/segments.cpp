@@ -99,7 +99,7 @@ void SyncLocked(State& s) {
         return;
     GrantReader& g = s.grants;
     const char* env = std::getenv("XDG_RUNTIME_DIR");
-    pid_t pid = getpid();
+    pid_t pid = seg::CurrentPid();
     if (g.path.empty() || g.pid != pid || g.runtimeEnv != (env ? env : "")) {
         if (g.fd >= 0)
             close(g.fd);

@@ -208,10 +208,27 @@ bool ReclaimIfStale(const std::string& name) {
 
 } // namespace
 
+namespace {
+// getpid() is a system call; a forked child learns its own id at the fork.
+std::atomic<pid_t> ownPid{0};
+void ForgetPidInChild() {
+    ownPid.store(getpid());
+}
+__attribute__((constructor)) void LearnPid() {
+    ownPid.store(getpid());
+    pthread_atfork(nullptr, nullptr, ForgetPidInChild);
+}
+} // namespace
+
+pid_t CurrentPid() {
+    pid_t pid = ownPid.load(std::memory_order_relaxed);
+    return pid ? pid : getpid();
+}
+
 ProcessId Self() {
     static std::atomic<pid_t> cachedPid{0};
     static std::atomic<uint64_t> cachedStart{0};
-    pid_t pid = getpid();
+    pid_t pid = CurrentPid();
     if (cachedPid.load() != pid) {
         bool zombie = false;
         cachedStart.store(StartTime(pid, zombie));

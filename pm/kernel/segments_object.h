@@ -33,6 +33,7 @@ struct ProcessId {
 
 // The calling process.
 ProcessId Self();
+pid_t CurrentPid(); // getpid() without a system call
 // The process with that id now, or pid 0 when there is none (or a zombie).
 ProcessId Lookup(pid_t pid);
 bool Alive(const ProcessId& p);

@@ -5,9 +5,9 @@
 #include "pm/pm.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <cstdio>
 
 using namespace pmtest;
 using Clock = std::chrono::steady_clock;
