@@ -39,7 +39,8 @@ struct ThreadRec {
     std::atomic<uint32_t> acks{0};  // bumped by the handler (a futex word)
     std::atomic<bool> stopped{false};
     std::atomic<bool> alive{true};
-    std::mutex op; // one suspend or resume of this thread at a time
+    std::atomic<uint32_t> started{0}; // set once the id is known (a futex word)
+    std::mutex op;                    // one suspend or resume of this thread at a time
 };
 
 static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
@@ -157,7 +158,6 @@ __attribute__((constructor)) void InstallAtLoad() {
 struct StartData {
     PFNTHREAD pfn = nullptr;
     std::shared_ptr<ThreadRec> rec;
-    std::atomic<uint32_t> ready{0};
 };
 
 // Ends a thread's record however the thread ends (return or unwinding).
@@ -191,9 +191,11 @@ void* ThreadMain(void* arg) {
     }
     tlsRec = guard.rec.get();
     UnblockSuspendSignal();
-    // The creator's data is gone once it sees `ready`.
-    start->ready.store(1);
-    FutexWakeAll(start->ready);
+    // `start` belongs to the creator, who may return as soon as it sees
+    // `started`; the record is shared and outlives that.
+    start = nullptr;
+    guard.rec->started.store(1);
+    FutexWakeAll(guard.rec->started);
     pfn();
     return nullptr;
 }
@@ -231,9 +233,10 @@ USHORT DosCreateThread(PFNTHREAD pfn, PTID ptid, ULONG cbStack) {
         pthread_attr_destroy(&attr);
         if (rc != 0)
             return rc == EAGAIN ? 89 /* no thread slot */ : ERROR_NOT_ENOUGH_MEMORY;
-        while (start.ready.load() == 0)
-            FutexWait(start.ready, 0, nullptr);
-        *ptid = static_cast<TID>(start.rec->tid);
+        std::shared_ptr<ThreadRec> rec = start.rec;
+        while (rec->started.load() == 0)
+            FutexWait(rec->started, 0, nullptr);
+        *ptid = static_cast<TID>(rec->tid);
         return NO_ERROR;
     } catch (const std::bad_alloc&) {
         return ERROR_NOT_ENOUGH_MEMORY;
