@@ -86,6 +86,10 @@ bool Exchange(int fd, const DeviceMessageHeader& h, const BYTE* parm, const BYTE
     if (n < static_cast<ssize_t>(sizeof ah))
         return false;
     std::memcpy(&ah, in.data(), sizeof ah);
+    if (ah.op != h.op)
+        return false;
+    if (h.op == kDeviceQuery) // the lengths are the answer; no packets follow
+        return static_cast<size_t>(n) == sizeof ah;
     if (sizeof ah + ah.cbParm + ah.cbData != static_cast<size_t>(n))
         return false;
     aParm.assign(in.begin() + sizeof ah, in.begin() + sizeof ah + ah.cbParm);
