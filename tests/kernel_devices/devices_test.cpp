@@ -6,6 +6,7 @@
 
 #include "pm/pm.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,8 +44,9 @@ class DeviceTest : public PmTest {
         Process::Options o;
         o.captureOutput = true;
         o.pipeInput = true;
-        ASSERT_TRUE(p.Start(
-            {TestBinPath("kd_client"), name, std::to_string(mode / 16 * 10 + mode % 16)}, o));
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%x", mode);
+        ASSERT_TRUE(p.Start({TestBinPath("kd_client"), name, hex}, o));
         ASSERT_TRUE(p.ReadLine(firstLine));
     }
 };
