@@ -82,10 +82,9 @@ USHORT SpawnIndependent(const Launch& l, pid_t& pid) {
         return ExecError(err);
     }
     if (middle == 0) {
-        // The intermediate child: new session, fork the program, leave.
+        // The intermediate child: fork the program and leave, so that the
+        // program is no child of the caller.
         close(fds[0]);
-        if (setsid() < 0)
-            Fail(fds[1], errno);
         pid_t child = _Fork();
         if (child < 0)
             Fail(fds[1], errno);
@@ -95,6 +94,9 @@ USHORT SpawnIndependent(const Launch& l, pid_t& pid) {
             (void)ignored;
             _exit(0);
         }
+        // The program leads a session and process group of its own.
+        if (setsid() < 0)
+            Fail(fds[1], errno);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
