@@ -128,10 +128,12 @@ USHORT Ioctl(PVOID pData, PVOID pParms, USHORT usFunction, USHORT usCategory, HF
     DeviceMessageHeader h{kDeviceIoctl, usCategory, usFunction, 0, cbParms, cbData};
     if (!Exchange(e->fd, h, parm, data, ah, aParm, aData))
         return ERROR_GEN_FAILURE;
-    if (pParms)
-        std::memcpy(pParms, aParm.data(), std::min<size_t>(aParm.size(), cbParms));
-    if (pData)
-        std::memcpy(pData, aData.data(), std::min<size_t>(aData.size(), cbData));
+    size_t nParm = std::min<size_t>(aParm.size(), cbParms);
+    size_t nData = std::min<size_t>(aData.size(), cbData);
+    if (pParms && nParm)
+        std::memcpy(pParms, aParm.data(), nParm);
+    if (pData && nData)
+        std::memcpy(pData, aData.data(), nData);
     return ah.value;
 }
 

@@ -92,7 +92,7 @@ std::string LookUp(const std::string& dir, const std::string& want) {
 
 struct State {
     std::mutex mutex;
-    std::string spec; // the PM_DRIVES text the table was built from
+    std::string drivesText; // the PM_DRIVES text the table was built from
     bool ready = false;
     std::array<std::string, kDrives> roots;
     std::array<std::vector<std::string>, kDrives> dirs;
@@ -125,16 +125,16 @@ int DriveOf(const State& s, const std::string& host, size_t& rootLen) {
     return best;
 }
 
-void BuildTable(State& s, const std::string& spec) {
-    s.spec = spec;
+void BuildTable(State& s, const std::string& drivesText) {
+    s.drivesText = drivesText;
     s.roots = {};
     s.dirs = {};
     size_t i = 0;
-    while (i <= spec.size()) {
-        size_t j = spec.find_first_of(",;", i);
+    while (i <= drivesText.size()) {
+        size_t j = drivesText.find_first_of(",;", i);
         if (j == std::string::npos)
-            j = spec.size();
-        std::string_view entry(spec.data() + i, j - i);
+            j = drivesText.size();
+        std::string_view entry(drivesText.data() + i, j - i);
         while (!entry.empty() && entry.front() == ' ')
             entry.remove_prefix(1);
         while (!entry.empty() && entry.back() == ' ')
@@ -177,9 +177,9 @@ void BuildTable(State& s, const std::string& spec) {
 // Locks the state, (re)building the table when PM_DRIVES changed.
 std::unique_lock<std::mutex> Lock(State& s) {
     std::unique_lock<std::mutex> lock(s.mutex);
-    std::string spec = settings::DrivesSpec();
-    if (!s.ready || spec != s.spec)
-        BuildTable(s, spec);
+    std::string drivesText = settings::DrivesSpec();
+    if (!s.ready || drivesText != s.drivesText)
+        BuildTable(s, drivesText);
     return lock;
 }
 

@@ -91,10 +91,10 @@ FILEFINDBUF Entry(const std::string& name, const struct stat& st, USHORT attr) {
     return f;
 }
 
-// Reads the directory of the spec and keeps the entries that match.
-USHORT Collect(const char* spec, USHORT attr, std::vector<FILEFINDBUF>& out) {
+// Reads the directory of the mask and keeps the entries that match.
+USHORT Collect(const char* mask, USHORT attr, std::vector<FILEFINDBUF>& out) {
     pm::drives::Resolved r;
-    USHORT rc = pm::drives::Resolve(spec, r, true);
+    USHORT rc = pm::drives::Resolve(mask, r, true);
     if (rc != NO_ERROR)
         return rc;
     if (r.components.empty())
@@ -152,14 +152,14 @@ USHORT Fill(Search& s, PFILEFINDBUF buf, USHORT cbBuf, PUSHORT pcSearch) {
 
 } // namespace
 
-USHORT DosFindFirst(PSZ pszFileSpec, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
+USHORT DosFindFirst(PSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
                     USHORT cbBuf, PUSHORT pcSearch, ULONG /*ulReserved*/) {
     pm::ApiScope scope;
-    if (!pszFileSpec || !phdir || !pfindbuf || !pcSearch)
+    if (!pszFileMask || !phdir || !pfindbuf || !pcSearch)
         return ERROR_INVALID_PARAMETER;
     if (*pcSearch == 0)
         return ERROR_INVALID_PARAMETER;
-    if (*pszFileSpec == '\0')
+    if (*pszFileMask == '\0')
         return ERROR_FILE_NOT_FOUND;
     try {
         Searches& ss = TheSearches();
@@ -178,7 +178,7 @@ USHORT DosFindFirst(PSZ pszFileSpec, PHDIR phdir, USHORT usAttribute, PFILEFINDB
             ss.open.erase(h); // a reused handle starts a new search
         }
         Search s;
-        USHORT rc = Collect(pszFileSpec, usAttribute, s.found);
+        USHORT rc = Collect(pszFileMask, usAttribute, s.found);
         if (rc != NO_ERROR) {
             *pcSearch = 0;
             return rc;

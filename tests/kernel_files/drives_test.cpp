@@ -143,7 +143,7 @@ TEST_F(DriveTest, HostPathsMapBackToDrivePaths) {
     EXPECT_FALSE(pm::drives::ToOs2("relative/path", os2));
 }
 
-TEST_F(DriveTest, DefaultAndBrokenDriveSpecs) {
+TEST_F(DriveTest, DefaultAndBrokenDriveSettings) {
     setenv("PM_DRIVES", "garbage,=,C=relative", 1);
     std::string host;
     ASSERT_EQ(pm::drives::ToHost("C:\\ETC", host), NO_ERROR); // falls back to C=/

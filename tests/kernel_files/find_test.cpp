@@ -13,12 +13,12 @@
 namespace {
 
 // Every name a search finds, one entry per call.
-std::vector<std::string> FindAll(const std::string& spec, USHORT attr, USHORT* firstRc = nullptr) {
+std::vector<std::string> FindAll(const std::string& mask, USHORT attr, USHORT* firstRc = nullptr) {
     std::vector<std::string> names;
     HDIR h = HDIR_CREATE;
     FILEFINDBUF buf{};
     USHORT count = 1;
-    USHORT rc = DosFindFirst(const_cast<PSZ>(spec.c_str()), &h, attr, &buf, sizeof buf, &count, 0);
+    USHORT rc = DosFindFirst(const_cast<PSZ>(mask.c_str()), &h, attr, &buf, sizeof buf, &count, 0);
     if (firstRc)
         *firstRc = rc;
     while (rc == NO_ERROR && count == 1) {
@@ -52,7 +52,7 @@ class FindTest : public DriveTest {
 
 TEST_F(FindTest, WildcardsIgnoreLetterCase) {
     struct Case {
-        const char* spec;
+        const char* mask;
         Names names;
     } cases[] = {
         {"C:\\DIR\\*.TXT", {"Alpha.TXT", "beta.txt"}},
@@ -65,9 +65,9 @@ TEST_F(FindTest, WildcardsIgnoreLetterCase) {
         {"C:/Dir/*A*", {"Alpha.TXT", "README", "beta.txt", "gamma.doc"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.mask);
         USHORT rc = 0;
-        EXPECT_EQ(FindAll(c.spec, FILE_NORMAL, &rc), c.names);
+        EXPECT_EQ(FindAll(c.mask, FILE_NORMAL, &rc), c.names);
         EXPECT_EQ(rc, NO_ERROR);
     }
 }
@@ -192,6 +192,7 @@ TEST_F(FindTest, NothingFoundAndErrors) {
 }
 
 TEST(FindMatch, Patterns) {
+    static const char kSixtyA[] = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
     struct Case {
         const char* pattern;
         const char* name;
@@ -203,7 +204,7 @@ TEST(FindMatch, Patterns) {
         {"?", "ab", false},         {"??", "ab", true},
         {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
         {"*X", "x", true},          {"PROG.CMD", "prog.cmd", true},
-        {"", "x", false},           {"*a*a*a*a*b", std::string(60, 'a').c_str(), false},
+        {"", "x", false},           {"*a*a*a*a*b", kSixtyA, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pm::MatchPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

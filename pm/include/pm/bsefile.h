@@ -146,7 +146,7 @@ typedef FILEFINDBUF* PFILEFINDBUF;
 // Entries come sorted by name. ERROR_NO_MORE_FILES when nothing matches,
 // ERROR_PATH_NOT_FOUND for a missing directory, ERROR_BUFFER_OVERFLOW when
 // not even one entry fits.
-USHORT DosFindFirst(PSZ pszFileSpec, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
+USHORT DosFindFirst(PSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
                     USHORT cbBuf, PUSHORT pcSearch, ULONG ulReserved);
 USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSearch);
 USHORT DosFindClose(HDIR hdir);
