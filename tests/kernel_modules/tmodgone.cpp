@@ -1,0 +1,4 @@
+// A library that the loader cannot find, needed by TMODDEP.
+int GoneValue() {
+    return 1;
+}
