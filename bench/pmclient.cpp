@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     WinRegisterClass(hab, "BenchClient", WinDefWindowProc, 0, 4);
     for (int t = 0; t < tops; ++t) {
         std::string title = "pm " + std::to_string(getpid()) + " " + std::to_string(t);
-        HWND top = WinCreateWindow(HWND_DESKTOP, WC_FRAME, title.c_str(), WS_VISIBLE,
-                                   SHORT(300 + t * 6), SHORT(100 + t * 4), 220, 160, 0, HWND_TOP,
-                                   1, nullptr, nullptr);
+        HWND top =
+            WinCreateWindow(HWND_DESKTOP, WC_FRAME, title.c_str(), WS_VISIBLE, SHORT(300 + t * 6),
+                            SHORT(100 + t * 4), 220, 160, 0, HWND_TOP, 1, nullptr, nullptr);
         for (int k = 0; k < 3; ++k) {
             HWND kid = WinCreateWindow(top, "BenchClient", ("child " + std::to_string(k)).c_str(),
                                        WS_VISIBLE, SHORT(5 + k * 70), 5, 65, 120, 0, HWND_TOP,

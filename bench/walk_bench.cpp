@@ -3,6 +3,7 @@
 // windows of two other pm processes, nested three deep), then times a full
 // walk that reads class, text (WM_QUERYWINDOWPARAMS), style and rectangle
 // of every window against `xwininfo -root -tree`, and prints the ratio.
+// WALK_BENCH_NO_TEXT=1 leaves out the text queries, to see what they cost.
 #include "pm/pm.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ void Walk(HWND parent, WalkCount& count) {
         wp.cchText = 100;
         wp.pszText = text;
         text[0] = '\0';
-        if (!getenv("NOTEXT"))
+        if (!getenv("WALK_BENCH_NO_TEXT"))
             WinSendMsg(h, WM_QUERYWINDOWPARAMS, &wp, 0);
         ULONG style = WinQueryWindowULong(h, QWL_STYLE);
         RECTL r;
@@ -168,8 +169,8 @@ int main(int argc, char** argv) {
     Child x = Spawn({dir + "/bench_xclient", "50"});
     Child p1 = Spawn({dir + "/bench_pmclient", "25"});
     Child p2 = Spawn({dir + "/bench_pmclient", "25"});
-    bool ok = ReadLine(x.out) == "ready" && ReadLine(p1.out) == "ready" &&
-              ReadLine(p2.out) == "ready";
+    bool ok =
+        ReadLine(x.out) == "ready" && ReadLine(p1.out) == "ready" && ReadLine(p2.out) == "ready";
     if (!ok) {
         fprintf(stderr, "walk_bench: a client did not start\n");
         return 1;

@@ -73,6 +73,8 @@ bool ReadAvailable(int fd, std::string& buf) {
         ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n > 0) {
             buf.append(chunk, size_t(n));
+            if (size_t(n) < sizeof chunk)
+                return true; // all there was
             continue;
         }
         if (n == 0)

@@ -2,6 +2,7 @@
 // timers.
 #include "kernel/apiscope.h"
 #include "kernel/segments.h"
+#include "kernel/semaphores.h"
 #include "kernel/settings.h"
 #include "win/queue.h"
 
@@ -266,18 +267,27 @@ bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove
             SyncGivenSegments();
         return true;
     }
-    for (auto& w : AllLocal()) {
-        if (w->queue.get() != q)
-            continue;
-        bool paint;
-        {
+    std::vector<HWND> dirty;
+    {
+        std::lock_guard<std::mutex> g(q->m);
+        dirty.assign(q->dirty.begin(), q->dirty.end());
+    }
+    for (HWND h : dirty) {
+        std::shared_ptr<Window> w = FindLocal(h);
+        bool paint = false, stale = !w;
+        if (w) {
             std::lock_guard<std::mutex> g(RegistryMutex());
             paint = w->invalid && w->mapped && !w->updateDisabled && !w->destroying;
+            stale = !w->invalid || w->destroying;
+        }
+        if (stale) {
+            std::lock_guard<std::mutex> g(q->m);
+            q->dirty.erase(h);
         }
         if (!paint)
             continue;
         QMSG m{};
-        m.hwnd = w->hwnd;
+        m.hwnd = h;
         m.msg = WM_PAINT;
         if (Matches(m, filter, first, last)) {
             out = m;
@@ -443,8 +453,8 @@ BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG ms
         SetError(ERROR_INVALID_FUNCTION);
         return FALSE;
     }
+    ServeReady(q);
     for (;;) {
-        ServeReady(q);
         if (Take(q, *pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, true))
             return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
         WaitAndServe(q, NextTimerMs(q), {});
@@ -556,4 +566,39 @@ BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) {
     size_t before = q->timers.size();
     std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
     return q->timers.size() != before ? TRUE : FALSE;
+}
+
+USHORT WinMsgSemWait(HSEM hsem, LONG lTimeout) {
+    pm::ApiScope scope;
+    if (pm::sem::Check(hsem) != NO_ERROR)
+        return ERROR_INVALID_HANDLE;
+    Queue* q = CurrentQueue();
+    std::shared_ptr<Waker> waker = ThreadWaker();
+    pm::sem::AddClearListener(hsem, waker->fd);
+    bool forever = lTimeout < 0;
+    auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : lTimeout);
+    USHORT rc = ERROR_SEM_TIMEOUT;
+    for (;;) {
+        if (!pm::sem::IsSet(hsem)) {
+            rc = NO_ERROR;
+            break;
+        }
+        long left = forever
+                        ? 100
+                        : long(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now())
+                                   .count());
+        if (left <= 0)
+            break;
+        // A clear by another process is not signalled: look again now and then.
+        int wait = int(std::min<long>(left, 100));
+        if (q) {
+            WaitAndServe(q, wait, {});
+        } else {
+            pollfd pfd{waker->fd, POLLIN, 0};
+            poll(&pfd, 1, wait);
+            waker->Drain();
+        }
+    }
+    pm::sem::RemoveClearListener(hsem, waker->fd);
+    return rc;
 }

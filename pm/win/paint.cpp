@@ -34,8 +34,13 @@ void AddInvalid(const std::shared_ptr<Window>& w, const RECTL& r) {
             w->invalid = true;
         }
     }
-    if (w->queue)
+    if (w->queue) {
+        {
+            std::lock_guard<std::mutex> g(w->queue->m);
+            w->queue->dirty.insert(w->hwnd);
+        }
         w->queue->Wake();
+    }
 }
 
 void ReleaseSurface(Window& w) {

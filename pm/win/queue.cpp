@@ -241,14 +241,22 @@ void ServeReady(Queue* q) {
             rec->done = true;
             rec->wake->Wake();
         }
-        // Frames of other processes.
-        if (q->listenFd >= 0)
+        // Frames of other processes: one look at every socket.
+        std::vector<pollfd> fds;
+        fds.push_back({q->listenFd, POLLIN, 0});
+        for (auto& p : q->peers)
+            fds.push_back({p->fd, POLLIN, 0});
+        if (poll(fds.data(), nfds_t(fds.size()), 0) > 0 && fds[0].revents)
             AcceptPeers(q);
         // A copy: serving a frame may wait and so come back here.
-        std::vector<std::shared_ptr<PeerIn>> peers = q->peers;
+        std::vector<std::shared_ptr<PeerIn>> peers;
+        for (size_t i = 1; i < fds.size(); ++i)
+            if (fds[i].revents)
+                peers.push_back(q->peers[i - 1]);
         for (auto& p : peers) {
             if (p->fd < 0)
                 continue;
+            did = true;
             if (HandleFrames(q, p))
                 continue;
             close(p->fd);
@@ -269,11 +277,28 @@ void ServeReady(Queue* q) {
     }
 }
 
+// What needs no system call: thread sends and X events read already.
+static void ServeQueued(Queue* q) {
+    for (;;) {
+        bool sends;
+        {
+            std::lock_guard<std::mutex> g(q->m);
+            sends = !q->sends.empty();
+        }
+        if (sends || (q->conn && q->conn->HasQueuedEvent()))
+            ServeReady(q);
+        else
+            return;
+    }
+}
+
 std::vector<int> WaitAndServe(Queue* q, int timeoutMs, const std::vector<int>& extra) {
     std::vector<pollfd> fds;
     size_t firstExtra = 0;
     if (q) {
-        ServeReady(q);
+        // Nothing may be left where poll cannot see it: events xcb read
+        // already, sends queued by threads.
+        ServeQueued(q);
         if (q->conn)
             q->conn->Flush();
         fds.push_back({q->waker->fd, POLLIN, 0});

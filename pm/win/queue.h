@@ -75,6 +75,7 @@ class Queue {
     std::deque<std::shared_ptr<SendRecord>> sends;
     std::vector<Timer> timers;
     bool quitPending = false;
+    std::set<HWND> dirty; // windows with an update region
     size_t maxPosted = 0;
 
     int inSendDepth = 0; // handling a message sent by another thread

@@ -95,6 +95,7 @@ struct Connection::Impl {
     xcb_screen_t* screen = nullptr;
     xcb_visualtype_t* visual = nullptr;
     uint32_t idMask = 0;
+    xcb_generic_event_t* held = nullptr; // taken by HasQueuedEvent
     int wmChecked = -1;
     std::chrono::steady_clock::time_point wmCheckedAt;
 };
@@ -130,6 +131,8 @@ std::unique_ptr<Connection> Connection::Open() {
 }
 
 Connection::~Connection() {
+    if (impl_)
+        free(impl_->held);
     if (impl_ && impl_->c)
         xcb_disconnect(impl_->c);
 }
@@ -472,9 +475,17 @@ bool Connection::Sync() {
     return !Broken();
 }
 
+bool Connection::HasQueuedEvent() {
+    if (impl_->held)
+        return true;
+    impl_->held = xcb_poll_for_queued_event(impl_->c);
+    return impl_->held != nullptr;
+}
+
 bool Connection::NextEvent(Event& e) {
     for (;;) {
-        xcb_generic_event_t* ev = xcb_poll_for_event(impl_->c);
+        xcb_generic_event_t* ev = impl_->held ? impl_->held : xcb_poll_for_event(impl_->c);
+        impl_->held = nullptr;
         if (!ev)
             return false;
         uint8_t type = ev->response_type & 0x7F;

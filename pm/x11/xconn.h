@@ -123,6 +123,8 @@ class Connection {
 
     // The next queued event without blocking; false when none is queued.
     bool NextEvent(Event& e);
+    // True when an event was read from the server and waits in memory.
+    bool HasQueuedEvent();
 
     // A cairo surface drawing on the window (a cairo_surface_t*).
     void* CreateSurface(Xid w, int width, int height);

@@ -511,3 +511,37 @@ TEST_F(Messages, PaintAfterInvalidationAndExpose) {
         0);
     EXPECT_EQ(out.substr(0, 8), "255 0 0 ") << out;
 }
+
+TEST_F(Messages, MsgSemWaitTimesOutAndServesSends) {
+    HWND w = Make(HWND_DESKTOP, 0, 0, 10, 10);
+    static ULONG sem = 0;
+    ASSERT_EQ(DosSemSet(&sem), 0);
+    Pump();
+    Log().clear();
+    WinPostMsg(w, WM_USER + 60, 0, 0);
+    std::atomic<bool> sent{false};
+    std::thread t([&] {
+        WinSendMsg(w, WM_USER + 61, 0, 0);
+        sent = true;
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WinMsgSemWait(&sem, 300), ERROR_SEM_TIMEOUT);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    t.join();
+    EXPECT_TRUE(sent);
+    // The send ran during the wait; the posted message still waits.
+    EXPECT_EQ(MessagesOf(w), std::vector<ULONG>{WM_USER + 61});
+    Pump();
+    EXPECT_EQ(MessagesOf(w, {WM_PAINT}), (std::vector<ULONG>{WM_USER + 61, WM_USER + 60}));
+
+    // A clear by another thread ends the wait early.
+    std::thread clearer([] {
+        std::this_thread::sleep_for(50ms);
+        DosSemClear(&sem);
+    });
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WinMsgSemWait(&sem, 20000), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    clearer.join();
+    EXPECT_EQ(WinMsgSemWait(nullptr, 10), ERROR_INVALID_HANDLE);
+}

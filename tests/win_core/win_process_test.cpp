@@ -175,3 +175,22 @@ TEST_F(Processes, IdleProgramUsesNoCpu) {
     ASSERT_GE(before, 0);
     EXPECT_LE(after - before, 1) << "ticks used while idle";
 }
+
+TEST_F(Processes, TextQueryFillsAGivenSegment) {
+    HWND theirs = peer.Create(0, "Peer", "Segment_Text", 0, 0, 10, 10);
+    ASSERT_NE(theirs, 0u);
+    const USHORT maxLength = 100;
+    SEL sel = 0, given = 0;
+    ASSERT_EQ(DosAllocSeg(sizeof(WNDPARAMS) + maxLength + 1, &sel, SEG_GIVEABLE), 0);
+    ASSERT_EQ(DosGiveSeg(sel, PID(peer.p.Pid()), &given), 0);
+    auto* wp = static_cast<WNDPARAMS*>(MAKEP(given, 0));
+    memset(wp, 0, sizeof *wp);
+    wp->fsStatus = WPM_TEXT;
+    wp->cchText = maxLength;
+    wp->pszText = reinterpret_cast<PSZ>(wp) + sizeof(WNDPARAMS);
+    wp->pszText[0] = '\0';
+    EXPECT_TRUE(WinSendMsg(theirs, WM_QUERYWINDOWPARAMS, wp, 0));
+    EXPECT_STREQ(wp->pszText, "Segment_Text");
+    EXPECT_EQ(wp->cchText, 12);
+    DosFreeSeg(sel);
+}
