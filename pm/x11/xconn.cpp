@@ -419,8 +419,8 @@ uint32_t Connection::ClientPid(Xid w) {
         if (it != pidCache.map.end() && now - it->second.at < std::chrono::seconds(2))
             return it->second.pid;
     }
-    xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    xcb_res_query_client_ids_cookie_t ck = xcb_res_query_client_ids(impl_->c, 1, &spec);
+    xcb_res_client_id_spec_t ask{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_query_client_ids_cookie_t ck = xcb_res_query_client_ids(impl_->c, 1, &ask);
     xcb_generic_error_t* err = nullptr;
     Reply<xcb_res_query_client_ids_reply_t> r{xcb_res_query_client_ids_reply(impl_->c, ck, &err)};
     free(err);
