@@ -182,8 +182,7 @@ BOOL WinSetFocus(HWND, HWND hwnd) {
         Xid target = c->Root();
         for (HWND h = hwnd; h && h != HWND_DESKTOP && h != HWND_OBJECT;
              h = WinQueryWindow(h, QW_PARENT, FALSE)) {
-            WinInfo i;
-            if (GetInfo(h, i, InfoBasic) && i.viewable) {
+            if (WinIsWindowVisible(h)) {
                 target = h;
                 break;
             }

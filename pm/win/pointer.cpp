@@ -99,8 +99,7 @@ BOOL WinSetCapture(HWND, HWND hwnd) {
     if (hwnd == HWND_DESKTOP)
         hwnd = 0;
     if (hwnd) {
-        WinInfo info;
-        if (!GetInfo(hwnd, info, InfoBasic) || !info.viewable) {
+        if (!WinIsWindowVisible(hwnd)) {
             SetError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
