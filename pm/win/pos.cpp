@@ -1,5 +1,6 @@
 // Moving, sizing, showing, hiding and stacking windows of any process.
 #include "kernel/apiscope.h"
+#include "win/input.h"
 #include "win/queue.h"
 
 #include <unistd.h>
@@ -181,6 +182,10 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
     for (Planned& p : plans)
         if (p.local)
             ReportGeometry(p.local);
+    // Activation and focus send messages: after the X work, outside the grab.
+    for (Planned& p : plans)
+        if (p.swp.fs & (SWP_ACTIVATE | SWP_DEACTIVATE | SWP_FOCUSACTIVATE | SWP_FOCUSDEACTIVATE))
+            ApplyActivationFlags(p.swp.hwnd, p.swp.fs);
     return all;
 }
 

@@ -1,6 +1,8 @@
 // Anchor blocks, message queues and the wait of a queue thread.
 #include "win/queue.h"
 
+#include "win/input.h"
+
 #include "kernel/apiscope.h"
 #include "kernel/segments.h"
 #include "kernel/settings.h"
@@ -50,6 +52,12 @@ void AcceptPeers(Queue* q) {
 
 // Events of the thread's windows become pm messages and state changes.
 void HandleEvent(Queue* q, const x11::Event& e) {
+    if (HandleInputEvent(q, e))
+        return;
+    if (e.kind == x11::Event::Property && e.window == q->conn->Root()) {
+        HandleRootProperty(q, e.atom);
+        return;
+    }
     std::shared_ptr<Window> w = FindLocal(e.window);
     if (!w)
         return;
@@ -392,6 +400,8 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) {
         if (fd >= 0)
             close(fd);
         q->hmq = nextHmq++;
+        // Desktop-wide state (system colours and values) changes on the root.
+        q->conn->SelectRootProperties();
         pm::x11::SetThreadConnection(q->conn.get());
         currentQueue = q;
         std::lock_guard<std::mutex> g(queuesMutex);
@@ -418,6 +428,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
         if (w->queue == q)
             DestroyLocal(w);
     q->alive = false;
+    ForgetQueueInput(q.get());
     q->conn->Flush();
     {
         std::lock_guard<std::mutex> g(queuesMutex);

@@ -1,5 +1,6 @@
 // The X connection: requests, pipelined queries of many windows, events.
 #include "x11/xconn.h"
+#include "x11/ximpl.h"
 
 #include <cairo-xcb.h>
 #include <xcb/res.h>
@@ -34,6 +35,9 @@ const char* const kAtomNames[] = {
     "_NET_MOVERESIZE_WINDOW",
     "_NET_ACTIVE_WINDOW",
     "_NET_CLOSE_WINDOW",
+    "_PM_ACTIVE_WINDOW",
+    "_PM_SYSCOLORS",
+    "_PM_SYSVALUES",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 
@@ -90,16 +94,6 @@ uint32_t AtomValue(Atom a) {
     return atomValues[size_t(a)];
 }
 
-struct Connection::Impl {
-    xcb_connection_t* c = nullptr;
-    xcb_screen_t* screen = nullptr;
-    xcb_visualtype_t* visual = nullptr;
-    uint32_t idMask = 0;
-    xcb_generic_event_t* held = nullptr; // taken by HasQueuedEvent
-    int wmChecked = -1;
-    std::chrono::steady_clock::time_point wmCheckedAt;
-};
-
 std::unique_ptr<Connection> Connection::Open() {
     int screenNo = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
@@ -131,8 +125,11 @@ std::unique_ptr<Connection> Connection::Open() {
 }
 
 Connection::~Connection() {
-    if (impl_)
+    if (impl_) {
         free(impl_->held);
+        if (impl_->keysyms)
+            xcb_key_symbols_free(impl_->keysyms);
+    }
     if (impl_ && impl_->c)
         xcb_disconnect(impl_->c);
 }
@@ -161,7 +158,9 @@ Xid Connection::CreateWindow(Xid parent, int x, int y, int w, int h, bool southW
         impl_->screen->white_pixel,
         XCB_GRAVITY_NORTH_WEST,
         uint32_t(southWestGravity ? XCB_GRAVITY_SOUTH_WEST : XCB_GRAVITY_NORTH_WEST),
-        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE,
+        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
+            XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
     };
     xcb_create_window(c, XCB_COPY_FROM_PARENT, id, parent, int16_t(x), int16_t(y),
                       uint16_t(w < 1 ? 1 : w), uint16_t(h < 1 ? 1 : h), 0,
@@ -557,7 +556,10 @@ bool Connection::NextEvent(Event& e) {
             }
             break;
         }
-        default: e.kind = Event::Other; break;
+        default:
+            if (!TranslateInput(*impl_, ev, e))
+                e.kind = Event::Other;
+            break;
         }
         free(ev);
         if (e.kind != Event::None)
@@ -582,6 +584,13 @@ Lease::Lease() {
         conn_ = threadConn;
         return;
     }
+    lock_ = std::unique_lock<std::recursive_mutex>(sharedMutex);
+    if (!sharedConn || sharedConn->Broken())
+        sharedConn = Connection::Open();
+    conn_ = sharedConn.get();
+}
+
+Lease::Lease(ProcessWide) {
     lock_ = std::unique_lock<std::recursive_mutex>(sharedMutex);
     if (!sharedConn || sharedConn->Broken())
         sharedConn = Connection::Open();

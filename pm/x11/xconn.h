@@ -32,6 +32,9 @@ enum class Atom : int {
     NetMoveResizeWindow,
     NetActiveWindow,
     NetCloseWindow,
+    PmActiveWindow,
+    PmSysColors,
+    PmSysValues,
     Count
 };
 
@@ -39,12 +42,61 @@ enum class Atom : int {
 uint32_t AtomValue(Atom a);
 
 struct Event {
-    enum Kind { None, Configure, Map, Unmap, Expose, Destroy, Property, Delete, Other };
+    enum Kind {
+        None,
+        Configure,
+        Map,
+        Unmap,
+        Expose,
+        Destroy,
+        Property,
+        Delete,
+        // Device events of a window of this client (x, y in the window,
+        // rootX, rootY on the root; detail: keycode or button).
+        KeyDown,
+        KeyUp,
+        ButtonDown,
+        ButtonUp,
+        Motion,
+        // Raw events of the whole display (no window, no position).
+        RawKeyDown,
+        RawKeyUp,
+        RawButtonDown,
+        RawButtonUp,
+        RawMotion,
+        Other
+    };
     Kind kind = None;
     Xid window = 0;
     int x = 0, y = 0, w = 0, h = 0;
     int count = 0;     // Expose: how many more follow
     uint32_t atom = 0; // Property
+    uint32_t detail = 0;
+    uint16_t state = 0; // modifier and button mask
+    uint32_t time = 0;
+    int rootX = 0, rootY = 0;
+};
+
+// The server's pointer: where it is, the window below it, buttons and modifiers.
+struct PointerState {
+    int rootX = 0, rootY = 0;
+    Xid child = 0;
+    uint16_t mask = 0;
+};
+
+// Modifier bits of the core protocol.
+enum ModMask : uint16_t {
+    ModShift = 1,
+    ModLock = 2,
+    ModControl = 4,
+    Mod1 = 8,
+    Mod2 = 16,
+    Mod3 = 32,
+    Mod4 = 64,
+    Mod5 = 128,
+    ModButton1 = 256,
+    ModButton2 = 512,
+    ModButton3 = 1024,
 };
 
 // What a query collects for one window; each part is asked for with a bit.
@@ -126,13 +178,50 @@ class Connection {
     // True when an event was read from the server and waits in memory.
     bool HasQueuedEvent();
 
+    // Input (x11/xinput.cpp).
+    void SetInputFocus(Xid w);
+    Xid InputFocus(); // 0 for none, the root for pointer-root
+    // An active pointer grab that reports every button and motion to w.
+    bool GrabPointer(Xid w, uint32_t cursor);
+    void UngrabPointer();
+    void ChangeGrabCursor(uint32_t cursor);
+    bool QueryPointer(PointerState& out);
+    void WarpPointer(int rootX, int rootY);
+    bool QueryKeymap(uint8_t keys[32]);
+    // The keysym in a column of the keyboard map (0 plain, 1 shifted).
+    uint32_t KeysymOf(uint8_t keycode, int column);
+    std::vector<uint8_t> KeycodesOf(uint32_t keysym);
+    // The modifier bits that NumLock and ScrollLock stand for (0: none).
+    uint16_t ModifierOfKeysym(uint32_t keysym);
+    // XInput 2.2 raw events of the whole display on this connection.
+    bool SelectRawInput(bool on);
+    bool GrabKey(uint8_t keycode, uint16_t modifiers);
+    void UngrabKey(uint8_t keycode, uint16_t modifiers);
+    // Events of the root's properties on this connection.
+    void SelectRootProperties();
+    uint32_t CreateFontCursor(int glyph);
+    // A 32x32 cursor: source bits (1: white), mask bits (1: shown), rows of
+    // 4 bytes, top row first, leftmost pixel in the high bit.
+    uint32_t CreateBitmapCursor(const uint8_t source[128], const uint8_t mask[128], int hotX,
+                                int hotY);
+    void FreeCursor(uint32_t cursor);
+    void SetWindowCursor(Xid w, uint32_t cursor);
+    // XFixes: hides or shows the pointer on the whole screen for this client.
+    bool ShowCursor(bool show);
+    // The root window's background colour (0x00RRGGBB), repainted at once.
+    void SetRootBackground(uint32_t rgb);
+    // A root pixel as 0x00RRGGBB (tests and checks).
+    bool RootPixel(int x, int y, uint32_t& rgb);
+
     // A cairo surface drawing on the window (a cairo_surface_t*).
     void* CreateSurface(Xid w, int width, int height);
     static void ResizeSurface(void* surface, int width, int height);
 
+    // The inside, known only to the files of pm/x11 (x11/ximpl.h).
+    struct Impl;
+
   private:
     Connection() = default;
-    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
@@ -142,6 +231,10 @@ class Connection {
 class Lease {
   public:
     Lease();
+    // The process's shared connection even on a queue thread: for resources
+    // that must outlive any one queue (cursors, the pointer's hiding).
+    struct ProcessWide {};
+    explicit Lease(ProcessWide);
     ~Lease();
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;

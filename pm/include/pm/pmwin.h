@@ -233,5 +233,7 @@ BOOL WinIsWindowShowing(HWND hwnd);
 #define CLR_PALEGRAY 15L
 BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
 
+#include "pm/pmwininput.h"
 #include "pm/pmwinmsg.h"
 #include "pm/pmwinpos.h"
+#include "pm/pmwinsys.h"

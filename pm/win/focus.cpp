@@ -1,0 +1,225 @@
+// The focus window and the active window. The X input focus is the focus
+// of the desktop; the active window is a root property, so every process
+// sees the same one.
+#include "kernel/apiscope.h"
+#include "win/input.h"
+
+#include <cstring>
+
+namespace pm::win {
+
+namespace {
+
+std::mutex focusMutex;
+HWND localFocus = 0; // this process's focus when X cannot hold it (hidden windows)
+
+bool Exists(HWND hwnd, WinInfo* out = nullptr) {
+    WinInfo info;
+    bool ok = hwnd && GetInfo(hwnd, info, InfoBasic);
+    if (out)
+        *out = info;
+    return ok;
+}
+
+HWND ReadActive(x11::Connection& c) {
+    std::string v;
+    uint32_t h = 0;
+    if (c.WindowManagerRunning() && c.GetProperty(c.Root(), x11::Atom::NetActiveWindow, v) &&
+        v.size() >= 4) {
+        memcpy(&h, v.data(), 4);
+        if (h)
+            return HWND(h);
+    }
+    if (c.GetProperty(c.Root(), x11::Atom::PmActiveWindow, v) && v.size() >= 4)
+        memcpy(&h, v.data(), 4);
+    return HWND(h);
+}
+
+void WriteActive(HWND hwnd) {
+    x11::Lease c;
+    if (!c)
+        return;
+    uint32_t v = hwnd;
+    c->SetProperty(c->Root(), x11::Atom::PmActiveWindow, x11::Atom::Cardinal, 32, &v, 1);
+    c->Flush();
+}
+
+bool IsDescendantOrSelf(HWND hwnd, HWND ancestor) {
+    for (int depth = 0; hwnd && depth < 256; ++depth) {
+        if (hwnd == ancestor)
+            return true;
+        HWND p = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+        if (!p || p == HWND_DESKTOP || p == HWND_OBJECT)
+            return false;
+        hwnd = p;
+    }
+    return false;
+}
+
+// Makes top the active window; the focus follows when giveFocus is set.
+void Activate(HWND top, bool giveFocus) {
+    HWND old = WinQueryActiveWindow(HWND_DESKTOP, FALSE);
+    WinInfo info;
+    if (!Exists(top, &info))
+        return;
+    if (old != top) {
+        WriteActive(top);
+        if (old && Exists(old))
+            SendTo(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
+        {
+            x11::Lease c;
+            if (c) {
+                if (!info.pm && c->WindowManagerRunning()) {
+                    uint32_t data[5] = {2, 0, 0, 0, 0};
+                    c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
+                } else {
+                    c->Configure(top, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Above);
+                    if (!info.pm && info.viewable)
+                        c->SetInputFocus(top);
+                }
+                c->Sync();
+            }
+        }
+        SnapshotForget(top);
+        if (info.pm)
+            SendTo(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(old));
+    }
+    if (!giveFocus || !info.pm)
+        return;
+    HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
+    if (f && IsDescendantOrSelf(f, top))
+        return;
+    HWND saved = (info.st.flags & kStateFrame) ? HWND(info.st.focusSave) : 0;
+    WinSetFocus(HWND_DESKTOP,
+                saved && Exists(saved) && IsDescendantOrSelf(saved, top) ? saved : top);
+}
+
+} // namespace
+
+HWND TopLevelOf(HWND hwnd) {
+    for (int depth = 0; hwnd && depth < 256; ++depth) {
+        HWND p = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+        if (!p || p == HWND_DESKTOP || p == HWND_OBJECT)
+            return hwnd;
+        hwnd = p;
+    }
+    return hwnd;
+}
+
+void ApplyActivationFlags(HWND hwnd, USHORT fs) {
+    if (fs & SWP_FOCUSACTIVATE) {
+        WinSetFocus(HWND_DESKTOP, hwnd);
+    } else if (fs & SWP_ACTIVATE) {
+        WinSetActiveWindow(HWND_DESKTOP, hwnd);
+    }
+    if (fs & SWP_FOCUSDEACTIVATE) {
+        HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
+        if (f && IsDescendantOrSelf(f, hwnd))
+            WinSetFocus(HWND_DESKTOP, 0);
+    }
+    if (fs & (SWP_DEACTIVATE | SWP_FOCUSDEACTIVATE)) {
+        HWND top = TopLevelOf(hwnd);
+        if (WinQueryActiveWindow(HWND_DESKTOP, FALSE) == top) {
+            WriteActive(0);
+            SendTo(top, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(0));
+        }
+    }
+}
+
+} // namespace pm::win
+
+using namespace pm::win;
+namespace x11 = pm::x11;
+
+HWND WinQueryFocus(HWND, BOOL) {
+    pm::ApiScope scope;
+    Xid f;
+    Xid root;
+    {
+        x11::Lease c;
+        if (!c)
+            return 0;
+        f = c->InputFocus();
+        root = c->Root();
+    }
+    HWND local;
+    {
+        std::lock_guard<std::mutex> g(focusMutex);
+        local = localFocus;
+    }
+    // A focus X could not take (a hidden window) sits below the X focus.
+    if (local && FindLocal(local) && (!f || f == root || IsDescendantOrSelf(local, HWND(f))))
+        return local;
+    if (!f || f == root)
+        return 0;
+    return Exists(HWND(f)) ? HWND(f) : 0;
+}
+
+BOOL WinSetFocus(HWND, HWND hwnd) {
+    pm::ApiScope scope;
+    if (hwnd == HWND_DESKTOP)
+        hwnd = 0;
+    WinInfo info;
+    if (hwnd && !Exists(hwnd, &info)) {
+        SetError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    HWND old = WinQueryFocus(HWND_DESKTOP, FALSE);
+    if (old == hwnd && hwnd)
+        return TRUE;
+    HWND top = hwnd ? TopLevelOf(hwnd) : 0;
+    if (top && info.pm && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)
+        Activate(top, false);
+    {
+        std::lock_guard<std::mutex> g(focusMutex);
+        localFocus = hwnd && FindLocal(hwnd) ? hwnd : 0;
+    }
+    {
+        x11::Lease c;
+        if (!c)
+            return FALSE;
+        // X focuses only viewable windows: the nearest one that is.
+        Xid target = c->Root();
+        for (HWND h = hwnd; h && h != HWND_DESKTOP && h != HWND_OBJECT;
+             h = WinQueryWindow(h, QW_PARENT, FALSE)) {
+            if (WinIsWindowVisible(h)) {
+                target = h;
+                break;
+            }
+        }
+        c->SetInputFocus(target);
+        c->Sync();
+    }
+    if (top && info.pm && (info.st.flags & kStateFrame) == 0) {
+        WinInfo ti;
+        if (Exists(top, &ti) && ti.pm && (ti.st.flags & kStateFrame))
+            UpdateSharedState(top, [hwnd](SharedState& st) { st.focusSave = hwnd; });
+    }
+    if (old && Exists(old))
+        SendTo(old, WM_SETFOCUS, MPFROMHWND(hwnd), MPFROMSHORT(FALSE));
+    if (hwnd && info.pm)
+        SendTo(hwnd, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
+    return TRUE;
+}
+
+BOOL WinSetActiveWindow(HWND, HWND hwnd) {
+    pm::ApiScope scope;
+    if (!hwnd || hwnd == HWND_DESKTOP || !Exists(hwnd)) {
+        SetError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    Activate(TopLevelOf(hwnd), true);
+    return TRUE;
+}
+
+HWND WinQueryActiveWindow(HWND, BOOL) {
+    pm::ApiScope scope;
+    HWND h;
+    {
+        x11::Lease c;
+        if (!c)
+            return 0;
+        h = ReadActive(*c.get());
+    }
+    return h && Exists(h) ? h : 0;
+}

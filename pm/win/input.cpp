@@ -1,0 +1,303 @@
+// Keyboard and mouse events become WM_CHAR and mouse messages: keys go to
+// the focus window, the mouse to the window under the pointer or the
+// capture window. Raw events of the whole display go to the input hooks.
+#include "win/input.h"
+
+#include "kernel/apiscope.h"
+
+#include "x11/xkeys.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace pm::win {
+
+namespace {
+
+std::mutex stateMutex;
+std::array<bool, 256> keyDown{}; // keys of this process's windows
+uint8_t lastPressed = 0;         // a release of this key alone is KC_LONEKEY
+struct Click {
+    int button = 0;
+    uint32_t time = 0;
+    int rootX = 0, rootY = 0;
+    HWND hwnd = 0;
+};
+Click lastClick;
+
+// The hook's view: keys down on the whole display, from raw events.
+std::array<bool, 256> rawDown{};
+
+HWND FocusTarget(const std::shared_ptr<Window>& w) {
+    HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
+    if (f && FindLocal(f))
+        return f;
+    return w->hwnd;
+}
+
+ULONG PmButton(uint32_t xButton) {
+    bool swap = SysValue(SV_SWAPBUTTON) != 0;
+    int b = xButton == 1 ? 1 : xButton == 3 ? 2 : xButton == 2 ? 3 : 0;
+    if (swap && b == 1)
+        b = 2;
+    else if (swap && b == 2)
+        b = 1;
+    return ULONG(b);
+}
+
+ULONG ButtonMsg(ULONG button, int what) { // what: 0 down, 1 up, 2 double click
+    return WM_BUTTON1DOWN + (button - 1) * 3 + ULONG(what);
+}
+
+void PostTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, uint32_t time, int rootX, int rootY,
+            int rootH) {
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w || w->destroying)
+        return;
+    QMSG m{};
+    m.hwnd = hwnd;
+    m.msg = msg;
+    m.mp1 = mp1;
+    m.mp2 = mp2;
+    m.time = time;
+    m.ptl.x = rootX;
+    m.ptl.y = rootH - 1 - rootY;
+    PostToQueue(w->queue, m, false);
+}
+
+int HeightOf(const std::shared_ptr<Window>& w) {
+    std::lock_guard<std::mutex> g(RegistryMutex());
+    return w->cy;
+}
+
+void KeyEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
+    bool up = e.kind == x11::Event::KeyUp;
+    if (TakeSwallowed(up ? x11::Event::RawKeyUp : x11::Event::RawKeyDown, e.detail, e.time))
+        return;
+    bool prev = false, lone = false;
+    {
+        std::lock_guard<std::mutex> g(stateMutex);
+        uint8_t k = uint8_t(e.detail);
+        prev = keyDown[k];
+        if (up) {
+            lone = lastPressed == k;
+            keyDown[k] = false;
+        } else {
+            if (!prev)
+                lastPressed = k;
+            keyDown[k] = true;
+        }
+    }
+    MPARAM mp1, mp2;
+    CharParams(*q->conn, uint8_t(e.detail), e.state, up, prev && !up, lone, mp1, mp2);
+    PostTo(FocusTarget(w), WM_CHAR, mp1, mp2, e.time, e.rootX, e.rootY, q->conn->RootHeight());
+}
+
+void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
+    ULONG msg = WM_MOUSEMOVE;
+    if (e.kind != x11::Event::Motion) {
+        bool up = e.kind == x11::Event::ButtonUp;
+        if (TakeSwallowed(up ? x11::Event::RawButtonUp : x11::Event::RawButtonDown, e.detail,
+                          e.time))
+            return;
+        ULONG b = PmButton(e.detail);
+        if (!b)
+            return; // wheel and extra buttons
+        msg = ButtonMsg(b, up ? 1 : 0);
+        if (!up) {
+            std::lock_guard<std::mutex> g(stateMutex);
+            LONG dt = SysValue(SV_DBLCLKTIME);
+            LONG cx = SysValue(SV_CXDBLCLK), cy = SysValue(SV_CYDBLCLK);
+            bool dbl = lastClick.button == int(b) && lastClick.hwnd == w->hwnd &&
+                       e.time - lastClick.time <= uint32_t(dt) &&
+                       abs(e.rootX - lastClick.rootX) <= cx && abs(e.rootY - lastClick.rootY) <= cy;
+            if (dbl) {
+                msg = ButtonMsg(b, 2);
+                lastClick = Click{};
+            } else {
+                lastClick = Click{int(b), e.time, e.rootX, e.rootY, w->hwnd};
+            }
+        }
+    } else if (TakeSwallowed(x11::Event::RawMotion, 0, e.time)) {
+        return;
+    }
+    int cy = HeightOf(w);
+    SHORT x = SHORT(e.x), y = SHORT(cy - 1 - e.y);
+    MPARAM mp1 = MPFROM2SHORT(x, y);
+    MPARAM mp2 = MPFROM2SHORT(HT_NORMAL, ShiftFlags(e.state));
+    PostTo(w->hwnd, msg, mp1, mp2, e.time, e.rootX, e.rootY, q->conn->RootHeight());
+}
+
+// A raw event of the display as the hook sees it.
+void RawEvent(Queue* q, const x11::Event& e) {
+    if (!QueueHasHooks(q))
+        return;
+    x11::Connection& c = *q->conn;
+    x11::PointerState ps;
+    c.QueryPointer(ps);
+    int h = c.RootHeight();
+    QMSG m{};
+    m.time = e.time;
+    m.ptl.x = ps.rootX;
+    m.ptl.y = h - 1 - ps.rootY;
+    uint16_t state = ps.mask & ~uint16_t(x11::ModShift | x11::ModControl | x11::Mod1);
+    {
+        // Shift states from the raw stream itself: the server's mask is
+        // already later than the event.
+        std::lock_guard<std::mutex> g(stateMutex);
+        if (e.kind == x11::Event::RawKeyDown || e.kind == x11::Event::RawKeyUp)
+            rawDown[e.detail & 0xFF] = e.kind == x11::Event::RawKeyDown;
+        for (int k = 8; k < 256; ++k) {
+            if (!rawDown[size_t(k)])
+                continue;
+            USHORT vk = x11::DescribeKey(c, uint8_t(k), 0).vk;
+            if (vk == VK_SHIFT)
+                state |= x11::ModShift;
+            else if (vk == VK_CTRL)
+                state |= x11::ModControl;
+            else if (vk == VK_ALT)
+                state |= x11::Mod1;
+        }
+    }
+    switch (e.kind) {
+    case x11::Event::RawKeyDown:
+    case x11::Event::RawKeyUp: {
+        bool up = e.kind == x11::Event::RawKeyUp;
+        m.msg = WM_CHAR;
+        Xid f = c.InputFocus();
+        m.hwnd = f && f != c.Root() ? HWND(f) : 0;
+        CharParams(c, uint8_t(e.detail), state, up, false, false, m.mp1, m.mp2);
+        break;
+    }
+    case x11::Event::RawButtonDown:
+    case x11::Event::RawButtonUp: {
+        ULONG b = PmButton(e.detail);
+        if (!b)
+            return;
+        m.msg = ButtonMsg(b, e.kind == x11::Event::RawButtonUp ? 1 : 0);
+        m.hwnd = ps.child ? HWND(ps.child) : 0;
+        m.mp1 = MPFROM2SHORT(SHORT(m.ptl.x), SHORT(m.ptl.y));
+        m.mp2 = MPFROM2SHORT(HT_NORMAL, ShiftFlags(state));
+        break;
+    }
+    case x11::Event::RawMotion:
+        m.msg = WM_MOUSEMOVE;
+        m.hwnd = ps.child ? HWND(ps.child) : 0;
+        m.mp1 = MPFROM2SHORT(SHORT(m.ptl.x), SHORT(m.ptl.y));
+        m.mp2 = MPFROM2SHORT(HT_NORMAL, ShiftFlags(state));
+        break;
+    default: return;
+    }
+    if (CallInputHooks(q, m))
+        NoteSwallowed(e.kind, e.kind == x11::Event::RawMotion ? 0 : e.detail, e.time);
+}
+
+} // namespace
+
+USHORT ShiftFlags(uint16_t state) {
+    USHORT f = 0;
+    if (state & x11::ModShift)
+        f |= KC_SHIFT;
+    if (state & x11::ModControl)
+        f |= KC_CTRL;
+    if (state & x11::Mod1)
+        f |= KC_ALT;
+    return f;
+}
+
+void CharParams(x11::Connection& c, uint8_t keycode, uint16_t state, bool up, bool prevDown,
+                bool lone, MPARAM& mp1, MPARAM& mp2) {
+    x11::KeyMeaning k = x11::DescribeKey(c, keycode, state);
+    USHORT fs = ShiftFlags(state);
+    if (k.chr)
+        fs |= KC_CHAR;
+    if (k.vk)
+        fs |= KC_VIRTUALKEY;
+    if (k.scan)
+        fs |= KC_SCANCODE;
+    if (up)
+        fs |= KC_KEYUP;
+    if (prevDown)
+        fs |= KC_PREVDOWN;
+    if (up && lone)
+        fs |= KC_LONEKEY;
+    uint16_t toggled = k.vk == VK_CAPSLOCK   ? uint16_t(x11::ModLock)
+                       : k.vk == VK_NUMLOCK  ? x11::NumLockMask(c)
+                       : k.vk == VK_SCRLLOCK ? x11::ScrollLockMask(c)
+                                             : uint16_t(0);
+    if (toggled && (state & toggled))
+        fs |= KC_TOGGLE;
+    mp1 = MPARAM(uintptr_t(fs) | (uintptr_t(1) << 16) | (uintptr_t(k.scan) << 24));
+    mp2 = MPFROM2SHORT(k.chr, k.vk);
+}
+
+bool HandleInputEvent(Queue* q, const x11::Event& e) {
+    switch (e.kind) {
+    case x11::Event::KeyDown:
+    case x11::Event::KeyUp:
+        if (std::shared_ptr<Window> w = FindLocal(e.window))
+            KeyEvent(q, e, w);
+        return true; // hot keys on the root reached the hooks as raw events
+    case x11::Event::ButtonDown:
+    case x11::Event::ButtonUp:
+    case x11::Event::Motion:
+        if (std::shared_ptr<Window> w = FindLocal(e.window))
+            MouseEvent(q, e, w);
+        return true;
+    case x11::Event::RawKeyDown:
+    case x11::Event::RawKeyUp:
+    case x11::Event::RawButtonDown:
+    case x11::Event::RawButtonUp:
+    case x11::Event::RawMotion: RawEvent(q, e); return true;
+    default: return false;
+    }
+}
+
+} // namespace pm::win
+
+using namespace pm::win;
+namespace x11 = pm::x11;
+
+SHORT WinGetKeyState(HWND, SHORT vkey) {
+    pm::ApiScope scope;
+    x11::Lease c;
+    if (!c)
+        return 0;
+    USHORT vk = USHORT(vkey);
+    x11::PointerState ps;
+    if (!c->QueryPointer(ps))
+        return 0;
+    if (vk == VK_BUTTON1 || vk == VK_BUTTON2 || vk == VK_BUTTON3) {
+        bool swap = SysValue(SV_SWAPBUTTON) != 0;
+        uint16_t bit = vk == VK_BUTTON3             ? x11::ModButton2
+                       : (vk == VK_BUTTON1) != swap ? x11::ModButton1
+                                                    : x11::ModButton3;
+        return (ps.mask & bit) ? SHORT(0x8000) : SHORT(0);
+    }
+    SHORT r = 0;
+    uint16_t toggle = vk == VK_CAPSLOCK   ? uint16_t(x11::ModLock)
+                      : vk == VK_NUMLOCK  ? x11::NumLockMask(*c.get())
+                      : vk == VK_SCRLLOCK ? x11::ScrollLockMask(*c.get())
+                                          : uint16_t(0);
+    if (toggle && (ps.mask & toggle))
+        r |= 1;
+    uint8_t keys[32];
+    if (!c->QueryKeymap(keys))
+        return r;
+    for (uint8_t k : x11::KeycodesOfVk(*c.get(), vk))
+        if (keys[k >> 3] & (1u << (k & 7)))
+            return SHORT(r | SHORT(0x8000));
+    return r;
+}
+
+SHORT WinGetPhysKeyState(HWND, SHORT sc) {
+    pm::ApiScope scope;
+    uint8_t k = x11::KeycodeOfScan(uint8_t(sc));
+    if (!k)
+        return 0;
+    x11::Lease c;
+    uint8_t keys[32];
+    if (!c || !c->QueryKeymap(keys))
+        return 0;
+    return (keys[k >> 3] & (1u << (k & 7))) ? SHORT(0x8000) : SHORT(0);
+}

@@ -1,0 +1,45 @@
+// Inside the input layer: what the queue's event loop hands over, and what
+// the other window files ask of focus, activation and the pointer.
+#pragma once
+
+#include "win/queue.h"
+
+namespace pm::win {
+
+// Device and raw events of a queue's connection; true when it was one.
+bool HandleInputEvent(Queue* q, const x11::Event& e);
+// A property of the root changed (system colours and values, activation).
+void HandleRootProperty(Queue* q, uint32_t atom);
+
+// The input hooks of a queue see one event; true when one swallowed it.
+bool CallInputHooks(Queue* q, QMSG& m);
+bool QueueHasHooks(Queue* q);
+// Whether a device event for one of this process's windows was swallowed
+// by a hook that saw its raw twin first.
+bool TakeSwallowed(x11::Event::Kind rawKind, uint32_t detail, uint32_t time);
+void NoteSwallowed(x11::Event::Kind rawKind, uint32_t detail, uint32_t time);
+
+// WM_CHAR parameters of a key event.
+void CharParams(x11::Connection& c, uint8_t keycode, uint16_t state, bool up, bool prevDown,
+                bool lone, MPARAM& mp1, MPARAM& mp2);
+// KC_ shift flags of a core modifier mask.
+USHORT ShiftFlags(uint16_t state);
+
+// The activation and focus parts of WinSetWindowPos.
+void ApplyActivationFlags(HWND hwnd, USHORT fs);
+
+// The pointer the user is to see, for windows that come and grabs.
+uint32_t CurrentCursor();
+
+// How often the pointer was hidden (SV_POINTERLEVEL).
+int PointerLevel();
+// A queue ends: its hooks and hot keys go with it.
+void ForgetQueueInput(Queue* q);
+
+// The current value of a system value.
+LONG SysValue(int index);
+
+// The window of the desktop's tree whose parent is the desktop, above hwnd.
+HWND TopLevelOf(HWND hwnd);
+
+} // namespace pm::win

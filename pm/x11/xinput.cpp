@@ -1,0 +1,353 @@
+// Input on the X connection: focus, pointer grabs and position, the keyboard
+// map, raw events of the whole display, key grabs, cursors, the root
+// background.
+#include "x11/ximpl.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xfixes.h>
+#include <xcb/xinput.h>
+
+namespace pm::x11 {
+
+namespace {
+
+template <typename T> struct Reply {
+    T* p = nullptr;
+    ~Reply() { free(p); }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+xcb_key_symbols_t* Keysyms(Connection::Impl& im) {
+    if (!im.keysyms)
+        im.keysyms = xcb_key_symbols_alloc(im.c);
+    return im.keysyms;
+}
+
+int XiOpcode(Connection::Impl& im) {
+    if (im.xiOpcode >= 0)
+        return im.xiOpcode;
+    const char name[] = "XInputExtension";
+    Reply<xcb_query_extension_reply_t> r{
+        xcb_query_extension_reply(im.c, xcb_query_extension(im.c, sizeof name - 1, name), nullptr)};
+    im.xiOpcode = r && r->present ? r->major_opcode : 0;
+    return im.xiOpcode;
+}
+
+} // namespace
+
+bool TranslateInput(Connection::Impl& im, xcb_generic_event_t* ev, Event& e) {
+    uint8_t type = ev->response_type & 0x7F;
+    switch (type) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        e.kind = type == XCB_KEY_PRESS ? Event::KeyDown : Event::KeyUp;
+        e.window = k->event;
+        e.detail = k->detail;
+        e.state = k->state;
+        e.time = k->time;
+        e.x = k->event_x;
+        e.y = k->event_y;
+        e.rootX = k->root_x;
+        e.rootY = k->root_y;
+        return true;
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+        auto* b = reinterpret_cast<xcb_button_press_event_t*>(ev);
+        e.kind = type == XCB_BUTTON_PRESS ? Event::ButtonDown : Event::ButtonUp;
+        e.window = b->event;
+        e.detail = b->detail;
+        e.state = b->state;
+        e.time = b->time;
+        e.x = b->event_x;
+        e.y = b->event_y;
+        e.rootX = b->root_x;
+        e.rootY = b->root_y;
+        return true;
+    }
+    case XCB_MOTION_NOTIFY: {
+        auto* m = reinterpret_cast<xcb_motion_notify_event_t*>(ev);
+        e.kind = Event::Motion;
+        e.window = m->event;
+        e.state = m->state;
+        e.time = m->time;
+        e.x = m->event_x;
+        e.y = m->event_y;
+        e.rootX = m->root_x;
+        e.rootY = m->root_y;
+        return true;
+    }
+    case XCB_MAPPING_NOTIFY:
+        if (im.keysyms)
+            xcb_refresh_keyboard_mapping(im.keysyms,
+                                         reinterpret_cast<xcb_mapping_notify_event_t*>(ev));
+        return false;
+    case XCB_GE_GENERIC: {
+        auto* g = reinterpret_cast<xcb_ge_generic_event_t*>(ev);
+        if (im.xiOpcode <= 0 || g->extension != im.xiOpcode)
+            return false;
+        auto* r = reinterpret_cast<xcb_input_raw_key_press_event_t*>(ev);
+        switch (g->event_type) {
+        case XCB_INPUT_RAW_KEY_PRESS: e.kind = Event::RawKeyDown; break;
+        case XCB_INPUT_RAW_KEY_RELEASE: e.kind = Event::RawKeyUp; break;
+        case XCB_INPUT_RAW_BUTTON_PRESS: e.kind = Event::RawButtonDown; break;
+        case XCB_INPUT_RAW_BUTTON_RELEASE: e.kind = Event::RawButtonUp; break;
+        case XCB_INPUT_RAW_MOTION: e.kind = Event::RawMotion; break;
+        default: return false;
+        }
+        e.detail = r->detail;
+        e.time = r->time;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void Connection::SetInputFocus(Xid w) {
+    xcb_set_input_focus(impl_->c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+}
+
+Xid Connection::InputFocus() {
+    Reply<xcb_get_input_focus_reply_t> r{
+        xcb_get_input_focus_reply(impl_->c, xcb_get_input_focus(impl_->c), nullptr)};
+    if (!r || r->focus == XCB_NONE)
+        return 0;
+    return r->focus == XCB_INPUT_FOCUS_POINTER_ROOT ? Root() : r->focus;
+}
+
+bool Connection::GrabPointer(Xid w, uint32_t cursor) {
+    uint16_t mask =
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+    Reply<xcb_grab_pointer_reply_t> r{xcb_grab_pointer_reply(
+        impl_->c,
+        xcb_grab_pointer(impl_->c, 0, w, mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                         cursor, XCB_CURRENT_TIME),
+        nullptr)};
+    return r && r->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
+void Connection::UngrabPointer() {
+    xcb_ungrab_pointer(impl_->c, XCB_CURRENT_TIME);
+}
+
+void Connection::ChangeGrabCursor(uint32_t cursor) {
+    xcb_change_active_pointer_grab(impl_->c, cursor, XCB_CURRENT_TIME,
+                                   XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                       XCB_EVENT_MASK_POINTER_MOTION);
+}
+
+bool Connection::QueryPointer(PointerState& out) {
+    Reply<xcb_query_pointer_reply_t> r{
+        xcb_query_pointer_reply(impl_->c, xcb_query_pointer(impl_->c, Root()), nullptr)};
+    if (!r)
+        return false;
+    out.rootX = r->root_x;
+    out.rootY = r->root_y;
+    out.child = r->child;
+    out.mask = r->mask;
+    return true;
+}
+
+void Connection::WarpPointer(int rootX, int rootY) {
+    xcb_warp_pointer(impl_->c, XCB_NONE, Root(), 0, 0, 0, 0, int16_t(rootX), int16_t(rootY));
+}
+
+bool Connection::QueryKeymap(uint8_t keys[32]) {
+    Reply<xcb_query_keymap_reply_t> r{
+        xcb_query_keymap_reply(impl_->c, xcb_query_keymap(impl_->c), nullptr)};
+    if (!r)
+        return false;
+    memcpy(keys, r->keys, 32);
+    return true;
+}
+
+uint32_t Connection::KeysymOf(uint8_t keycode, int column) {
+    xcb_key_symbols_t* ks = Keysyms(*impl_);
+    return ks ? xcb_key_symbols_get_keysym(ks, keycode, column) : 0;
+}
+
+std::vector<uint8_t> Connection::KeycodesOf(uint32_t keysym) {
+    std::vector<uint8_t> out;
+    xcb_key_symbols_t* ks = Keysyms(*impl_);
+    if (!ks)
+        return out;
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(ks, keysym);
+    for (xcb_keycode_t* p = codes; p && *p; ++p)
+        out.push_back(*p);
+    free(codes);
+    return out;
+}
+
+uint16_t Connection::ModifierOfKeysym(uint32_t keysym) {
+    std::vector<uint8_t> codes = KeycodesOf(keysym);
+    if (codes.empty())
+        return 0;
+    Reply<xcb_get_modifier_mapping_reply_t> r{
+        xcb_get_modifier_mapping_reply(impl_->c, xcb_get_modifier_mapping(impl_->c), nullptr)};
+    if (!r)
+        return 0;
+    xcb_keycode_t* map = xcb_get_modifier_mapping_keycodes(r.p);
+    int per = r->keycodes_per_modifier;
+    for (int mod = 0; mod < 8; ++mod)
+        for (int i = 0; i < per; ++i)
+            for (uint8_t code : codes)
+                if (map[mod * per + i] == code)
+                    return uint16_t(1u << mod);
+    return 0;
+}
+
+bool Connection::SelectRawInput(bool on) {
+    if (XiOpcode(*impl_) <= 0)
+        return false;
+    // Announcing 2.2 keeps raw events coming while another client grabs.
+    Reply<xcb_input_xi_query_version_reply_t> v{xcb_input_xi_query_version_reply(
+        impl_->c, xcb_input_xi_query_version(impl_->c, 2, 2), nullptr)};
+    if (!v || v->major_version < 2)
+        return false;
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask{};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.bits = on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS |
+                              XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
+                              XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                              XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+                              XCB_INPUT_XI_EVENT_MASK_RAW_MOTION)
+                   : 0u;
+    xcb_generic_error_t* err = xcb_request_check(
+        impl_->c, xcb_input_xi_select_events_checked(impl_->c, Root(), 1, &mask.head));
+    bool ok = !err;
+    free(err);
+    return ok;
+}
+
+bool Connection::GrabKey(uint8_t keycode, uint16_t modifiers) {
+    xcb_generic_error_t* err =
+        xcb_request_check(impl_->c, xcb_grab_key_checked(impl_->c, 1, Root(), modifiers, keycode,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    bool ok = !err;
+    free(err);
+    return ok;
+}
+
+void Connection::UngrabKey(uint8_t keycode, uint16_t modifiers) {
+    xcb_ungrab_key(impl_->c, keycode, Root(), modifiers);
+}
+
+void Connection::SelectRootProperties() {
+    // Other clients' masks on the root are theirs; this one is ours alone.
+    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(impl_->c, Root(), XCB_CW_EVENT_MASK, &mask);
+}
+
+uint32_t Connection::CreateFontCursor(int glyph) {
+    Impl& im = *impl_;
+    if (!im.cursorFont) {
+        im.cursorFont = xcb_generate_id(im.c);
+        xcb_open_font(im.c, im.cursorFont, 6, "cursor");
+    }
+    uint32_t id = xcb_generate_id(im.c);
+    xcb_create_glyph_cursor(im.c, id, im.cursorFont, im.cursorFont, uint16_t(glyph),
+                            uint16_t(glyph + 1), 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF);
+    return id;
+}
+
+uint32_t Connection::CreateBitmapCursor(const uint8_t source[128], const uint8_t mask[128],
+                                        int hotX, int hotY) {
+    Impl& im = *impl_;
+    uint32_t src = xcb_generate_id(im.c), msk = xcb_generate_id(im.c);
+    uint32_t gc = xcb_generate_id(im.c);
+    xcb_create_pixmap(im.c, 1, src, Root(), 32, 32);
+    xcb_create_pixmap(im.c, 1, msk, Root(), 32, 32);
+    xcb_create_gc(im.c, gc, src, 0, nullptr);
+    // XY bitmaps as the server wants them: the setup's bit order and pad.
+    const xcb_setup_t* setup = xcb_get_setup(im.c);
+    auto put = [&](uint32_t pixmap, const uint8_t* bits) {
+        uint8_t data[128];
+        for (int i = 0; i < 128; ++i) {
+            uint8_t b = bits[i];
+            if (setup->bitmap_format_bit_order == XCB_IMAGE_ORDER_LSB_FIRST) {
+                uint8_t r = 0;
+                for (int k = 0; k < 8; ++k)
+                    if (b & (1u << k))
+                        r |= uint8_t(0x80u >> k);
+                b = r;
+            }
+            data[i] = b;
+        }
+        xcb_put_image(im.c, XCB_IMAGE_FORMAT_XY_BITMAP, pixmap, gc, 32, 32, 0, 0, 0, 1, sizeof data,
+                      data);
+    };
+    put(src, source);
+    put(msk, mask);
+    uint32_t id = xcb_generate_id(im.c);
+    xcb_create_cursor(im.c, id, src, msk, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, uint16_t(hotX),
+                      uint16_t(hotY));
+    xcb_free_gc(im.c, gc);
+    xcb_free_pixmap(im.c, src);
+    xcb_free_pixmap(im.c, msk);
+    return id;
+}
+
+void Connection::FreeCursor(uint32_t cursor) {
+    xcb_free_cursor(impl_->c, cursor);
+}
+
+void Connection::SetWindowCursor(Xid w, uint32_t cursor) {
+    xcb_change_window_attributes(impl_->c, w, XCB_CW_CURSOR, &cursor);
+}
+
+bool Connection::ShowCursor(bool show) {
+    Impl& im = *impl_;
+    if (!im.xfixesReady) {
+        Reply<xcb_xfixes_query_version_reply_t> v{
+            xcb_xfixes_query_version_reply(im.c, xcb_xfixes_query_version(im.c, 4, 0), nullptr)};
+        if (!v || v->major_version < 4)
+            return false;
+        im.xfixesReady = true;
+    }
+    if (show)
+        xcb_xfixes_show_cursor(im.c, Root());
+    else
+        xcb_xfixes_hide_cursor(im.c, Root());
+    return true;
+}
+
+void Connection::SetRootBackground(uint32_t rgb) {
+    Impl& im = *impl_;
+    auto wide = [](uint32_t v) { return uint16_t(v * 0x101); };
+    Reply<xcb_alloc_color_reply_t> r{xcb_alloc_color_reply(
+        im.c,
+        xcb_alloc_color(im.c, im.screen->default_colormap, wide((rgb >> 16) & 0xFF),
+                        wide((rgb >> 8) & 0xFF), wide(rgb & 0xFF)),
+        nullptr)};
+    uint32_t pixel = r ? r->pixel : rgb;
+    xcb_change_window_attributes(im.c, Root(), XCB_CW_BACK_PIXEL, &pixel);
+    xcb_clear_area(im.c, 0, Root(), 0, 0, 0, 0);
+}
+
+bool Connection::RootPixel(int x, int y, uint32_t& rgb) {
+    Impl& im = *impl_;
+    Reply<xcb_get_image_reply_t> r{xcb_get_image_reply(
+        im.c,
+        xcb_get_image(im.c, XCB_IMAGE_FORMAT_Z_PIXMAP, Root(), int16_t(x), int16_t(y), 1, 1, ~0u),
+        nullptr)};
+    if (!r || xcb_get_image_data_length(r.p) < 3)
+        return false;
+    uint32_t pixel = 0;
+    memcpy(&pixel, xcb_get_image_data(r.p), std::min(4, xcb_get_image_data_length(r.p)));
+    xcb_query_colors_cookie_t ck = xcb_query_colors(im.c, im.screen->default_colormap, 1, &pixel);
+    Reply<xcb_query_colors_reply_t> c{xcb_query_colors_reply(im.c, ck, nullptr)};
+    if (!c || xcb_query_colors_colors_length(c.p) < 1)
+        return false;
+    const xcb_rgb_t* v = xcb_query_colors_colors(c.p);
+    rgb = uint32_t(v->red >> 8) << 16 | uint32_t(v->green >> 8) << 8 | uint32_t(v->blue >> 8);
+    return true;
+}
+
+} // namespace pm::x11

@@ -1,0 +1,123 @@
+// Desktop-wide input state seen from two processes: the active window, the
+// system colours with the root background, and an idle hooked process.
+#include "input.h"
+
+#include <fstream>
+#include <thread>
+#include <xcb/xcb.h>
+
+using namespace inputtest;
+
+namespace {
+
+// A root pixel as 0x00RRGGBB, read by a client of our own.
+bool RootPixel(int x, int y, uint32_t& rgb) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_get_image_reply_t* r = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, int16_t(x), int16_t(y), 1, 1, ~0u),
+        nullptr);
+    bool ok = r && xcb_get_image_data_length(r) >= 4 && r->depth == 24;
+    if (ok) {
+        memcpy(&rgb, xcb_get_image_data(r), 4);
+        rgb &= 0xFFFFFF;
+    }
+    free(r);
+    xcb_disconnect(c);
+    return ok;
+}
+
+long CpuTicks(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(f)), {});
+    size_t close = s.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream in(s.substr(close + 2));
+    std::string field;
+    long sum = 0;
+    for (int i = 3; i <= 15 && in >> field; ++i)
+        if (i == 14 || i == 15)
+            sum += std::stol(field);
+    return sum;
+}
+
+class TwoProcesses : public InputTest {
+  protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        ASSERT_TRUE(peer.Start());
+    }
+    HWND PeerWindow(int x, int y) {
+        unsigned long h = 0;
+        std::string a =
+            peer.Ask("create " + std::to_string(x) + " " + std::to_string(y) + " 80 80");
+        return sscanf(a.c_str(), "hwnd %lx", &h) == 1 ? HWND(h) : 0;
+    }
+    InPeer peer;
+};
+
+} // namespace
+
+TEST_F(TwoProcesses, ActiveWindowIsOneForTheDesktop) {
+    HWND mine = MakeIn(0, 0, 80, 80);
+    HWND theirs = PeerWindow(200, 0);
+    ASSERT_TRUE(mine && theirs);
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, mine));
+    EXPECT_EQ(peer.Ask("active"), "active " + Hex(mine));
+    EXPECT_EQ(peer.Ask("setactive " + Hex(theirs)), "ok");
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), theirs);
+    // The window that lost the activation heard of it.
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const Got& g : GotOf(mine, WM_ACTIVATE))
+            if (USHORT(g.mp1) == FALSE)
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(peer.Ask("got " + Hex(theirs) + " " + Hex(WM_ACTIVATE)), "got 1");
+}
+
+TEST_F(TwoProcesses, SystemColoursAreSharedAndPaintTheRoot) {
+    HWND mine = MakeIn(0, 0, 80, 80);
+    HWND theirs = PeerWindow(200, 0);
+    ASSERT_TRUE(mine && theirs);
+    LONG table[] = {SYSCLR_BACKGROUND, 0x123456, SYSCLR_WINDOWTEXT, 0x00FF00};
+    ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, 0, LCOLF_INDRGB, 0, 4, table));
+    EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0), 0x123456);
+    EXPECT_EQ(peer.Ask("color -24"), "color 123456");
+    EXPECT_EQ(peer.Ask("color -17"), "color 00ff00");
+    uint32_t px = 0;
+    ASSERT_TRUE(RootPixel(500, 400, px));
+    EXPECT_EQ(px, 0x123456u);
+    ASSERT_TRUE(PumpUntil([&] { return !GotOf(mine, WM_SYSCOLORCHANGE).empty(); }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return peer.Ask("got " + Hex(theirs) + " " + Hex(WM_SYSCOLORCHANGE)) == "got 1"; }));
+    // A bad index changes nothing.
+    LONG bad[] = {SYSCLR_BACKGROUND, 0, -5, 0};
+    EXPECT_FALSE(WinSetSysColors(HWND_DESKTOP, 0, LCOLF_INDRGB, 0, 4, bad));
+    EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0), 0x123456);
+    // Consecutive values from a first index.
+    LONG consec[] = {0x010203, 0x040506};
+    ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, 0, LCOLF_CONSECRGB, SYSCLR_SCROLLBAR, 2, consec));
+    EXPECT_EQ(peer.Ask("color -25"), "color 010203");
+    EXPECT_EQ(peer.Ask("color -24"), "color 040506");
+    ASSERT_TRUE(RootPixel(10, 10, px));
+    EXPECT_EQ(px, 0x040506u);
+}
+
+TEST_F(TwoProcesses, HookedProcessSeesInputAndUsesNoCpuWhileIdle) {
+    ASSERT_EQ(peer.Ask("hook"), "ok");
+    ASSERT_TRUE(Xdo({"key", "a"}));
+    ASSERT_TRUE(WaitFor([&] { return peer.Ask("hooked") != "hooked 0"; }));
+    EXPECT_EQ(peer.Ask("ping"), "pong");
+    long before = CpuTicks(peer.p.Pid());
+    // A second of idleness is what is measured, not a wait for a condition.
+    std::this_thread::sleep_for(1s);
+    long after = CpuTicks(peer.p.Pid());
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, 1) << "ticks used while idle";
+}
