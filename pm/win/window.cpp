@@ -1,6 +1,7 @@
 // Classes, creating and destroying windows, window words and texts.
 #include "kernel/apiscope.h"
 #include "win/queue.h"
+#include "controls/builtin.h"
 
 #include <climits>
 #include <cstring>
@@ -33,6 +34,12 @@ void RegisterPreregistered() {
             c->frame = n == 1;
             c->cbWords = n == 1 ? CB_FRAMEWORDS : 8;
             c->style = n == 1 ? CS_FRAME : 0;
+            if (const controls::Builtin* b = controls::FindBuiltin(n)) {
+                c->proc = b->proc;
+                if (n != 1)
+                    c->cbWords = b->cbWords;
+                c->style |= b->classStyle;
+            }
             classes[c->name] = c;
         }
     });
