@@ -80,6 +80,15 @@ bool TranslateInput(Connection::Impl& im, xcb_generic_event_t* ev, Event& e) {
         e.rootY = m->root_y;
         return true;
     }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+        auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+        e.kind = type == XCB_FOCUS_IN ? Event::FocusIn : Event::FocusOut;
+        e.window = f->event;
+        e.detail = f->detail;
+        e.state = f->mode;
+        return true;
+    }
     case XCB_MAPPING_NOTIFY:
         if (im.keysyms)
             xcb_refresh_keyboard_mapping(im.keysyms,
