@@ -4,6 +4,7 @@
 #include "kernel/apiscope.h"
 #include "win/input.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pm::win {
@@ -21,6 +22,28 @@ bool Exists(HWND hwnd, WinInfo* out = nullptr) {
     return ok;
 }
 
+// What pm last reported to its windows, on the root so that every process
+// agrees: the active window, then the focus window.
+struct Reported {
+    HWND active = 0, focus = 0;
+};
+
+Reported ReadReported(x11::Connection& c) {
+    std::string v;
+    Reported r;
+    uint32_t h[2] = {0, 0};
+    if (c.GetProperty(c.Root(), x11::Atom::PmActiveWindow, v))
+        memcpy(h, v.data(), std::min(v.size(), sizeof h));
+    r.active = HWND(h[0]);
+    r.focus = HWND(h[1]);
+    return r;
+}
+
+void WriteReported(x11::Connection& c, const Reported& r) {
+    uint32_t v[2] = {r.active, r.focus};
+    c.SetProperty(c.Root(), x11::Atom::PmActiveWindow, x11::Atom::Cardinal, 32, v, 2);
+}
+
 HWND ReadActive(x11::Connection& c) {
     std::string v;
     uint32_t h = 0;
@@ -30,17 +53,16 @@ HWND ReadActive(x11::Connection& c) {
         if (h)
             return HWND(h);
     }
-    if (c.GetProperty(c.Root(), x11::Atom::PmActiveWindow, v) && v.size() >= 4)
-        memcpy(&h, v.data(), 4);
-    return HWND(h);
+    return ReadReported(c).active;
 }
 
 void WriteActive(HWND hwnd) {
     x11::Lease c;
     if (!c)
         return;
-    uint32_t v = hwnd;
-    c->SetProperty(c->Root(), x11::Atom::PmActiveWindow, x11::Atom::Cardinal, 32, &v, 1);
+    Reported r = ReadReported(*c.get());
+    r.active = hwnd;
+    WriteReported(*c.get(), r);
     c->Flush();
 }
 
@@ -104,6 +126,63 @@ HWND TopLevelOf(HWND hwnd) {
         hwnd = p;
     }
     return hwnd;
+}
+
+void FocusChanged() {
+    Reported was, now;
+    {
+        x11::Lease c;
+        if (!c)
+            return;
+        // Every process whose window the change touched gets here; the
+        // grabbed server lets exactly one of them see the record disagree.
+        c->GrabServer();
+        was = ReadReported(*c.get());
+        Xid f = c->InputFocus();
+        HWND cur = f && f != c->Root() ? HWND(f) : 0;
+        // A focus X could not take (a hidden window) sits below the X focus.
+        bool agrees = was.focus == cur || (was.focus && (cur ? IsDescendantOrSelf(was.focus, cur)
+                                                             : !WinIsWindowVisible(was.focus)));
+        if (!agrees) {
+            now.focus = cur;
+            // The focus going nowhere leaves the active window as it was.
+            now.active = cur ? TopLevelOf(cur) : was.active;
+            WriteReported(*c.get(), now);
+        }
+        c->UngrabServer();
+        c->Flush();
+        if (agrees)
+            return;
+    }
+    {
+        std::lock_guard<std::mutex> g(focusMutex);
+        localFocus = 0;
+    }
+    WinInfo oldInfo, newInfo, oldTop, newTop;
+    bool oldPm = was.focus && Exists(was.focus, &oldInfo) && oldInfo.pm;
+    bool newPm = now.focus && Exists(now.focus, &newInfo) && newInfo.pm;
+    bool activation = was.active != now.active;
+    if (oldPm)
+        SendTo(was.focus, WM_SETFOCUS, MPFROMHWND(now.focus), MPFROMSHORT(FALSE));
+    if (activation && was.active && Exists(was.active, &oldTop) && oldTop.pm)
+        SendTo(was.active, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(now.active));
+    if (activation && now.active && Exists(now.active, &newTop) && newTop.pm)
+        SendTo(now.active, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(was.active));
+    if (newPm) {
+        if (now.active != now.focus && (newInfo.st.flags & kStateFrame) == 0) {
+            WinInfo ti;
+            if (Exists(now.active, &ti) && ti.pm && (ti.st.flags & kStateFrame))
+                UpdateSharedState(now.active,
+                                  [h = now.focus](SharedState& st) { st.focusSave = h; });
+        }
+        SendTo(now.focus, WM_SETFOCUS, MPFROMHWND(was.focus), MPFROMSHORT(TRUE));
+    }
+}
+
+void ActivateOnClick(HWND hwnd) {
+    HWND top = TopLevelOf(hwnd);
+    if (top && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)
+        Activate(top, true);
 }
 
 void ApplyActivationFlags(HWND hwnd, USHORT fs) {
@@ -187,6 +266,11 @@ BOOL WinSetFocus(HWND, HWND hwnd) {
                 break;
             }
         }
+        // The record comes first: the focus events that follow find it
+        // agreeing and report nothing twice.
+        Reported r = ReadReported(*c.get());
+        r.focus = hwnd;
+        WriteReported(*c.get(), r);
         c->SetInputFocus(target);
         c->Sync();
     }

@@ -104,6 +104,8 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
         if (!b)
             return; // wheel and extra buttons
         msg = ButtonMsg(b, up ? 1 : 0);
+        if (!up && !WinQueryCapture(HWND_DESKTOP, FALSE))
+            ActivateOnClick(w->hwnd);
         if (!up) {
             std::lock_guard<std::mutex> g(stateMutex);
             LONG dt = SysValue(SV_DBLCLKTIME);
@@ -249,6 +251,12 @@ bool HandleInputEvent(Queue* q, const x11::Event& e) {
     case x11::Event::RawButtonDown:
     case x11::Event::RawButtonUp:
     case x11::Event::RawMotion: RawEvent(q, e); return true;
+    case x11::Event::FocusIn:
+    case x11::Event::FocusOut:
+        // Focus moves of keyboard grabs (hot keys) are no focus changes.
+        if (e.state == x11::FocusModeNormal || e.state == x11::FocusModeWhileGrabbed)
+            FocusChanged();
+        return true;
     default: return false;
     }
 }

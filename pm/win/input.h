@@ -25,6 +25,12 @@ void CharParams(x11::Connection& c, uint8_t keycode, uint16_t state, bool up, bo
 // KC_ shift flags of a core modifier mask.
 USHORT ShiftFlags(uint16_t state);
 
+// The X focus moved: the windows that lose and gain the focus and the
+// activation hear of it, unless pm itself made the change.
+void FocusChanged();
+// A button went down on hwnd: its top-level window becomes active.
+void ActivateOnClick(HWND hwnd);
+
 // The activation and focus parts of WinSetWindowPos.
 void ApplyActivationFlags(HWND hwnd, USHORT fs);
 

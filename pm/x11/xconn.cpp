@@ -160,7 +160,8 @@ Xid Connection::CreateWindow(Xid parent, int x, int y, int w, int h, bool southW
         uint32_t(southWestGravity ? XCB_GRAVITY_SOUTH_WEST : XCB_GRAVITY_NORTH_WEST),
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
             XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
-            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+            XCB_EVENT_MASK_FOCUS_CHANGE,
     };
     xcb_create_window(c, XCB_COPY_FROM_PARENT, id, parent, int16_t(x), int16_t(y),
                       uint16_t(w < 1 ? 1 : w), uint16_t(h < 1 ? 1 : h), 0,

@@ -64,6 +64,10 @@ struct Event {
         RawButtonDown,
         RawButtonUp,
         RawMotion,
+        // The input focus came to or left a window of this client (state:
+        // the focus mode, detail: the X detail).
+        FocusIn,
+        FocusOut,
         Other
     };
     Kind kind = None;
@@ -97,6 +101,14 @@ enum ModMask : uint16_t {
     ModButton1 = 256,
     ModButton2 = 512,
     ModButton3 = 1024,
+};
+
+// Modes of focus events.
+enum FocusMode : uint16_t {
+    FocusModeNormal = 0,
+    FocusModeGrab = 1,
+    FocusModeUngrab = 2,
+    FocusModeWhileGrabbed = 3,
 };
 
 // What a query collects for one window; each part is asked for with a bit.

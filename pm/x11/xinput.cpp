@@ -43,6 +43,17 @@ bool TranslateInput(Connection::Impl& im, xcb_generic_event_t* ev, Event& e) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+        if (type == XCB_KEY_RELEASE) {
+            // The server's auto-repeat sends a release and a press with one
+            // time stamp; only the press of the pair is kept, so a held key
+            // reads as presses of a key already down and one final release.
+            if (!im.held)
+                im.held = xcb_poll_for_event(im.c);
+            auto* next = reinterpret_cast<xcb_key_press_event_t*>(im.held);
+            if (next && (next->response_type & 0x7F) == XCB_KEY_PRESS &&
+                next->detail == k->detail && next->time == k->time && next->event == k->event)
+                return false;
+        }
         e.kind = type == XCB_KEY_PRESS ? Event::KeyDown : Event::KeyUp;
         e.window = k->event;
         e.detail = k->detail;
@@ -78,6 +89,15 @@ bool TranslateInput(Connection::Impl& im, xcb_generic_event_t* ev, Event& e) {
         e.y = m->event_y;
         e.rootX = m->root_x;
         e.rootY = m->root_y;
+        return true;
+    }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+        auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+        e.kind = type == XCB_FOCUS_IN ? Event::FocusIn : Event::FocusOut;
+        e.window = f->event;
+        e.detail = f->detail;
+        e.state = f->mode;
         return true;
     }
     case XCB_MAPPING_NOTIFY:
