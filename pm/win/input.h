@@ -10,6 +10,9 @@ namespace pm::win {
 bool HandleInputEvent(Queue* q, const x11::Event& e);
 // A property of the root changed (system colours and values, activation).
 void HandleRootProperty(Queue* q, uint32_t atom);
+// The first queue of a desktop writes the default system colours and paints
+// the root with their background; later queues find them and change nothing.
+void EnsureDesktopColours(x11::Connection& c);
 
 // The input hooks of a queue see one event; true when one swallowed it.
 bool CallInputHooks(Queue* q, QMSG& m);

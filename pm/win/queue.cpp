@@ -400,6 +400,9 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) {
         if (fd >= 0)
             close(fd);
         q->hmq = nextHmq++;
+        // Before listening to the root: the queue need not hear of the
+        // colours it set up itself.
+        EnsureDesktopColours(*q->conn);
         // Desktop-wide state (system colours and values) changes on the root.
         q->conn->SelectRootProperties();
         pm::x11::SetThreadConnection(q->conn.get());

@@ -47,6 +47,20 @@ bool Valid(LONG clr) {
 
 } // namespace
 
+void EnsureDesktopColours(x11::Connection& c) {
+    std::string v;
+    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, v) && v.size() == sizeof kDefaults)
+        return;
+    // Checked again under the grab: two first queues of one desktop agree.
+    c.GrabServer();
+    if (!c.GetProperty(c.Root(), x11::Atom::PmSysColors, v) || v.size() != sizeof kDefaults) {
+        c.SetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, kDefaults, kCount);
+        c.SetRootBackground(uint32_t(kDefaults[SYSCLR_BACKGROUND - kFirst]));
+    }
+    c.UngrabServer();
+    c.Sync();
+}
+
 void HandleRootProperty(Queue* q, uint32_t atom) {
     ULONG msg = 0;
     if (atom == x11::AtomValue(x11::Atom::PmSysColors))

@@ -121,3 +121,20 @@ TEST_F(TwoProcesses, HookedProcessSeesInputAndUsesNoCpuWhileIdle) {
     ASSERT_GE(before, 0);
     EXPECT_LE(after - before, 1) << "ticks used while idle";
 }
+
+TEST_F(TwoProcesses, FirstQueueOfTheDesktopPaintsTheRootWithTheDefaultBackground) {
+    // The server's own root pattern is gone once a pm queue exists; a second
+    // process's queue finds the colours and leaves them as they are.
+    LONG background = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0);
+    uint32_t px = 0;
+    ASSERT_TRUE(RootPixel(300, 300, px));
+    EXPECT_EQ(px, uint32_t(background));
+    ASSERT_TRUE(RootPixel(301, 300, px));
+    EXPECT_EQ(px, uint32_t(background));
+    ASSERT_NE(PeerWindow(200, 0), HWND(0));
+    char expected[32];
+    snprintf(expected, sizeof expected, "color %06x", unsigned(background));
+    EXPECT_EQ(peer.Ask("color -24"), expected);
+    ASSERT_TRUE(RootPixel(300, 300, px));
+    EXPECT_EQ(px, uint32_t(background));
+}
