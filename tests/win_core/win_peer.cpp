@@ -10,6 +10,7 @@
 //   ping                -> "pong"
 // Messages: WM_USER+1 returns mp1 + 1; WM_USER+2 sends WM_USER+1 with 41 to
 // the window mp1 and returns the answer.
+#include "peer.h"
 #include "pm/pm.h"
 
 #include <cstdio>
@@ -45,8 +46,7 @@ MRESULT PeerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void Answer(const std::string& s) {
-    printf("%s\n", s.c_str());
-    fflush(stdout);
+    pmtest::PeerAnswer(s);
 }
 
 void Run(const std::string& line) {
@@ -120,25 +120,7 @@ int main() {
     if (!hmq)
         return 1;
     WinRegisterClass(hab, "Peer", PeerProc, 0, 4);
-    // Commands arrive as messages, so the main thread only ever waits in
-    // the message loop.
-    std::thread reader([] {
-        std::string line;
-        while (std::getline(std::cin, line))
-            WinPostQueueMsg(hmq, WM_USER + 100, MPFROMP(new std::string(line)), 0);
-        WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
-    });
-    reader.detach();
-    Answer("ready");
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0)) {
-        if (!q.hwnd && q.msg == WM_USER + 100) {
-            std::unique_ptr<std::string> line(static_cast<std::string*>(q.mp1));
-            Run(*line);
-            continue;
-        }
-        WinDispatchMsg(hab, &q);
-    }
+    pmtest::RunPeerLoop(hab, hmq, Run);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
     return 0;

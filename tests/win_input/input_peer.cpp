@@ -8,6 +8,7 @@
 //   hook               -> "ok" (an input hook that counts what it sees)
 //   hooked             -> "hooked N"
 //   ping               -> "pong"
+#include "peer.h"
 #include "pm/pm.h"
 
 #include <cstdio>
@@ -40,8 +41,7 @@ PFN AsPfn(PFNINPUTHOOK f) {
 }
 
 void Answer(const std::string& s) {
-    printf("%s\n", s.c_str());
-    fflush(stdout);
+    pmtest::PeerAnswer(s);
 }
 
 void Run(const std::string& line) {
@@ -93,23 +93,7 @@ int main() {
     if (!hmq)
         return 1;
     WinRegisterClass(hab, "InPeer", PeerProc, 0, 4);
-    std::thread reader([] {
-        std::string line;
-        while (std::getline(std::cin, line))
-            WinPostQueueMsg(hmq, WM_USER + 100, MPFROMP(new std::string(line)), 0);
-        WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
-    });
-    reader.detach();
-    Answer("ready");
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0)) {
-        if (!q.hwnd && q.msg == WM_USER + 100) {
-            std::unique_ptr<std::string> line(static_cast<std::string*>(q.mp1));
-            Run(*line);
-            continue;
-        }
-        WinDispatchMsg(hab, &q);
-    }
+    pmtest::RunPeerLoop(hab, hmq, Run);
     WinDestroyMsgQueue(hmq);
     return 0;
 }

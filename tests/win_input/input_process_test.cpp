@@ -31,21 +31,6 @@ bool RootPixel(int x, int y, uint32_t& rgb) {
     return ok;
 }
 
-long CpuTicks(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string s((std::istreambuf_iterator<char>(f)), {});
-    size_t close = s.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream in(s.substr(close + 2));
-    std::string field;
-    long sum = 0;
-    for (int i = 3; i <= 15 && in >> field; ++i)
-        if (i == 14 || i == 15)
-            sum += std::stol(field);
-    return sum;
-}
-
 class TwoProcesses : public InputTest {
   protected:
     void SetUp() override {
