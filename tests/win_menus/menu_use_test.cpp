@@ -240,3 +240,39 @@ TEST_F(MenuUse, AnOpenDropDownIsDrawn) {
     ASSERT_EQ(RunCommand({"stat", "-c", "%s", png}, &size), 0);
     EXPECT_GT(atol(size.c_str()), 1000);
 }
+
+TEST_F(MenuUse, StartAndEndMenuModeByMessage) {
+    WinPostMsg(bar, MM_STARTMENUMODE, MPFROMSHORT(TRUE), MPFROMSHORT(FALSE));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(file) != 0; }));
+    EXPECT_TRUE(Selected(bar, 1));
+    EXPECT_EQ(Short(WinSendMsg(bar, MM_QUERYSELITEMID, MPFROM2SHORT(0, TRUE), 0)), 101)
+        << "the selection inside the open drop-down";
+    WinSendMsg(bar, MM_ENDMENUMODE, MPFROMSHORT(TRUE), 0);
+    EXPECT_FALSE(WinIsWindowVisible(file));
+    ASSERT_TRUE(Settle());
+    std::vector<Got> ends = GotOf(host, WM_MENUEND);
+    ASSERT_FALSE(ends.empty());
+    EXPECT_EQ(HWND(ends.back().mp2), bar);
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(MenuUse, APopupMenuOpensOnItsItemAndIsChosenFrom) {
+    HWND popup = MakeDropDown(0, 9);
+    ASSERT_TRUE(popup);
+    for (const Spec& s : kEdit)
+        Insert(popup, MIT_END, s.id, s.style, 0, 0, s.text);
+    ASSERT_TRUE(WinPopupMenu(HWND_DESKTOP, host, popup, 300, 120, 202,
+                             PU_POSITIONONITEM | PU_SELECTITEM | PU_KEYBOARD | PU_MOUSEBUTTON1));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(popup) != 0; }));
+    EXPECT_TRUE(Selected(popup, 202));
+    RECTL r = ItemRect(popup, kEdit, 3, 1, false);
+    EXPECT_TRUE(r.xLeft <= 300 && 300 < r.xRight && r.yBottom <= 120 && 120 < r.yTop)
+        << "the item lies under the point";
+    ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == popup; }));
+    ASSERT_TRUE(Key("Down"));
+    ASSERT_TRUE(PumpUntil([&] { return Selected(popup, 203); }));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(PumpUntil([&] { return !Commands().empty(); }));
+    EXPECT_EQ(USHORT(Commands()[0].mp1), 203);
+    EXPECT_FALSE(WinIsWindowVisible(popup));
+}
