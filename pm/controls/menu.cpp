@@ -230,6 +230,9 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_DESTROY: {
         std::vector<HWND> subs;
+        // A menu that goes in menu mode gives the mouse back.
+        if (WinQueryCapture(HWND_DESKTOP, FALSE) == hwnd)
+            WinSetCapture(HWND_DESKTOP, 0);
         {
             std::lock_guard<std::recursive_mutex> g(Lock());
             auto it = Menus().find(hwnd);

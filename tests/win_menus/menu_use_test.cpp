@@ -276,3 +276,32 @@ TEST_F(MenuUse, APopupMenuOpensOnItsItemAndIsChosenFrom) {
     EXPECT_EQ(USHORT(Commands()[0].mp1), 203);
     EXPECT_FALSE(WinIsWindowVisible(popup));
 }
+
+TEST_F(MenuUse, SystemCommandAndHelpItemsSendTheirOwnMessages) {
+    struct Case {
+        USHORT style;
+        const char* key;
+        ULONG msg;
+    } cases[] = {{MIS_TEXT, "a", WM_COMMAND},
+                 {MIS_TEXT | MIS_SYSCOMMAND, "b", WM_SYSCOMMAND},
+                 {MIS_TEXT | MIS_HELP, "g", WM_HELP}};
+    HWND popup = MakeDropDown(0, 9);
+    Insert(popup, MIT_END, 0x8001, cases[0].style, 0, 0, "~Alpha");
+    Insert(popup, MIT_END, 0x8002, cases[1].style, 0, 0, "~Beta");
+    Insert(popup, MIT_END, 0x8003, cases[2].style, 0, 0, "~Gamma");
+    for (USHORT i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(WinPopupMenu(HWND_DESKTOP, host, popup, 100, 100, 0, PU_KEYBOARD));
+        ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == popup; }));
+        ASSERT_TRUE(Key(c.key));
+        ASSERT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(popup); }));
+        ASSERT_TRUE(Settle());
+        std::vector<Got> got = GotOf(host, c.msg);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(USHORT(got[0].mp1), 0x8001 + i);
+        EXPECT_EQ(got[0].mp2, MAKEULONG(CMDSRC_MENU, FALSE));
+        std::lock_guard<std::mutex> g(LogMutex());
+        Gots().clear();
+    }
+}
