@@ -20,22 +20,22 @@ MRESULT HostProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return InputProc(hwnd, msg, mp1, mp2);
 }
 
-struct Spec {
+struct ItemDef {
     USHORT id;
     USHORT style, attr;
     const char* text;
 };
-const Spec kBar[] = {
+const ItemDef kBar[] = {
     {1, MIS_TEXT, 0, "~File"}, {2, MIS_TEXT, 0, "~Edit"}, {3, MIS_TEXT, 0, "~Quit"}};
-const Spec kFile[] = {{101, MIS_TEXT, 0, "~Open...\tCtrl+O"},
-                      {102, MIS_TEXT, MIA_CHECKED, "~Save"},
-                      {0xFFFF, MIS_SEPARATOR, 0, nullptr},
-                      {103, MIS_TEXT, MIA_DISABLED, "~Print"}};
-const Spec kEdit[] = {{201, MIS_TEXT, 0, "~Copy"},
-                      {202, MIS_TEXT, 0, "~Paste"},
-                      {203, MIS_TEXT, MIA_NODISMISS, "~Keep open"}};
+const ItemDef kFile[] = {{101, MIS_TEXT, 0, "~Open...\tCtrl+O"},
+                         {102, MIS_TEXT, MIA_CHECKED, "~Save"},
+                         {0xFFFF, MIS_SEPARATOR, 0, nullptr},
+                         {103, MIS_TEXT, MIA_DISABLED, "~Print"}};
+const ItemDef kEdit[] = {{201, MIS_TEXT, 0, "~Copy"},
+                         {202, MIS_TEXT, 0, "~Paste"},
+                         {203, MIS_TEXT, MIA_NODISMISS, "~Keep open"}};
 
-std::vector<pm::look::MenuItem> LookItems(const Spec* s, size_t n) {
+std::vector<pm::look::MenuItem> LookItems(const ItemDef* s, size_t n) {
     std::vector<pm::look::MenuItem> v;
     for (size_t i = 0; i < n; ++i) {
         pm::look::MenuItem it;
@@ -59,9 +59,9 @@ class MenuUse : public MenuTest {
         file = MakeDropDown(bar, 1);
         edit = MakeDropDown(bar, 2);
         ASSERT_TRUE(bar && file && edit);
-        for (const Spec& s : kFile)
+        for (const ItemDef& s : kFile)
             Insert(file, MIT_END, s.id, s.style, s.attr, 0, s.text);
-        for (const Spec& s : kEdit)
+        for (const ItemDef& s : kEdit)
             Insert(edit, MIT_END, s.id, s.style, s.attr, 0, s.text);
         Insert(bar, MIT_END, 1, MIS_TEXT, 0, file, kBar[0].text);
         Insert(bar, MIT_END, 2, MIS_TEXT, 0, edit, kBar[1].text);
@@ -86,7 +86,7 @@ class MenuUse : public MenuTest {
     }
     // An item of a shown menu as the menu lays it out, in desktop
     // coordinates.
-    RECTL ItemRect(HWND m, const Spec* s, size_t n, size_t index, bool isBar) {
+    RECTL ItemRect(HWND m, const ItemDef* s, size_t n, size_t index, bool isBar) {
         const pm::look::Font& font = pm::look::Font::System();
         pm::look::Metrics met = pm::look::SystemMetrics(font);
         std::vector<pm::look::MenuItem> items = LookItems(s, n);
@@ -99,7 +99,7 @@ class MenuUse : public MenuTest {
         WinMapWindowPoints(m, HWND_DESKTOP, p, 2);
         return RECTL{p[0].x, p[0].y, p[1].x, p[1].y};
     }
-    POINTL ItemMiddle(HWND m, const Spec* s, size_t n, size_t index, bool isBar) {
+    POINTL ItemMiddle(HWND m, const ItemDef* s, size_t n, size_t index, bool isBar) {
         RECTL r = ItemRect(m, s, n, index, isBar);
         return POINTL{(r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2};
     }
@@ -259,7 +259,7 @@ TEST_F(MenuUse, StartAndEndMenuModeByMessage) {
 TEST_F(MenuUse, APopupMenuOpensOnItsItemAndIsChosenFrom) {
     HWND popup = MakeDropDown(0, 9);
     ASSERT_TRUE(popup);
-    for (const Spec& s : kEdit)
+    for (const ItemDef& s : kEdit)
         Insert(popup, MIT_END, s.id, s.style, 0, 0, s.text);
     ASSERT_TRUE(WinPopupMenu(HWND_DESKTOP, host, popup, 300, 120, 202,
                              PU_POSITIONONITEM | PU_SELECTITEM | PU_KEYBOARD | PU_MOUSEBUTTON1));
