@@ -1,0 +1,91 @@
+// A pm program with menus of its own, for the menu tests. Commands, one a
+// line on stdin, each answered with one line on stdout:
+//   make   -> "menu H SUB PID": a drop-down with the items 10 "~Open",
+//             11 "Small ~Font", a separator and 12 "~More" whose submenu
+//             SUB holds 121 "Deep ~One"
+//   text ID -> "text T": the item's text, asked in this process
+//   ping   -> "pong"
+#include "pm/pm.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+HAB hab;
+HMQ hmq;
+HWND menu, sub;
+
+void Answer(const std::string& s) {
+    printf("%s\n", s.c_str());
+    fflush(stdout);
+}
+
+void Add(HWND m, USHORT id, USHORT style, HWND s, const char* text) {
+    MENUITEM mi{MIT_END, style, 0, id, s, 0};
+    WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP(const_cast<char*>(text)));
+}
+
+void Run(const std::string& line) {
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    char buf[128];
+    if (cmd == "make") {
+        menu = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
+                               nullptr);
+        sub = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, menu, HWND_TOP, 12, nullptr,
+                              nullptr);
+        Add(sub, 121, MIS_TEXT, 0, "Deep ~One");
+        Add(menu, 10, MIS_TEXT, 0, "~Open");
+        Add(menu, 11, MIS_TEXT, 0, "Small ~Font");
+        Add(menu, 0xFFFF, MIS_SEPARATOR, 0, nullptr);
+        Add(menu, 12, MIS_TEXT, sub, "~More");
+        snprintf(buf, sizeof buf, "menu %lx %lx %ld", (unsigned long)menu, (unsigned long)sub,
+                 (long)getpid());
+        Answer(buf);
+    } else if (cmd == "text") {
+        unsigned id;
+        in >> id;
+        char t[100] = "";
+        WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof t), t);
+        Answer(std::string("text ") + t);
+    } else if (cmd == "ping") {
+        Answer("pong");
+    } else {
+        Answer("error " + cmd);
+    }
+}
+
+} // namespace
+
+int main() {
+    hab = WinInitialize(0);
+    hmq = WinCreateMsgQueue(hab, 0);
+    if (!hmq)
+        return 1;
+    std::thread reader([] {
+        std::string line;
+        while (std::getline(std::cin, line))
+            WinPostQueueMsg(hmq, WM_USER + 100, MPFROMP(new std::string(line)), 0);
+        WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
+    });
+    reader.detach();
+    Answer("ready");
+    QMSG q;
+    while (WinGetMsg(hab, &q, 0, 0, 0)) {
+        if (!q.hwnd && q.msg == WM_USER + 100) {
+            std::unique_ptr<std::string> line(static_cast<std::string*>(q.mp1));
+            Run(*line);
+            continue;
+        }
+        WinDispatchMsg(hab, &q);
+    }
+    WinDestroyMsgQueue(hmq);
+    return 0;
+}
