@@ -180,7 +180,7 @@ bool RemotePost(PID pid, TID tid, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
 }
 
 MRESULT RemoteSend(PID pid, TID tid, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
-                   std::string* payload, bool* ok) {
+                   std::string* payload, bool* ok, bool mp1Payload, size_t mp2Size) {
     *ok = false;
     PeerOut* p = Connect(pid, tid);
     if (!p)
@@ -196,7 +196,12 @@ MRESULT RemoteSend(PID pid, TID tid, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
     FrameHeader h = MakeHeader(FrameKind::Send, hwnd, msg, mp1, mp2);
     h.seq = nextSeq++;
     if (payload) {
-        h.flags |= kFramePayload;
+        if (mp1Payload)
+            h.flags |= kFramePayload;
+        if (mp2Size) {
+            h.flags |= kFramePayload2;
+            h.result = mp2Size;
+        }
         h.payloadSize = uint32_t(payload->size());
     }
     if (!WriteFrame(p->fd, h, payload ? *payload : std::string())) {
@@ -270,6 +275,16 @@ bool HandleFrames(Queue* q, const std::shared_ptr<PeerIn>& p) {
             } else {
                 MPARAM mp1 = MPARAM(uintptr_t(h.mp1));
                 MPARAM mp2 = MPARAM(uintptr_t(h.mp2));
+                // mp2's record or text: the payload's last part, with a NUL
+                // behind it so that a text always ends inside the copy.
+                std::string part2;
+                if (h.flags & kFramePayload2) {
+                    size_t n2 = std::min<size_t>(size_t(h.result), payload.size());
+                    part2.assign(payload, payload.size() - n2, n2);
+                    payload.resize(payload.size() - n2);
+                    part2.push_back('\0');
+                    mp2 = part2.data();
+                }
                 if (h.flags & kFramePayload) {
                     if (h.msg == WM_QUERYWINDOWPARAMS || h.msg == WM_SETWINDOWPARAMS) {
                         // The parameters record followed by its text area.
@@ -292,8 +307,13 @@ bool HandleFrames(Queue* q, const std::shared_ptr<PeerIn>& p) {
                         payload.pop_back();
                     out = payload;
                     r.flags |= kFramePayload;
-                    r.payloadSize = uint32_t(out.size());
                 }
+                if (h.flags & kFramePayload2) {
+                    part2.pop_back();
+                    out += part2;
+                    r.flags |= kFramePayload2;
+                }
+                r.payloadSize = uint32_t(out.size());
             }
             if (p->fd >= 0 && !WriteFrame(p->fd, r, out))
                 return false;

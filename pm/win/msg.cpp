@@ -98,10 +98,31 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
     }
 }
 
-// A send to a pm window of another process, with mp1's record copied there
-// and back when it is given.
-MRESULT RemoteSendRecord(HWND hwnd, PID pid, TID tid, ULONG msg, void* record, size_t size,
-                         MPARAM mp2, bool* ok) {
+// A record or text that a message carries in mp2 (the menu messages): it
+// travels with the message to another process, and an answer comes back.
+struct Mp2Record {
+    size_t size = 0;
+    bool answer = false; // the receiver fills it
+};
+
+bool Mp2RecordOf(ULONG msg, MPARAM mp1, MPARAM mp2, Mp2Record& rec) {
+    if (!mp2)
+        return false;
+    switch (msg) {
+    case MM_INSERTITEM:
+    case MM_SETITEMTEXT: rec = {strlen(static_cast<const char*>(mp2)) + 1, false}; return true;
+    case MM_SETITEM: rec = {sizeof(MENUITEM), false}; return true;
+    case MM_QUERYITEM: rec = {sizeof(MENUITEM), true}; return true;
+    case MM_QUERYITEMTEXT: rec = {HIUSHORT(uintptr_t(mp1)), true}; return rec.size != 0;
+    default: return false;
+    }
+}
+
+// A send to a pm window of another process, with mp1's record (when size is
+// not 0) and mp2's record (when rec2 is given) copied there and back.
+MRESULT RemoteSendRecord(HWND hwnd, PID pid, TID tid, ULONG msg, MPARAM mp1, size_t size,
+                         MPARAM mp2, const Mp2Record* rec2, bool* ok) {
+    void* record = size ? mp1 : nullptr;
     std::string payload;
     WNDPARAMS* wp = nullptr;
     if (record) {
@@ -116,10 +137,15 @@ MRESULT RemoteSendRecord(HWND hwnd, PID pid, TID tid, ULONG msg, void* record, s
                 payload.append(wp->cchText, '\0');
         }
     }
+    size_t first = payload.size();
+    if (rec2)
+        payload.append(static_cast<const char*>(mp2), rec2->size);
     ++inRemoteSend;
-    MRESULT r =
-        RemoteSend(pid, tid, hwnd, msg, MPARAM(record), mp2, record ? &payload : nullptr, ok);
+    MRESULT r = RemoteSend(pid, tid, hwnd, msg, mp1, mp2, (record || rec2) ? &payload : nullptr, ok,
+                           record != nullptr, rec2 ? rec2->size : 0);
     --inRemoteSend;
+    if (*ok && rec2 && rec2->answer && payload.size() == first + rec2->size)
+        memcpy(mp2, payload.data() + first, rec2->size);
     if (!*ok || !record || payload.size() < size)
         return r;
     if (wp) {
@@ -172,8 +198,11 @@ MRESULT SendAny(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, size_t recordSize)
             auto* wp = static_cast<WNDPARAMS*>(mp1);
             copy = !(IsSegmentAddress(wp) && (!wp->pszText || IsSegmentAddress(wp->pszText)));
         }
-        if (copy)
-            r = RemoteSendRecord(hwnd, pid, tid, msg, mp1, recordSize, mp2, &ok);
+        Mp2Record rec2;
+        bool copy2 = Mp2RecordOf(msg, mp1, mp2, rec2);
+        if (copy || copy2)
+            r = RemoteSendRecord(hwnd, pid, tid, msg, mp1, copy ? recordSize : 0, mp2,
+                                 copy2 ? &rec2 : nullptr, &ok);
         else
             r = RemoteSend(pid, tid, hwnd, msg, mp1, mp2, nullptr, &ok);
         if (ok)
@@ -191,6 +220,8 @@ size_t RecordSizeOf(ULONG msg) {
         return sizeof(WNDPARAMS);
     if (msg == WM_ADJUSTWINDOWPOS)
         return sizeof(SWP);
+    if (msg == MM_INSERTITEM)
+        return sizeof(MENUITEM);
     return 0;
 }
 

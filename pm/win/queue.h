@@ -106,10 +106,11 @@ MRESULT DeliverSent(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Cross-process messages (wire frames over the peers' sockets).
 std::string SocketPathFor(PID pid, TID tid);
 bool RemotePost(PID pid, TID tid, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// A send to another process; the payload, if any, replaces mp1 there and
-// comes back changed. False result and 0 when the peer is dead or hung.
+// A send to another process; the payload, if any, replaces mp1 there (and
+// its last mp2Size bytes replace mp2 when mp2Size is not 0) and comes back
+// changed. False result and 0 when the peer is dead or hung.
 MRESULT RemoteSend(PID pid, TID tid, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2,
-                   std::string* payload, bool* ok);
+                   std::string* payload, bool* ok, bool mp1Payload = true, size_t mp2Size = 0);
 // Reads and handles the frames that arrived from one peer; false when it
 // closed.
 bool HandleFrames(Queue* q, const std::shared_ptr<PeerIn>& p);

@@ -31,7 +31,9 @@ struct FrameHeader {
 static_assert(sizeof(FrameHeader) == 64);
 
 enum FrameFlags : uint32_t {
-    kFramePayload = 1, // the payload stands for mp1
+    kFramePayload = 1,  // the payload (its first part) stands for mp1
+    kFramePayload2 = 4, // the payload's last part stands for mp2; in a send
+                        // frame `result` holds that part's length
 };
 
 } // namespace pm::win

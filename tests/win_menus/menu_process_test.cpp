@@ -115,3 +115,28 @@ TEST_F(MenuProcess, InsertsAndRenamesWithRecordAndTextInAGivenSegment) {
         MIA_DISABLED);
     EXPECT_EQ(Short(WinSendMsg(menu, MM_DELETEITEM, MPFROM2SHORT(13, FALSE), 0)), 4);
 }
+
+TEST_F(MenuProcess, RecordsAndTextsOutsideAGivenSegmentTravelWithTheMessage) {
+    // Plain memory of this process: the records and texts are copied to the
+    // menu's process and the answers back, so nothing there reads our memory.
+    char text[64];
+    memset(text, 'x', sizeof text);
+    USHORT n = Short(WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(11, 40), text));
+    EXPECT_EQ(std::string(text, n), "Small ~Font");
+    EXPECT_EQ(text[n], '\0');
+    MENUITEM mi;
+    memset(&mi, 0xCD, sizeof mi);
+    ASSERT_TRUE(Short(WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(12, FALSE), &mi)));
+    EXPECT_EQ(mi.id, 12);
+    EXPECT_EQ(mi.hwndSubMenu, sub);
+    MENUITEM add{MIT_END, MIS_TEXT, 0, 14, 0, 0};
+    char added[] = "~Added";
+    EXPECT_EQ(Short(WinSendMsg(menu, MM_INSERTITEM, &add, added)), 4);
+    EXPECT_EQ(Ask("text 14"), "text ~Added");
+    char renamed[] = "Re~named";
+    EXPECT_TRUE(Short(WinSendMsg(menu, MM_SETITEMTEXT, MPFROMSHORT(14), renamed)));
+    EXPECT_EQ(Ask("text 14"), "text Re~named");
+    MENUITEM separator{MIT_END, MIS_SEPARATOR, 0, 15, 0, 0};
+    EXPECT_EQ(Short(WinSendMsg(menu, MM_INSERTITEM, &separator, nullptr)), 5);
+    EXPECT_EQ(Short(WinSendMsg(menu, MM_QUERYITEMCOUNT, 0, 0)), 6);
+}
