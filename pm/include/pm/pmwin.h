@@ -237,3 +237,4 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
 #include "pm/pmwinmsg.h"
 #include "pm/pmwinpos.h"
 #include "pm/pmwinsys.h"
+#include "pm/pmframe.h"
