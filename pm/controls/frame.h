@@ -62,6 +62,8 @@ void CreateTitleBar(HWND frame);
 // SWP_MAXIMIZE and SWP_RESTORE into positions; after the change the icon
 // title follows.
 void AdjustState(HWND frame, PSWP swp);
+// The width of one place in the icon strip, icon and title.
+int SlotWidth();
 void SyncIconTitle(HWND frame);
 // Keyboard and mouse tracking of the frame (SC_MOVE, SC_SIZE, title bar,
 // border).

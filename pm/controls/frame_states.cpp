@@ -15,10 +15,6 @@ LONG Sv(SHORT i) {
     return WinQuerySysValue(HWND_DESKTOP, i);
 }
 
-int SlotWidth() {
-    return int(Sv(SV_CXICON)) * 2 + 8;
-}
-
 // The x of the icon in slot n of the icon strip.
 int SlotX(int n) {
     return n * SlotWidth() + (SlotWidth() - int(Sv(SV_CXICON))) / 2;
@@ -62,6 +58,10 @@ SHORT Word(HWND frame, SHORT index) {
 }
 
 } // namespace
+
+int SlotWidth() {
+    return int(Sv(SV_CXICON)) * 3;
+}
 
 void AdjustState(HWND frame, PSWP swp) {
     if (!swp)

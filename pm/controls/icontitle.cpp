@@ -64,6 +64,7 @@ void SyncIconTitle(HWND frame) {
     if (!WinQueryWindowPos(frame, &f))
         return;
     look::Size s = look::MeasureIconTitle(look::Font::System(), text);
+    s.cx = std::min(s.cx, SlotWidth() - 2); // a long title is cut, not spread over its neighbours
     // The strip below full-screen windows holds the icons; their titles go
     // right above them.
     int x = f.x + f.cx / 2 - s.cx / 2;

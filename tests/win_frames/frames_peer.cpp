@@ -2,6 +2,7 @@
 // obeys commands, one a line on stdin, answering one line on stdout.
 //   std FCF TITLE X Y CX CY  -> "hwnd H" (a visible frame with a client)
 //   words H X Y CX CY        writes the restore words of H -> "ok"
+//   swp H FS                 WinSetWindowPos(H, 0, 0, 0, 0, 0, FS), FS in hex -> "ok"
 //   ping                     -> "pong"
 #include "pm/pm.h"
 
@@ -48,7 +49,7 @@ void Run(const std::string& line) {
         HWND f =
             WinCreateStdWindow(HWND_DESKTOP, 0, &fl, "PeerClient", title.c_str(), 0, 0, 0, &client);
         WinSetWindowPos(f, HWND_TOP, SHORT(x), SHORT(y), SHORT(cx), SHORT(cy),
-                        SWP_MOVE | SWP_SIZE | SWP_SHOW);
+                        SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
         Answer("hwnd " + Hex(f));
     } else if (cmd == "words") {
         unsigned long h;
@@ -59,6 +60,10 @@ void Run(const std::string& line) {
         WinSetWindowUShort(HWND(h), QWS_CXRESTORE, USHORT(cx));
         WinSetWindowUShort(HWND(h), QWS_CYRESTORE, USHORT(cy));
         Answer("ok");
+    } else if (cmd == "swp") {
+        unsigned long h, fs;
+        in >> std::hex >> h >> fs;
+        Answer(WinSetWindowPos(HWND(h), 0, 0, 0, 0, 0, USHORT(fs)) ? "ok" : "failed");
     } else if (cmd == "ping") {
         Answer("pong");
     } else {
