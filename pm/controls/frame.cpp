@@ -105,6 +105,25 @@ void SysCommand(HWND hwnd, USHORT cmd) {
     }
 }
 
+// The keys of the system commands: Alt+F4 closes, Alt+F5 restores, Alt+F7
+// moves, Alt+F8 sizes, Alt+F9 minimizes, Alt+F10 maximizes.
+bool SysKey(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    USHORT fs = CHARMSG_FS(mp1);
+    if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY) || (fs & (KC_ALT | KC_CTRL)) != KC_ALT)
+        return false;
+    static const struct {
+        USHORT vk, cmd;
+    } keys[] = {{VK_F4, SC_CLOSE}, {VK_F5, SC_RESTORE},  {VK_F7, SC_MOVE},
+                {VK_F8, SC_SIZE},  {VK_F9, SC_MINIMIZE}, {VK_F10, SC_MAXIMIZE}};
+    for (const auto& k : keys)
+        if (k.vk == CHARMSG_VKEY(mp2)) {
+            WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(k.cmd),
+                       MPFROM2SHORT(CMDSRC_ACCELERATOR, 0));
+            return true;
+        }
+    return false;
+}
+
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
     case WM_CREATE: {
@@ -183,8 +202,11 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_ACTIVATE:
         Invalidate(hwnd);
-        if (FrameData* d = DataOf(hwnd); d && d->iconTitle)
+        if (FrameData* d = DataOf(hwnd); d && d->iconTitle) {
+            // Activation raised the icon: its title goes right below it again.
+            SyncIconTitle(hwnd);
             WinInvalidateRect(d->iconTitle, nullptr, FALSE);
+        }
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_PAINT: PaintFrame(hwnd); return nullptr;
     case WM_BUTTON1DOWN: {
@@ -205,8 +227,11 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(TRUE);
     case WM_MOUSEMOVE:
     case WM_BUTTON1UP:
-    case WM_CHAR:
         if (TrackInput(hwnd, msg, mp1, mp2))
+            return MRFROMSHORT(TRUE);
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CHAR:
+        if (TrackInput(hwnd, msg, mp1, mp2) || SysKey(hwnd, mp1, mp2))
             return MRFROMSHORT(TRUE);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CLOSE:

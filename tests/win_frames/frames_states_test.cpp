@@ -139,3 +139,27 @@ TEST_F(States, FramesOfAnotherProcessChangeStateThroughWinSetWindowPos) {
     EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
     EXPECT_EQ(PosOf(f).cx, Sv(SV_CXFULLSCREEN) + 2 * Sv(SV_CXSIZEBORDER));
 }
+
+TEST_F(States, ActivatingAnIconBringsItsTitleAlong) {
+    HWND f = Std(kStd, "Raised", nullptr, 100, 200, 200, 150);
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+    HWND t = WinQueryWindow(f, QW_NEXT, FALSE);
+    ASSERT_EQ(ClassOf(t), "#32765");
+    HWND g = Std(kStd, "Cover", nullptr, 300, 200, 200, 150);
+    ASSERT_NE(g, 0u);
+    ASSERT_TRUE(WinSetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE));
+    EXPECT_EQ(WinQueryWindow(f, QW_NEXT, FALSE), t);
+    EXPECT_EQ(WinQueryWindow(t, QW_NEXT, FALSE), g);
+}
+
+TEST_F(States, SystemCommandKeysReachTheFrame) {
+    HWND f = Std(kStd, "Keys", nullptr, 100, 200, 200, 150);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, f));
+    ASSERT_TRUE(Xdo({"key", "alt+F10"}));
+    ASSERT_TRUE(PumpUntil([&] { return (WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED) != 0; }));
+    ASSERT_TRUE(Xdo({"key", "alt+F9"}));
+    ASSERT_TRUE(PumpUntil([&] { return Minimized(f); }));
+    ASSERT_TRUE(Xdo({"key", "alt+F5"}));
+    ASSERT_TRUE(PumpUntil([&] { return !Minimized(f); }));
+    EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{100, 200, 200, 150}));
+}
