@@ -1,5 +1,6 @@
-// What frames look like on the screen: the title bar in the active and
-// inactive title colours, following a change of the system colours.
+// Frames as X clients see them: the title bar in the active and inactive
+// title colours, following a change of the system colours; the window
+// manager's close request.
 #include "frames.h"
 
 #include <cstdlib>
@@ -29,6 +30,34 @@ bool RootPixel(int x, int y, uint32_t& rgb) {
     free(r);
     xcb_disconnect(c);
     return ok;
+}
+
+xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+// What a window manager sends when the user closes a window.
+bool SendDeleteWindow(HWND hwnd) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = hwnd;
+    e.type = Intern(c, "WM_PROTOCOLS");
+    e.data.data32[0] = Intern(c, "WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, hwnd, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return true;
 }
 
 } // namespace
@@ -64,4 +93,15 @@ TEST_F(Paint, TitleBarShowsTheActiveAndInactiveTitleColours) {
     ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, 0, LCOLF_INDRGB, 0, 2, set));
     EXPECT_TRUE(TitleBecomes(g, 0x00A03020)) << std::hex << TitleColour(g);
     EXPECT_TRUE(TitleBecomes(f, inactive));
+}
+
+TEST_F(FrameTest, CloseRequestOfTheWindowManagerReachesTheClient) {
+    HWND client = 0;
+    HWND f = Std(kStd, "Closing", &client);
+    ASSERT_NE(f, 0u);
+    ASSERT_TRUE(SendDeleteWindow(f));
+    EXPECT_TRUE(PumpUntil([&] {
+        std::vector<ULONG> m = MessagesOf(client);
+        return std::find(m.begin(), m.end(), ULONG(WM_CLOSE)) != m.end();
+    }));
 }
