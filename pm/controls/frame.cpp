@@ -208,6 +208,16 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinInvalidateRect(d->iconTitle, nullptr, FALSE);
         }
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_SETFOCUS: {
+        // A frame with a client hands the focus on to it, unless the keys
+        // are moving or sizing the frame.
+        FrameData* d = DataOf(hwnd);
+        HWND client = ClientOf(hwnd);
+        if (SHORT1FROMMP(mp2) && client && !(d && d->keyboard) &&
+            !(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED) && WinIsWindowEnabled(client))
+            WinSetFocus(HWND_DESKTOP, client);
+        return nullptr;
+    }
     case WM_PAINT: PaintFrame(hwnd); return nullptr;
     case WM_BUTTON1DOWN: {
         if (TrackInput(hwnd, msg, mp1, mp2))

@@ -34,10 +34,16 @@ void Place(HWND frame, FrameData& d) {
 }
 
 void End(HWND frame, FrameData& d) {
+    bool keys = d.keyboard;
     d.track = FrameData::Track::None;
     d.keyboard = false;
     if (WinQueryCapture(HWND_DESKTOP, FALSE) == frame)
         WinSetCapture(HWND_DESKTOP, 0);
+    if (keys) {
+        // The keys go back to the client, if there is one.
+        if (HWND client = WinWindowFromID(frame, FID_CLIENT))
+            WinSetFocus(HWND_DESKTOP, client);
+    }
 }
 
 } // namespace

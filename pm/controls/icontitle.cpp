@@ -25,6 +25,11 @@ MRESULT IconTitleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         });
         return nullptr;
     }
+    case WM_SETWINDOWPARAMS: {
+        MRESULT r = WinDefWindowProc(hwnd, msg, mp1, mp2);
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return r;
+    }
     case WM_BUTTON1DOWN:
         if (HWND f = FrameOf(hwnd))
             WinSetActiveWindow(HWND_DESKTOP, f);

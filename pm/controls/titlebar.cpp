@@ -32,6 +32,11 @@ MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             BeginTrack(frame, FrameData::Track::Move, 0);
         return MRFROMSHORT(TRUE);
     }
+    case WM_SETWINDOWPARAMS: {
+        MRESULT r = WinDefWindowProc(hwnd, msg, mp1, mp2);
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+        return r;
+    }
     case WM_MOUSEMOVE:
     case WM_BUTTON1UP:
         // Queued here before the frame took the mouse.

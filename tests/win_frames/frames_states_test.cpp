@@ -153,8 +153,13 @@ TEST_F(States, ActivatingAnIconBringsItsTitleAlong) {
 }
 
 TEST_F(States, SystemCommandKeysReachTheFrame) {
-    HWND f = Std(kStd, "Keys", nullptr, 100, 200, 200, 150);
+    // Without a client the frame keeps the focus itself.
+    ULONG fcf = kStd;
+    HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, nullptr, "Keys", 0, 0, 0, nullptr);
+    ASSERT_NE(f, 0u);
+    ASSERT_TRUE(WinSetWindowPos(f, HWND_TOP, 100, 200, 200, 150, SWP_MOVE | SWP_SIZE | SWP_SHOW));
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, f));
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), f);
     ASSERT_TRUE(Xdo({"key", "alt+F10"}));
     ASSERT_TRUE(PumpUntil([&] { return (WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED) != 0; }));
     ASSERT_TRUE(Xdo({"key", "alt+F9"}));

@@ -116,6 +116,16 @@ TEST_F(FrameTest, SizingBorderComesAndGoesAtRunTime) {
     EXPECT_EQ(Rect4(PosOf(client)), (std::vector<int>{7, 6, 200 - 14, 150 - 12 - t}));
 }
 
+TEST_F(FrameTest, ActivationGivesTheFocusToTheClient) {
+    HWND client = 0;
+    HWND f = Std(kStd, "Focus", &client);
+    ASSERT_NE(f, 0u);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), f);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), client);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, f));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), client);
+}
+
 TEST_F(FrameTest, TitleIconAndShellPosition) {
     HWND f = Std(kStd, "First");
     ASSERT_NE(f, 0u);
@@ -193,4 +203,5 @@ TEST_F(FrameTest, KeyboardMoveAndSizeFromTheSystemCommands) {
     // Escape puts it back where the sizing began.
     ASSERT_TRUE(PumpUntil([&] { return WinQueryCapture(HWND_DESKTOP, FALSE) == 0u; }));
     EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{116, 108, 200, 150}));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), WinWindowFromID(f, FID_CLIENT));
 }
