@@ -168,3 +168,42 @@ TEST_F(States, SystemCommandKeysReachTheFrame) {
     ASSERT_TRUE(PumpUntil([&] { return !Minimized(f); }));
     EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{100, 200, 200, 150}));
 }
+
+namespace {
+
+PFNWP framePrev = nullptr;
+bool takeOver = false;
+
+MRESULT RecordingFrame(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    {
+        std::lock_guard<std::mutex> g(LogMutex());
+        Log().push_back({hwnd, msg});
+    }
+    if (msg == WM_MINMAXFRAME && takeOver)
+        return MRFROMSHORT(TRUE);
+    return framePrev(hwnd, msg, mp1, mp2);
+}
+
+} // namespace
+
+TEST_F(States, MinMaxFrameComesFirstAndCanTakeTheChangeOver) {
+    HWND f = Std(kStd, "Seq", nullptr, 100, 200, 200, 150);
+    framePrev = WinSubclassWindow(f, RecordingFrame);
+    ASSERT_NE(framePrev, nullptr);
+    takeOver = false;
+    Log().clear();
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+    std::vector<ULONG> seq = MessagesOf(f, {WM_PAINT, WM_QUERYWINDOWPARAMS});
+    std::vector<ULONG> want = {WM_ADJUSTWINDOWPOS, WM_MINMAXFRAME};
+    ASSERT_GE(seq.size(), 3u);
+    EXPECT_EQ(std::vector<ULONG>(seq.begin(), seq.begin() + 2), want);
+    EXPECT_NE(std::find(seq.begin() + 2, seq.end(), ULONG(WM_SIZE)), seq.end());
+    // A frame that answers TRUE places itself: the style changes, the place
+    // does not.
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE));
+    takeOver = true;
+    SWP before = PosOf(f);
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
+    EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
+    EXPECT_EQ(Rect4(PosOf(f)), Rect4(before));
+}
