@@ -518,7 +518,6 @@ MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     pm::ApiScope scope;
-    (void)mp2;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w)
         return nullptr;
@@ -536,6 +535,18 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                                                                : strlen(wp->pszText));
         SetLocalText(w, t);
         return MRFROMSHORT(TRUE);
+    }
+    case WM_CHAR: {
+        // A key nobody took goes on to the owner (a client's to its frame,
+        // a control's to its dialog); the depth bound stops owner cycles.
+        static thread_local int depth = 0;
+        HWND owner = WinQueryWindow(hwnd, QW_OWNER, FALSE);
+        if (!owner || owner == HWND_DESKTOP || depth >= 16)
+            return MRFROMSHORT(FALSE);
+        ++depth;
+        MRESULT r = WinSendMsg(owner, WM_CHAR, mp1, mp2);
+        --depth;
+        return r;
     }
     case WM_CLOSE: WinPostMsg(0, WM_QUIT, nullptr, nullptr); return nullptr;
     case WM_PAINT: {

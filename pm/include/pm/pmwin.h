@@ -238,3 +238,4 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
 #include "pm/pmwinpos.h"
 #include "pm/pmwinsys.h"
 #include "pm/pmmenu.h"
+#include "pm/pmframe.h"

@@ -1,0 +1,81 @@
+// Inside the frame: what the frame, its controls and the window states
+// share within one process.
+#pragma once
+
+#include "gpi/look/frame.h"
+#include "gpi/look/palette.h"
+#include "pm/pmwin.h"
+
+#include <cairo.h>
+#include <functional>
+
+namespace pm::controls {
+
+// What a frame of this process remembers beside its shared words.
+struct FrameData {
+    ULONG fcf = 0;                    // the controls it was made with
+    int borderCx = -1, borderCy = -1; // WM_SETBORDERSIZE; -1: from the style
+    ULONG icon = 0;                   // WM_SETICON
+    HWND iconTitle = 0;               // while minimized
+    // Tracking with the mouse.
+    enum class Track { None, Move, Size } track = Track::None;
+    int edges = 0;            // sizing: kEdge* of the border the drag began on
+    bool keyboard = false;    // SC_MOVE, SC_SIZE: keys and the pointer move it
+    bool hidControls = false; // the controls are hidden while minimized
+    POINTL start{};
+    SWP startPos{};
+};
+
+inline constexpr int kEdgeLeft = 1, kEdgeRight = 2, kEdgeBottom = 4, kEdgeTop = 8;
+
+// The data of a frame of this process, made on first use; null for other
+// windows once the frame is gone.
+FrameData* DataOf(HWND frame, bool create = false);
+void ForgetData(HWND frame);
+
+// The palette of the desktop's system colours now.
+look::Palette SystemPalette();
+// Is this frame the active window?
+bool IsActiveFrame(HWND frame);
+// The border around the controls of a frame with this style.
+look::BorderKind BorderKindOf(ULONG style, bool& none);
+// Pixels of border on each side.
+void BorderSize(HWND frame, int& cx, int& cy);
+
+// Paints a window: fn gets a context in window pixels (top left origin,
+// y down) and the window's size.
+void PaintWindow(HWND hwnd, const std::function<void(cairo_t*, int cx, int cy)>& fn);
+
+// Layout: the number of controls and their positions (WM_QUERYFRAMECTLCOUNT,
+// WM_FORMATFRAME); FormatNow applies them.
+int FrameControlCount(HWND frame);
+int FormatFrame(HWND frame, PSWP pswp, PRECTL prclClient);
+void FormatNow(HWND frame);
+
+// The controls the creation flags ask for.
+void CreateFrameControls(HWND frame, ULONG fcf);
+void CreateSysMenu(HWND frame);
+HWND CreateMinMax(HWND frame, ULONG fcf);
+void CreateTitleBar(HWND frame);
+
+// Window states: WM_ADJUSTWINDOWPOS of a frame turns SWP_MINIMIZE,
+// SWP_MAXIMIZE and SWP_RESTORE into positions; after the change the icon
+// title follows.
+void AdjustState(HWND frame, PSWP swp);
+// The width of one place in the icon strip, icon and title.
+int SlotWidth();
+void SyncIconTitle(HWND frame);
+// Keyboard and mouse tracking of the frame (SC_MOVE, SC_SIZE, title bar,
+// border).
+void BeginTrack(HWND frame, FrameData::Track how, int edges);
+void BeginKeyboardTrack(HWND frame, FrameData::Track how, int edges);
+// True when the message was part of a tracking.
+bool TrackInput(HWND frame, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Reads the frame's shared words and style again from the desktop.
+void RefreshShared(HWND frame);
+
+// Pointer position in desktop coordinates.
+POINTL PointerNow();
+
+} // namespace pm::controls

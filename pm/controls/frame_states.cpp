@@ -1,0 +1,146 @@
+// Minimized, maximized and normal frames: WM_ADJUSTWINDOWPOS of a frame
+// turns the state flags into the position of the new state, and keeps the
+// restore and icon positions in the frame words where every process sees
+// them.
+#include "controls/frame.h"
+
+#include <cstring>
+#include <set>
+
+namespace pm::controls {
+
+namespace {
+
+LONG Sv(SHORT i) {
+    return WinQuerySysValue(HWND_DESKTOP, i);
+}
+
+// The x of the icon in slot n of the icon strip.
+int SlotX(int n) {
+    return n * SlotWidth() + (SlotWidth() - int(Sv(SV_CXICON))) / 2;
+}
+
+// The first slot of the strip no other minimized frame of the parent holds.
+int FirstFreeSlot(HWND frame, HWND parent) {
+    std::set<int> used;
+    HENUM e = WinBeginEnumWindows(parent);
+    while (HWND w = WinGetNextWindow(e)) {
+        WinLockWindow(w, FALSE);
+        if (w == frame)
+            continue;
+        char cls[8] = {};
+        WinQueryClassName(w, sizeof cls, cls);
+        if (strcmp(cls, "#1") != 0)
+            continue;
+        if (!(WinQueryWindowULong(w, QWL_STYLE) & WS_MINIMIZED) || !WinIsWindowVisible(w))
+            continue;
+        SWP s;
+        if (WinQueryWindowPos(w, &s) && s.y < Sv(SV_CYSCREEN) - Sv(SV_CYFULLSCREEN))
+            used.insert((s.x + s.cx / 2) / SlotWidth());
+    }
+    WinEndEnumWindows(e);
+    int n = 0;
+    while (used.count(n))
+        ++n;
+    int slots = std::max(1, int(Sv(SV_CXSCREEN)) / SlotWidth());
+    return n < slots ? n : 0;
+}
+
+void WriteRestore(HWND frame, const SWP& cur) {
+    WinSetWindowUShort(frame, QWS_XRESTORE, USHORT(cur.x));
+    WinSetWindowUShort(frame, QWS_YRESTORE, USHORT(cur.y));
+    WinSetWindowUShort(frame, QWS_CXRESTORE, USHORT(cur.cx));
+    WinSetWindowUShort(frame, QWS_CYRESTORE, USHORT(cur.cy));
+}
+
+SHORT Word(HWND frame, SHORT index) {
+    return SHORT(WinQueryWindowUShort(frame, index));
+}
+
+} // namespace
+
+int SlotWidth() {
+    return int(Sv(SV_CXICON)) * 3;
+}
+
+void AdjustState(HWND frame, PSWP swp) {
+    if (!swp)
+        return;
+    const USHORT state = swp->fs & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE);
+    if (!state)
+        return;
+    // Another process may have written the words since this one last looked.
+    RefreshShared(frame);
+    ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
+    bool isMin = (style & WS_MINIMIZED) != 0, isMax = (style & WS_MAXIMIZED) != 0;
+    SWP cur;
+    if (!WinQueryWindowPos(frame, &cur))
+        return;
+    HWND parent = WinQueryWindow(frame, QW_PARENT, FALSE);
+    if (swp->fs & SWP_MINIMIZE) {
+        if (isMin)
+            return;
+        // The frame (or a subclass) may take the change over.
+        if (WinSendMsg(frame, WM_MINMAXFRAME, swp, nullptr))
+            return;
+        if (!isMax)
+            WriteRestore(frame, cur);
+        SHORT x = Word(frame, QWS_XMINIMIZE), y = Word(frame, QWS_YMINIMIZE);
+        if (x == 0 && y == 0) {
+            // Never placed: the first free slot of the strip.
+            x = SHORT(SlotX(FirstFreeSlot(frame, parent)));
+            y = 0;
+        }
+        WinSetWindowUShort(frame, QWS_XMINIMIZE, USHORT(x));
+        WinSetWindowUShort(frame, QWS_YMINIMIZE, USHORT(y));
+        swp->x = x;
+        swp->y = y;
+        swp->cx = SHORT(Sv(SV_CXICON));
+        swp->cy = SHORT(Sv(SV_CYICON));
+        swp->fs |= SWP_MOVE | SWP_SIZE;
+    } else if (swp->fs & SWP_MAXIMIZE) {
+        if (isMax)
+            return;
+        if (WinSendMsg(frame, WM_MINMAXFRAME, swp, nullptr))
+            return;
+        if (!isMin)
+            WriteRestore(frame, cur);
+        else {
+            WinSetWindowUShort(frame, QWS_XMINIMIZE, USHORT(cur.x));
+            WinSetWindowUShort(frame, QWS_YMINIMIZE, USHORT(cur.y));
+        }
+        int bcx = 0, bcy = 0;
+        BorderSize(frame, bcx, bcy);
+        // The full-screen area, with the border outside it.
+        int x0 = 0, y0 = int(Sv(SV_CYSCREEN) - Sv(SV_CYFULLSCREEN));
+        int cx = int(Sv(SV_CXFULLSCREEN)), cy = int(Sv(SV_CYFULLSCREEN));
+        if (parent != HWND_DESKTOP) {
+            RECTL r{};
+            WinQueryWindowRect(parent, &r);
+            x0 = y0 = 0;
+            cx = int(r.xRight);
+            cy = int(r.yTop);
+        }
+        swp->x = SHORT(x0 - bcx);
+        swp->y = SHORT(y0 - bcy);
+        swp->cx = SHORT(cx + 2 * bcx);
+        swp->cy = SHORT(cy + 2 * bcy);
+        swp->fs |= SWP_MOVE | SWP_SIZE;
+    } else {
+        if (!isMin && !isMax)
+            return;
+        if (WinSendMsg(frame, WM_MINMAXFRAME, swp, nullptr))
+            return;
+        if (isMin) {
+            WinSetWindowUShort(frame, QWS_XMINIMIZE, USHORT(cur.x));
+            WinSetWindowUShort(frame, QWS_YMINIMIZE, USHORT(cur.y));
+        }
+        swp->x = Word(frame, QWS_XRESTORE);
+        swp->y = Word(frame, QWS_YRESTORE);
+        swp->cx = Word(frame, QWS_CXRESTORE);
+        swp->cy = Word(frame, QWS_CYRESTORE);
+        swp->fs |= SWP_MOVE | SWP_SIZE;
+    }
+}
+
+} // namespace pm::controls

@@ -1,0 +1,102 @@
+// A pm program with standard frames of its own, for the frame tests; it
+// obeys commands, one a line on stdin, answering one line on stdout.
+//   std FCF TITLE X Y CX CY  -> "hwnd H" (a visible frame with a client)
+//   words H X Y CX CY        writes the restore words of H -> "ok"
+//   swp H FS                 WinSetWindowPos(H, 0, 0, 0, 0, 0, FS), FS in hex -> "ok"
+//   ping                     -> "pong"
+#include "pm/pm.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+HAB hab;
+HMQ hmq;
+
+void Answer(const std::string& s) {
+    printf("%s\n", s.c_str());
+    fflush(stdout);
+}
+
+std::string Hex(unsigned long v) {
+    char b[32];
+    snprintf(b, sizeof b, "%lx", v);
+    return b;
+}
+
+MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CLOSE)
+        return nullptr; // the peer ends with its input, not with a close
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void Run(const std::string& line) {
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    if (cmd == "std") {
+        unsigned long fcf;
+        std::string title;
+        int x, y, cx, cy;
+        in >> std::hex >> fcf >> std::dec >> title >> x >> y >> cx >> cy;
+        ULONG fl = fcf;
+        HWND client = 0;
+        HWND f =
+            WinCreateStdWindow(HWND_DESKTOP, 0, &fl, "PeerClient", title.c_str(), 0, 0, 0, &client);
+        WinSetWindowPos(f, HWND_TOP, SHORT(x), SHORT(y), SHORT(cx), SHORT(cy),
+                        SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+        Answer("hwnd " + Hex(f));
+    } else if (cmd == "words") {
+        unsigned long h;
+        int x, y, cx, cy;
+        in >> std::hex >> h >> std::dec >> x >> y >> cx >> cy;
+        WinSetWindowUShort(HWND(h), QWS_XRESTORE, USHORT(x));
+        WinSetWindowUShort(HWND(h), QWS_YRESTORE, USHORT(y));
+        WinSetWindowUShort(HWND(h), QWS_CXRESTORE, USHORT(cx));
+        WinSetWindowUShort(HWND(h), QWS_CYRESTORE, USHORT(cy));
+        Answer("ok");
+    } else if (cmd == "swp") {
+        unsigned long h, fs;
+        in >> std::hex >> h >> fs;
+        Answer(WinSetWindowPos(HWND(h), 0, 0, 0, 0, 0, USHORT(fs)) ? "ok" : "failed");
+    } else if (cmd == "ping") {
+        Answer("pong");
+    } else {
+        Answer("error " + cmd);
+    }
+}
+
+} // namespace
+
+int main() {
+    hab = WinInitialize(0);
+    hmq = WinCreateMsgQueue(hab, 0);
+    if (!hmq)
+        return 1;
+    WinRegisterClass(hab, "PeerClient", ClientProc, 0, 4);
+    std::thread reader([] {
+        std::string line;
+        while (std::getline(std::cin, line))
+            WinPostQueueMsg(hmq, WM_USER + 100, MPFROMP(new std::string(line)), 0);
+        WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
+    });
+    reader.detach();
+    Answer("ready");
+    QMSG q;
+    while (WinGetMsg(hab, &q, 0, 0, 0)) {
+        if (!q.hwnd && q.msg == WM_USER + 100) {
+            std::unique_ptr<std::string> l(static_cast<std::string*>(q.mp1));
+            Run(*l);
+            continue;
+        }
+        WinDispatchMsg(hab, &q);
+    }
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return 0;
+}
