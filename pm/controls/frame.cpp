@@ -248,6 +248,12 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (PmMenuTranslateChar(bar, mp1, mp2))
                 return MRFROMSHORT(TRUE);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_COMMAND:
+    case WM_HELP:
+        // The frame's menus tell the frame; the client carries the commands out.
+        if (HWND client = ClientOf(hwnd))
+            return WinSendMsg(client, msg, mp1, mp2);
+        return nullptr;
     case WM_CLOSE:
         if (HWND client = ClientOf(hwnd))
             return WinSendMsg(client, WM_CLOSE, mp1, mp2);
