@@ -130,7 +130,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         FrameData* d = DataOf(hwnd, true);
         if (const auto* fc = static_cast<const FRAMECDATA*>(mp1); fc && fc->cb >= sizeof(USHORT)) {
             d->fcf = fc->flCreateFlags;
-            CreateFrameControls(hwnd, d->fcf);
+            bool resources = fc->cb >= sizeof(FRAMECDATA);
+            CreateFrameControls(hwnd, d->fcf, resources ? fc->hmodResources : HMODULE(0),
+                                resources ? fc->idResources : USHORT(0));
         }
         return nullptr;
     }

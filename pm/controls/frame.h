@@ -53,7 +53,9 @@ int FormatFrame(HWND frame, PSWP pswp, PRECTL prclClient);
 void FormatNow(HWND frame);
 
 // The controls the creation flags ask for.
-void CreateFrameControls(HWND frame, ULONG fcf);
+// The frame controls of the creation flags; with FCF_MENU the action bar is
+// the menu template idResources of module hmod when there is one.
+void CreateFrameControls(HWND frame, ULONG fcf, HMODULE hmod, USHORT idResources);
 void CreateSysMenu(HWND frame);
 HWND CreateMinMax(HWND frame, ULONG fcf);
 void CreateTitleBar(HWND frame);

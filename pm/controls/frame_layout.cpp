@@ -121,14 +121,14 @@ void FormatNow(HWND frame) {
         d->hidControls = (WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED) != 0;
 }
 
-void CreateFrameControls(HWND frame, ULONG fcf) {
+void CreateFrameControls(HWND frame, ULONG fcf, HMODULE hmod, USHORT idResources) {
     if (fcf & FCF_SYSMENU)
         CreateSysMenu(frame);
     if (fcf & FCF_TITLEBAR)
         CreateTitleBar(frame);
     if (fcf & FCF_MINMAX)
         CreateMinMax(frame, fcf);
-    if (fcf & FCF_MENU)
+    if ((fcf & FCF_MENU) && !(idResources && WinLoadMenu(frame, hmod, idResources)))
         WinCreateWindow(frame, WC_MENU, nullptr, kMsActionBar | WS_VISIBLE, 0, 0, 0, 0, frame,
                         HWND_TOP, FID_MENU, nullptr, nullptr);
     if (fcf & FCF_VERTSCROLL)

@@ -241,3 +241,21 @@ TEST_F(MenuItems, TemplatesBecomeMenusWithSubmenus) {
     ASSERT_TRUE(WinDestroyWindow(bar));
     EXPECT_FALSE(WinIsWindow(hab, file));
 }
+
+TEST_F(MenuItems, AStandardFrameTakesItsActionBarFromTheMenuTemplate) {
+    ULONG fcf = FCF_TITLEBAR | FCF_MENU | FCF_BORDER;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, nullptr, "Templated", 0, 0, 7, nullptr);
+    ASSERT_NE(frame, 0u);
+    HWND bar = WinWindowFromID(frame, FID_MENU);
+    ASSERT_NE(bar, 0u);
+    EXPECT_NE(WinQueryWindowULong(bar, QWL_STYLE) & MS_ACTIONBAR, 0u);
+    EXPECT_EQ(Short(WinSendMsg(bar, MM_QUERYITEMCOUNT, 0, 0)), 3);
+    // Without a template of that number the action bar is there, empty.
+    HWND bare = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, nullptr, "Bare", 0, 0, 99, nullptr);
+    ASSERT_NE(bare, 0u);
+    HWND empty = WinWindowFromID(bare, FID_MENU);
+    ASSERT_NE(empty, 0u);
+    EXPECT_EQ(Short(WinSendMsg(empty, MM_QUERYITEMCOUNT, 0, 0)), 0);
+    WinDestroyWindow(frame);
+    WinDestroyWindow(bare);
+}
