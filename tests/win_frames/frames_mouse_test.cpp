@@ -85,3 +85,18 @@ TEST_F(FrameTest, ButtonsMinimizeAndMaximizeAndAClickActivates) {
     ASSERT_TRUE(PumpUntil([&] { return !(WinQueryWindowULong(f, QWL_STYLE) & WS_MINIMIZED); }));
     EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{100, 100, 300, 200}));
 }
+
+TEST_F(FrameTest, AClickIntoTheClientActivatesItsFrame) {
+    HWND client = 0;
+    HWND back = Std(kStd, "Back", &client, 100, 150, 300, 200);
+    HWND front = Std(kStd, "Front", nullptr, 500, 150, 300, 200);
+    ASSERT_TRUE(back && front && client);
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, front));
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), front);
+    SWP c = PosOf(client);
+    ASSERT_TRUE(MoveTo(100 + c.x + c.cx / 2, 150 + c.y + c.cy / 2));
+    ASSERT_TRUE(Xdo({"click", "1"}));
+    ASSERT_TRUE(PumpUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == back; }));
+    EXPECT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == client; }))
+        << "the focus goes on to the client";
+}
