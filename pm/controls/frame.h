@@ -26,6 +26,9 @@ struct FrameData {
     SWP startPos{};
 };
 
+// In QWS_FLAGS: the frame was maximized when it was minimized.
+inline constexpr USHORT kFlagRestoreMaximized = 0x8000;
+
 inline constexpr int kEdgeLeft = 1, kEdgeRight = 2, kEdgeBottom = 4, kEdgeTop = 8;
 
 // The data of a frame of this process, made on first use; null for other

@@ -57,6 +57,41 @@ SHORT Word(HWND frame, SHORT index) {
     return SHORT(WinQueryWindowUShort(frame, index));
 }
 
+// A frame minimized while maximized comes back maximized; the bit lives in
+// the frame's flags word, so that every process restores it alike.
+void SetRestoreMaximized(HWND frame, bool on) {
+    USHORT f = WinQueryWindowUShort(frame, QWS_FLAGS);
+    USHORT n = on ? USHORT(f | kFlagRestoreMaximized) : USHORT(f & ~kFlagRestoreMaximized);
+    if (n != f)
+        WinSetWindowUShort(frame, QWS_FLAGS, n);
+}
+
+// The maximized place: the full-screen area (or the parent's), with the
+// border outside it.
+void MaximizedPos(HWND frame, HWND parent, PSWP swp) {
+    int bcx = 0, bcy = 0;
+    BorderSize(frame, bcx, bcy);
+    int x0 = 0, y0 = int(Sv(SV_CYSCREEN) - Sv(SV_CYFULLSCREEN));
+    int cx = int(Sv(SV_CXFULLSCREEN)), cy = int(Sv(SV_CYFULLSCREEN));
+    if (parent != HWND_DESKTOP) {
+        RECTL r{};
+        WinQueryWindowRect(parent, &r);
+        x0 = y0 = 0;
+        cx = int(r.xRight);
+        cy = int(r.yTop);
+    }
+    swp->x = SHORT(x0 - bcx);
+    swp->y = SHORT(y0 - bcy);
+    swp->cx = SHORT(cx + 2 * bcx);
+    swp->cy = SHORT(cy + 2 * bcy);
+    swp->fs |= SWP_MOVE | SWP_SIZE;
+}
+
+void KeepIconPlace(HWND frame, const SWP& cur) {
+    WinSetWindowUShort(frame, QWS_XMINIMIZE, USHORT(cur.x));
+    WinSetWindowUShort(frame, QWS_YMINIMIZE, USHORT(cur.y));
+}
+
 } // namespace
 
 int SlotWidth() {
@@ -85,6 +120,7 @@ void AdjustState(HWND frame, PSWP swp) {
             return;
         if (!isMax)
             WriteRestore(frame, cur);
+        SetRestoreMaximized(frame, isMax);
         SHORT x = Word(frame, QWS_XMINIMIZE), y = Word(frame, QWS_YMINIMIZE);
         if (x == 0 && y == 0) {
             // Never placed: the first free slot of the strip.
@@ -105,36 +141,25 @@ void AdjustState(HWND frame, PSWP swp) {
             return;
         if (!isMin)
             WriteRestore(frame, cur);
-        else {
-            WinSetWindowUShort(frame, QWS_XMINIMIZE, USHORT(cur.x));
-            WinSetWindowUShort(frame, QWS_YMINIMIZE, USHORT(cur.y));
-        }
-        int bcx = 0, bcy = 0;
-        BorderSize(frame, bcx, bcy);
-        // The full-screen area, with the border outside it.
-        int x0 = 0, y0 = int(Sv(SV_CYSCREEN) - Sv(SV_CYFULLSCREEN));
-        int cx = int(Sv(SV_CXFULLSCREEN)), cy = int(Sv(SV_CYFULLSCREEN));
-        if (parent != HWND_DESKTOP) {
-            RECTL r{};
-            WinQueryWindowRect(parent, &r);
-            x0 = y0 = 0;
-            cx = int(r.xRight);
-            cy = int(r.yTop);
-        }
-        swp->x = SHORT(x0 - bcx);
-        swp->y = SHORT(y0 - bcy);
-        swp->cx = SHORT(cx + 2 * bcx);
-        swp->cy = SHORT(cy + 2 * bcy);
-        swp->fs |= SWP_MOVE | SWP_SIZE;
+        else
+            KeepIconPlace(frame, cur);
+        SetRestoreMaximized(frame, false);
+        MaximizedPos(frame, parent, swp);
     } else {
         if (!isMin && !isMax)
             return;
         if (WinSendMsg(frame, WM_MINMAXFRAME, swp, nullptr))
             return;
-        if (isMin) {
-            WinSetWindowUShort(frame, QWS_XMINIMIZE, USHORT(cur.x));
-            WinSetWindowUShort(frame, QWS_YMINIMIZE, USHORT(cur.y));
+        if (isMin)
+            KeepIconPlace(frame, cur);
+        if (isMin && (WinQueryWindowUShort(frame, QWS_FLAGS) & kFlagRestoreMaximized)) {
+            // Back to maximized; the next restore goes to the restore words.
+            SetRestoreMaximized(frame, false);
+            swp->fs = USHORT((swp->fs & ~SWP_RESTORE) | SWP_MAXIMIZE);
+            MaximizedPos(frame, parent, swp);
+            return;
         }
+        SetRestoreMaximized(frame, false);
         swp->x = Word(frame, QWS_XRESTORE);
         swp->y = Word(frame, QWS_YRESTORE);
         swp->cx = Word(frame, QWS_CXRESTORE);

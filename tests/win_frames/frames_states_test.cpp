@@ -103,9 +103,30 @@ TEST_F(States, MaximizeFillsTheDesktopWithTheBorderOutside) {
                                                  int(Sv(SV_CYFULLSCREEN)) + 2 * b}));
     EXPECT_EQ(RestoreWords(f), (std::vector<int>{60, 90, 250, 170}));
     EXPECT_EQ(PosOf(client).cx, Sv(SV_CXFULLSCREEN));
+    const SWP maxPos = PosOf(f);
     // Minimizing a maximized frame keeps the normal place for the restore.
     ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE));
     EXPECT_EQ(RestoreWords(f), (std::vector<int>{60, 90, 250, 170}));
+    EXPECT_FALSE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
+    // The first restore brings it back maximized ...
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE));
+    style = WinQueryWindowULong(f, QWL_STYLE);
+    EXPECT_TRUE(style & WS_MAXIMIZED);
+    EXPECT_FALSE(style & WS_MINIMIZED);
+    EXPECT_EQ(Rect4(PosOf(f)), Rect4(maxPos));
+    EXPECT_TRUE(WinIsWindowVisible(client));
+    EXPECT_TRUE(ChildrenOfClass(HWND_DESKTOP, "#32765").empty());
+    // ... the second to the restore words.
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE));
+    EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{60, 90, 250, 170}));
+    EXPECT_FALSE(WinQueryWindowULong(f, QWL_STYLE) & (WS_MINIMIZED | WS_MAXIMIZED));
+    // Minimized from the normal state, a restore goes straight back there.
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE));
+    EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{60, 90, 250, 170}));
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE));
     ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE));
     EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{60, 90, 250, 170}));
     EXPECT_FALSE(WinQueryWindowULong(f, QWL_STYLE) & (WS_MINIMIZED | WS_MAXIMIZED));
