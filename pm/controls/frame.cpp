@@ -7,6 +7,7 @@
 #include "gpi/look/paint.h"
 #include "gpi/ps.h"
 #include "kernel/apiscope.h"
+#include "win/input.h"
 #include "win/internal.h"
 
 #include <map>
@@ -26,6 +27,30 @@ HWND ClientOf(HWND frame) {
     return WinWindowFromID(frame, FID_CLIENT);
 }
 
+// The frame's icon (WM_SETICON), centred on the desktop colour; false when
+// it has none this process can draw.
+bool DrawIcon(HWND hwnd, cairo_t* cr, const look::Rect& all, const look::Palette& p) {
+    FrameData* d = DataOf(hwnd);
+    win::PointerImage img;
+    if (!d || !d->icon || !win::PointerImageOf(HPOINTER(d->icon), img))
+        return false;
+    look::FillRect(cr, all, p.background);
+    const look::Rgb bg = p.background;
+    const look::Rgb inverse{uint8_t(255 - bg.r), uint8_t(255 - bg.g), uint8_t(255 - bg.b)};
+    const int x0 = (all.cx - 32) / 2, y0 = (all.cy - 32) / 2;
+    for (int row = 0; row < 32; ++row) {
+        for (int col = 0; col < 32; ++col) {
+            const int byte = row * 4 + col / 8, bit = 0x80 >> (col % 8);
+            const bool a = img.andMask[byte] & bit, x = img.xorMask[byte] & bit;
+            if (a && !x)
+                continue;
+            look::Rgb c = a ? inverse : x ? look::Rgb{255, 255, 255} : look::Rgb{0, 0, 0};
+            look::FillRect(cr, look::Rect{x0 + col, y0 + row, 1, 1}, c);
+        }
+    }
+    return true;
+}
+
 void PaintFrame(HWND hwnd) {
     ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     bool active = IsActiveFrame(hwnd);
@@ -33,7 +58,9 @@ void PaintFrame(HWND hwnd) {
     PaintWindow(hwnd, [&](cairo_t* cr, int cx, int cy) {
         look::Rect all{0, 0, cx, cy};
         if (style & WS_MINIMIZED) {
-            // The icon: a small window with its title bar.
+            if (DrawIcon(hwnd, cr, all, p))
+                return;
+            // No icon: a small window with its title bar.
             look::FillRect(cr, all, p.window);
             look::FrameRect(cr, all, p.windowFrame);
             look::Rect bar{2, 2, cx - 4, std::max(cy / 4, 4)};

@@ -42,6 +42,14 @@ uint32_t CurrentCursor();
 
 // How often the pointer was hidden (SV_POINTERLEVEL).
 int PointerLevel();
+// The 32x32 masks of a pointer of WinLoadPointer, top row first, 4 bytes a
+// row, leftmost pixel in the high bit: AND 1 and XOR 0 leave the screen,
+// AND 0 gives the XOR colour (0 black, 1 white), both 1 invert.
+struct PointerImage {
+    uint8_t andMask[128]{};
+    uint8_t xorMask[128]{};
+};
+bool PointerImageOf(HPOINTER hptr, PointerImage& out);
 // A queue ends: its hooks and hot keys go with it.
 void ForgetQueueInput(Queue* q);
 

@@ -17,7 +17,7 @@ x11::Connection* captureConn = nullptr; // the connection that holds the grab
 HPOINTER current = 0;
 int showCount = 0;
 std::map<SHORT, HPOINTER> systemPointers;
-std::map<HPOINTER, bool> loaded; // pointers of WinLoadPointer
+std::map<HPOINTER, PointerImage> loaded; // pointers of WinLoadPointer, with their bits
 
 // Cursor font glyphs of the system pointers.
 int GlyphOf(SHORT iptr) {
@@ -198,12 +198,15 @@ HPOINTER WinLoadPointer(HWND, HMODULE hmod, USHORT idres) {
     const uint8_t* andMask = p + 4;
     const uint8_t* xorMask = p + 4 + 128;
     uint8_t source[128], mask[128];
+    PointerImage image;
     for (int row = 0; row < 32; ++row) {
         int from = (31 - row) * 4; // the resource's bottom row comes first
         for (int b = 0; b < 4; ++b) {
             uint8_t a = andMask[from + b], x = xorMask[from + b];
             source[row * 4 + b] = x;
             mask[row * 4 + b] = uint8_t(~a | x);
+            image.andMask[row * 4 + b] = a;
+            image.xorMask[row * 4 + b] = x;
         }
     }
     try {
@@ -214,7 +217,7 @@ HPOINTER WinLoadPointer(HWND, HMODULE hmod, USHORT idres) {
             c->CreateBitmapCursor(source, mask, std::min(xHot, 31), 31 - std::min(yHot, 31));
         c->Flush();
         std::lock_guard<std::mutex> g(pointerMutex);
-        loaded[h] = true;
+        loaded[h] = image;
         return h;
     } catch (const std::bad_alloc&) {
         SetError(ERROR_NOT_ENOUGH_MEMORY);
@@ -285,6 +288,15 @@ BOOL WinSetPointerPos(HWND, SHORT x, SHORT y) {
 }
 
 namespace pm::win {
+bool PointerImageOf(HPOINTER hptr, PointerImage& out) {
+    std::lock_guard<std::mutex> g(pointerMutex);
+    auto it = loaded.find(hptr);
+    if (it == loaded.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
 int PointerLevel() {
     std::lock_guard<std::mutex> g(pointerMutex);
     return showCount < 0 ? -showCount : 0;

@@ -60,7 +60,37 @@ bool SendDeleteWindow(HWND hwnd) {
     return true;
 }
 
+// An icon with four zones, columns from the left: 0-7 leave the screen,
+// 8-15 invert it, 16-31 are white in the upper half and black below.
+struct IconBytes {
+    unsigned char b[CB_POINTERRESOURCE];
+};
+IconBytes MakeIcon() {
+    IconBytes p{};
+    for (int r = 0; r < 32; ++r) {
+        const bool upper = r >= 16; // the resource's first row is the bottom one
+        const unsigned char andRow[4] = {0xFF, 0xFF, 0x00, 0x00};
+        const unsigned char white = upper ? 0xFF : 0x00;
+        const unsigned char xorRow[4] = {0x00, 0xFF, white, white};
+        for (int b = 0; b < 4; ++b) {
+            p.b[4 + r * 4 + b] = andRow[b];
+            p.b[4 + 128 + r * 4 + b] = xorRow[b];
+        }
+    }
+    return p;
+}
+const IconBytes kIcon = MakeIcon();
+constexpr USHORT kIconId = 21;
+const PMRESOURCE kResources[] = {
+    {RT_POINTER, kIconId, kIcon.b, CB_POINTERRESOURCE},
+    {0, 0, nullptr, 0},
+};
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) const PMRESOURCE* PMRESOURCES(void) {
+    return kResources;
+}
 
 class Paint : public FrameTest {
   protected:
@@ -93,6 +123,36 @@ TEST_F(Paint, TitleBarShowsTheActiveAndInactiveTitleColours) {
     ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, 0, LCOLF_INDRGB, 0, 2, set));
     EXPECT_TRUE(TitleBecomes(g, 0x00A03020)) << std::hex << TitleColour(g);
     EXPECT_TRUE(TitleBecomes(f, inactive));
+}
+
+TEST_F(Paint, MinimizedFrameShowsItsIcon) {
+    ULONG fcf = kStd | FCF_ICON;
+    HWND client = 0;
+    HWND f = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fcf, "Client", "Icon", 0, 0, kIconId,
+                                &client);
+    ASSERT_NE(f, 0u);
+    ASSERT_NE(LONGFROMMR(WinSendMsg(f, WM_QUERYICON, nullptr, nullptr)), 0);
+    ASSERT_TRUE(WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+    const SWP s = PosOf(f);
+    // A pixel of the icon, (col, row) from its top left, on the root.
+    auto at = [&](int col, int row) {
+        uint32_t px = 0xFFFFFFFF;
+        RootPixel(s.x + (s.cx - 32) / 2 + col,
+                  int(Sv(SV_CYSCREEN)) - (s.y + s.cy) + (s.cy - 32) / 2 + row, px);
+        return px;
+    };
+    const uint32_t bg = uint32_t(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0));
+    const uint32_t inverse = ~bg & 0xFFFFFF;
+    ASSERT_NE(bg, inverse);
+    EXPECT_TRUE(PumpUntil([&] { return at(20, 8) == 0xFFFFFF; })) << std::hex << at(20, 8);
+    EXPECT_EQ(at(28, 24), 0x000000u);
+    EXPECT_EQ(at(4, 16), bg);
+    EXPECT_EQ(at(12, 16), inverse);
+    // Without an icon it draws the miniature window again.
+    WinSendMsg(f, WM_SETICON, MPFROMLONG(0), nullptr);
+    const uint32_t window = uint32_t(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0));
+    EXPECT_TRUE(PumpUntil([&] { return at(4, 16) == window; })) << std::hex << at(4, 16);
+    EXPECT_NE(at(28, 24), 0x000000u);
 }
 
 TEST_F(FrameTest, CloseRequestOfTheWindowManagerReachesTheClient) {
