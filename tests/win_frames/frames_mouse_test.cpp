@@ -78,11 +78,18 @@ TEST_F(FrameTest, ButtonsMinimizeAndMaximizeAndAClickActivates) {
     ASSERT_TRUE(MoveTo(fp.x + mm.x + w / 2, fp.y + mm.y + mm.cy / 2));
     ASSERT_TRUE(Xdo({"click", "1"}));
     ASSERT_TRUE(PumpUntil([&] { return (WinQueryWindowULong(f, QWL_STYLE) & WS_MINIMIZED) != 0; }));
-    // A double click on the icon restores it, to its place before maximizing.
+    // A double click on the icon restores it to the maximized state it was
+    // minimized from; then the restore button to its place before that.
     fp = PosOf(f);
     ASSERT_TRUE(MoveTo(fp.x + fp.cx / 2, fp.y + fp.cy / 2));
     ASSERT_TRUE(Xdo({"click", "--repeat", "2", "--delay", "50", "1"}));
     ASSERT_TRUE(PumpUntil([&] { return !(WinQueryWindowULong(f, QWL_STYLE) & WS_MINIMIZED); }));
+    EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
+    fp = PosOf(f);
+    mm = PosOf(WinWindowFromID(f, FID_MINMAX));
+    ASSERT_TRUE(MoveTo(fp.x + mm.x + w + w / 2, fp.y + mm.y + mm.cy / 2));
+    ASSERT_TRUE(Xdo({"click", "1"}));
+    ASSERT_TRUE(PumpUntil([&] { return !(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED); }));
     EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{100, 100, 300, 200}));
 }
 

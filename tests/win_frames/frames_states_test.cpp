@@ -187,6 +187,11 @@ TEST_F(States, SystemCommandKeysReachTheFrame) {
     ASSERT_TRUE(PumpUntil([&] { return Minimized(f); }));
     ASSERT_TRUE(Xdo({"key", "alt+F5"}));
     ASSERT_TRUE(PumpUntil([&] { return !Minimized(f); }));
+    // Back to the maximized state it was minimized from; Alt+F5 once more
+    // restores the normal place.
+    EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
+    ASSERT_TRUE(Xdo({"key", "alt+F5"}));
+    ASSERT_TRUE(PumpUntil([&] { return !(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED); }));
     EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{100, 200, 200, 150}));
 }
 

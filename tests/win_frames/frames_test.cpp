@@ -202,6 +202,9 @@ TEST_F(FrameTest, SystemCommandsCloseMinimizeMaximizeAndRestore) {
     WinSendMsg(f, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MINIMIZED);
     EXPECT_FALSE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
+    // Minimized from maximized, the first restore maximizes, the next restores.
+    WinSendMsg(f, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    EXPECT_EQ(WinQueryWindowULong(f, QWL_STYLE) & (WS_MINIMIZED | WS_MAXIMIZED), WS_MAXIMIZED);
     WinSendMsg(f, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     EXPECT_FALSE(WinQueryWindowULong(f, QWL_STYLE) & (WS_MINIMIZED | WS_MAXIMIZED));
     EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{40, 80, 260, 180}));
