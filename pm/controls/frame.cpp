@@ -334,16 +334,6 @@ void ForgetData(HWND frame) {
     frames.erase(frame);
 }
 
-look::Palette SystemPalette() {
-    look::Palette p = look::DefaultPalette();
-    for (long i = SYSCLR_WINDOWSTATICTEXT; i <= SYSCLR_HELPHILITE; ++i) {
-        LONG v = WinQuerySysColor(HWND_DESKTOP, i, 0);
-        if (look::Rgb* e = look::PaletteEntry(p, i); e && v >= 0)
-            *e = look::Rgb::FromLong(uint32_t(v));
-    }
-    return p;
-}
-
 bool IsActiveFrame(HWND frame) {
     return frame && WinQueryActiveWindow(HWND_DESKTOP, FALSE) == frame;
 }
@@ -385,21 +375,6 @@ void BorderSize(HWND frame, int& cx, int& cy) {
         cy = int(WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER));
         break;
     }
-}
-
-void PaintWindow(HWND hwnd, const std::function<void(cairo_t*, int, int)>& fn) {
-    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    if (!hps)
-        return;
-    RECTL r{};
-    WinQueryWindowRect(hwnd, &r);
-    if (cairo_t* cr = gpi::ContextOf(hps)) {
-        cairo_save(cr);
-        cairo_identity_matrix(cr); // the look draws top down in pixels
-        fn(cr, int(r.xRight), int(r.yTop));
-        cairo_restore(cr);
-    }
-    WinEndPaint(hps);
 }
 
 void RefreshShared(HWND frame) {

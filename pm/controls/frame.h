@@ -2,6 +2,7 @@
 // share within one process.
 #pragma once
 
+#include "controls/control.h"
 #include "gpi/look/frame.h"
 #include "gpi/look/palette.h"
 #include "pm/pmwin.h"
@@ -36,18 +37,12 @@ inline constexpr int kEdgeLeft = 1, kEdgeRight = 2, kEdgeBottom = 4, kEdgeTop = 
 FrameData* DataOf(HWND frame, bool create = false);
 void ForgetData(HWND frame);
 
-// The palette of the desktop's system colours now.
-look::Palette SystemPalette();
 // Is this frame the active window?
 bool IsActiveFrame(HWND frame);
 // The border around the controls of a frame with this style.
 look::BorderKind BorderKindOf(ULONG style, bool& none);
 // Pixels of border on each side.
 void BorderSize(HWND frame, int& cx, int& cy);
-
-// Paints a window: fn gets a context in window pixels (top left origin,
-// y down) and the window's size.
-void PaintWindow(HWND hwnd, const std::function<void(cairo_t*, int cx, int cy)>& fn);
 
 // Layout: the number of controls and their positions (WM_QUERYFRAMECTLCOUNT,
 // WM_FORMATFRAME); FormatNow applies them.

@@ -3,8 +3,7 @@
 
 #include "kernel/apiscope.h"
 #include "pm/bsemod.h"
-
-#include <dlfcn.h>
+#include "win/resource.h"
 
 #ifndef FID_MENU
 #define FID_MENU 0x8005
@@ -13,26 +12,6 @@
 namespace pm::controls::menu {
 
 namespace {
-
-const PMRESOURCE* FindMenuResource(HMODULE hmod, USHORT id) {
-    PFNRESOURCES table = nullptr;
-    if (hmod == 0) {
-        void* self = dlopen(nullptr, RTLD_NOW);
-        if (self)
-            table = reinterpret_cast<PFNRESOURCES>(dlsym(self, "PMRESOURCES"));
-    } else {
-        PFN pfn = nullptr;
-        char name[] = "PMRESOURCES";
-        if (DosGetProcAddr(hmod, name, &pfn) == 0)
-            table = reinterpret_cast<PFNRESOURCES>(reinterpret_cast<void (*)()>(pfn));
-    }
-    if (!table)
-        return nullptr;
-    for (const PMRESOURCE* r = table(); r && r->type; ++r)
-        if (r->type == RT_MENU && r->id == id)
-            return r;
-    return nullptr;
-}
 
 struct Node {
     MENUTEMPLATEITEM rec{};
@@ -84,7 +63,7 @@ bool Fill(HWND menu, const std::vector<Node>& nodes) {
 HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, USHORT idMenu) {
     pm::ApiScope scope;
     using namespace pm::controls::menu;
-    const PMRESOURCE* res = FindMenuResource(hmod, idMenu);
+    const PMRESOURCE* res = pm::win::FindResource(hmod, RT_MENU, idMenu);
     if (!res || !res->data) {
         return 0;
     }

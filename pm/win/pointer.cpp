@@ -3,8 +3,8 @@
 #include "kernel/apiscope.h"
 #include "pm/bsemod.h"
 #include "win/input.h"
+#include "win/resource.h"
 
-#include <dlfcn.h>
 #include <map>
 
 namespace pm::win {
@@ -60,26 +60,6 @@ HPOINTER SystemPointer(SHORT iptr) {
     c->Flush();
     systemPointers[iptr] = h;
     return h;
-}
-
-const PMRESOURCE* FindResource(HMODULE hmod, USHORT type, USHORT id) {
-    PFNRESOURCES table = nullptr;
-    if (hmod == 0) {
-        void* self = dlopen(nullptr, RTLD_NOW);
-        if (self)
-            table = reinterpret_cast<PFNRESOURCES>(dlsym(self, "PMRESOURCES"));
-    } else {
-        PFN pfn = nullptr;
-        char name[] = "PMRESOURCES";
-        if (DosGetProcAddr(hmod, name, &pfn) == 0)
-            table = reinterpret_cast<PFNRESOURCES>(reinterpret_cast<void (*)()>(pfn));
-    }
-    if (!table)
-        return nullptr;
-    for (const PMRESOURCE* r = table(); r && r->type; ++r)
-        if (r->type == type && r->id == id)
-            return r;
-    return nullptr;
 }
 
 } // namespace

@@ -12,3 +12,5 @@
 #include "pm/bsetask.h"
 #include "pm/pmshl.h"
 #include "pm/pmwin.h"
+#include "pm/pmctl.h"
+#include "pm/pmdlg.h"

@@ -4,7 +4,7 @@
 #include "pm/pmwinmsg.h"
 
 #define WM_SYSVALUECHANGED 0x002D
-#define WM_SYSCOLORCHANGE 0x0039
+#define WM_SYSCOLORCHANGE 0x002B
 
 #define SV_SWAPBUTTON 0
 #define SV_DBLCLKTIME 1
