@@ -160,6 +160,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             bool resources = fc->cb >= sizeof(FRAMECDATA);
             CreateFrameControls(hwnd, d->fcf, resources ? fc->hmodResources : HMODULE(0),
                                 resources ? fc->idResources : USHORT(0));
+            if (d->fcf & FCF_TASKLIST)
+                AddSwitchEntry(hwnd);
         }
         return nullptr;
     }
@@ -169,6 +171,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             title = d->iconTitle;
         if (title)
             WinDestroyWindow(title);
+        RemoveSwitchEntry(hwnd);
         ForgetData(hwnd);
         return nullptr;
     }
@@ -208,6 +211,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(TRUE);
     case WM_SETICON: {
         DataOf(hwnd, true)->icon = LONGFROMMP(mp1);
+        UpdateSwitchEntry(hwnd);
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return MRFROMSHORT(TRUE);
     }
@@ -226,6 +230,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             FrameData* d = DataOf(hwnd);
             if (HWND it = d ? d->iconTitle : 0)
                 WinSetWindowText(it, text);
+            UpdateSwitchEntry(hwnd);
         }
         return r;
     }

@@ -35,6 +35,7 @@ enum class Atom : int {
     PmActiveWindow,
     PmSysColors,
     PmSysValues,
+    PmSwitchList,
     Count
 };
 
