@@ -46,6 +46,7 @@ bool KeyboardGuard::Engage(const std::vector<uint8_t>& scanCodes) {
     if (!ok)
         return false;
     password_ = scanCodes;
+    completingKey_ = 0;
     typed_.clear();
     engaged_ = true;
     return true;
@@ -58,6 +59,7 @@ void KeyboardGuard::Release() {
     xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
     xcb_flush(c_);
     engaged_ = false;
+    completingKey_ = 0;
     typed_.clear();
     released_.notify_all();
 }
@@ -70,19 +72,25 @@ bool KeyboardGuard::WaitReleased(int ms) {
 void KeyboardGuard::Run() {
     // The grab sends every key of the display to this connection.
     while (xcb_generic_event_t* e = xcb_wait_for_event(c_)) {
-        if ((e->response_type & 0x7F) == XCB_KEY_PRESS) {
+        uint8_t type = e->response_type & 0x7F;
+        if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
             auto* k = reinterpret_cast<xcb_key_press_event_t*>(e);
-            bool match = false;
+            bool release = false;
             {
                 std::lock_guard<std::mutex> g(mutex_);
-                if (engaged_ && k->detail >= kKeycodeOffset) {
+                if (engaged_ && type == XCB_KEY_PRESS && k->detail >= kKeycodeOffset) {
                     typed_.push_back(uint8_t(k->detail - kKeycodeOffset));
                     if (typed_.size() > password_.size())
                         typed_.erase(typed_.begin());
-                    match = typed_ == password_;
+                    if (typed_ == password_)
+                        completingKey_ = k->detail;
                 }
+                // Let go once the last key is up, so that its release does
+                // not reach the focus window either.
+                release = engaged_ && type == XCB_KEY_RELEASE && completingKey_ != 0 &&
+                          k->detail == completingKey_;
             }
-            if (match)
+            if (release)
                 Release();
         }
         free(e);

@@ -40,4 +40,5 @@ class KeyboardGuard {
     std::atomic<bool> engaged_{false};
     std::vector<uint8_t> password_; // scan codes, only in memory
     std::vector<uint8_t> typed_;    // the last presses, as many as the password has
+    uint8_t completingKey_ = 0;     // the key that completed the password, until it is up
 };
