@@ -304,3 +304,20 @@ TEST_F(Button, UserButtonIsPaintedByItsOwner) {
     ASSERT_TRUE(PumpUntil([&] { return PaintCalls().back().fsState & BDS_DISABLED; }));
     EXPECT_EQ(PaintCalls().back().fsStateOld, BDS_HILITED);
 }
+
+TEST_F(Button, FocusShowsItsEmphasisAndLosingItTakesItAway) {
+    const uint32_t text = SysColour(SYSCLR_WINDOWTEXT);
+    for (ULONG style : {BS_PUSHBUTTON, BS_AUTOCHECKBOX}) {
+        SCOPED_TRACE(style);
+        HWND b = MakeButton("Ok", style, 1, 20, 20, 120, 30);
+        ASSERT_NE(b, 0u);
+        int plain = -1;
+        ASSERT_TRUE(ShowsUntil(b, [&](const Shot& s) { return (plain = s.Count(text)) > 0; }));
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, b));
+        EXPECT_TRUE(ShowsUntil(b, [&](const Shot& s) { return s.Count(text) > plain + 10; }))
+            << "the dotted frame around the text";
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, host));
+        EXPECT_TRUE(ShowsUntil(b, [&](const Shot& s) { return s.Count(text) == plain; }));
+        WinDestroyWindow(b);
+    }
+}
