@@ -31,24 +31,11 @@ HWND ClientOf(HWND frame) {
 // it has none this process can draw.
 bool DrawIcon(HWND hwnd, cairo_t* cr, const look::Rect& all, const look::Palette& p) {
     FrameData* d = DataOf(hwnd);
-    win::PointerImage img;
-    if (!d || !d->icon || !win::PointerImageOf(HPOINTER(d->icon), img))
+    if (!d || !d->icon)
         return false;
     look::FillRect(cr, all, p.background);
-    const look::Rgb bg = p.background;
-    const look::Rgb inverse{uint8_t(255 - bg.r), uint8_t(255 - bg.g), uint8_t(255 - bg.b)};
-    const int x0 = (all.cx - 32) / 2, y0 = (all.cy - 32) / 2;
-    for (int row = 0; row < 32; ++row) {
-        for (int col = 0; col < 32; ++col) {
-            const int byte = row * 4 + col / 8, bit = 0x80 >> (col % 8);
-            const bool a = img.andMask[byte] & bit, x = img.xorMask[byte] & bit;
-            if (a && !x)
-                continue;
-            look::Rgb c = a ? inverse : x ? look::Rgb{255, 255, 255} : look::Rgb{0, 0, 0};
-            look::FillRect(cr, look::Rect{x0 + col, y0 + row, 1, 1}, c);
-        }
-    }
-    return true;
+    return DrawPointerIcon(cr, HPOINTER(d->icon), look::Point{(all.cx - 32) / 2, (all.cy - 32) / 2},
+                           p.background);
 }
 
 void PaintFrame(HWND hwnd) {
