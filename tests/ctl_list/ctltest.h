@@ -119,6 +119,13 @@ class CtlTest : public InputTest {
                 v.push_back({USHORT(m.mp1), USHORT(m.mp1 >> 16), HWND(m.mp2)});
         return v;
     }
+    // The key presses (not releases) that reached the host.
+    size_t KeysAtHost() {
+        size_t n = 0;
+        for (const Got& g : GotOf(host, WM_CHAR))
+            n += !(g.mp1 & KC_KEYUP);
+        return n;
+    }
     size_t CountOf(USHORT id, USHORT code) {
         size_t n = 0;
         for (const Notice& x : Notices(id))
