@@ -25,6 +25,7 @@ struct List {
     int cursor = -1;    // the item the keyboard works on
     int itemHeight = 0; // LM_SETITEMHEIGHT; 0: one line of the font
     bool focused = false;
+    bool clickFocus = true; // a click gives the box the focus (not in a combo box)
     HWND bar = 0;
     // What the scroll bar was last told, so that it is told only changes.
     int barPos = -1, barLast = -1, barVisible = -1, barTotal = -1;

@@ -108,7 +108,8 @@ void TakeFocus(HWND hwnd) {
 }
 
 void Press(HWND hwnd, List& l, look::Point pt, bool dbl) {
-    TakeFocus(hwnd);
+    if (l.clickFocus)
+        TakeFocus(hwnd);
     int i = ItemAt(hwnd, l, pt, false);
     if (i < 0)
         return;

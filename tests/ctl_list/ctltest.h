@@ -119,11 +119,15 @@ class CtlTest : public InputTest {
                 v.push_back({USHORT(m.mp1), USHORT(m.mp1 >> 16), HWND(m.mp2)});
         return v;
     }
-    // The key presses (not releases) that reached the host.
+    // The key presses (not releases, not shift keys alone) that reached
+    // the host.
     size_t KeysAtHost() {
         size_t n = 0;
-        for (const Got& g : GotOf(host, WM_CHAR))
-            n += !(g.mp1 & KC_KEYUP);
+        for (const Got& g : GotOf(host, WM_CHAR)) {
+            USHORT vk = USHORT(g.mp2 >> 16);
+            bool shiftKey = (g.mp1 & KC_VIRTUALKEY) && vk >= VK_SHIFT && vk <= VK_ALTGRAF;
+            n += !(g.mp1 & KC_KEYUP) && !shiftKey;
+        }
         return n;
     }
     size_t CountOf(USHORT id, USHORT code) {
