@@ -148,6 +148,11 @@ MRESULT ComboProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         HWND list = c->kind == look::ComboKind::Simple ? 0 : c->list;
         if (c->dropped)
             ShowList(hwnd, *c, false);
+        // The parts go on with their own procedures to their own end.
+        if (c->field && c->fieldProc)
+            WinSubclassWindow(c->field, c->fieldProc);
+        if (c->list && c->listProc)
+            WinSubclassWindow(c->list, c->listProc);
         std::unique_ptr<Combo> gone = Combos().Remove(hwnd);
         if (list)
             WinDestroyWindow(list);
