@@ -9,6 +9,7 @@
 #include "terminal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,7 @@ constexpr USHORT kKillDelayMs = 3000; // after a hang-up that did not end it
 constexpr int kStartRows = 25, kStartCols = 80;
 constexpr char kClientClass[] = "VioShield";
 constexpr char kTerminalType[] = "xterm";
+constexpr std::chrono::milliseconds kBellInterval{250};
 
 struct FontSize {
     LONG height, width;
@@ -40,6 +42,7 @@ struct Vio {
     int cw = 6, ch = 12, baseline = 3; // the cell and the baseline above its bottom
     bool focused = false;
     bool closing = false;
+    std::chrono::steady_clock::time_point lastBell{};
 };
 
 PFNWP frameProc = nullptr; // the frame class's own procedure
@@ -221,8 +224,12 @@ void InvalidateDamage(Vio& v) {
     Terminal::Span s;
     if (v.term->TakeDamage(s))
         InvalidateCells(v, s.row0, s.row1, s.col0, s.col1);
-    if (v.term->TakeBell())
+    // The alarm takes its time: a burst of bells sounds once.
+    const auto now = std::chrono::steady_clock::now();
+    if (v.term->TakeBell() && now - v.lastBell > kBellInterval) {
+        v.lastBell = now;
         WinAlarm(HWND_DESKTOP, WA_NOTE);
+    }
 }
 
 // The window's size gives the rows and columns; a window too small for a
