@@ -165,7 +165,7 @@ HWND CreateStarter(Groups groups) {
     InsertItem(bar, IDM_GROUP, MIS_TEXT | MIS_SUBMENU, "~Group", groupMenu);
     FillGroupItems();
     FillPrograms(client);
-    WinSetWindowPos(starterFrame, HWND_TOP, 20, 420, 360, 300,
+    WinSetWindowPos(starterFrame, HWND_TOP, 20, 40, 360, 300,
                     SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
     return starterFrame;
 }
