@@ -8,6 +8,7 @@
 #include "x11/xkeys.h"
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 
 namespace pm::win {
@@ -27,6 +28,32 @@ Click lastClick;
 
 // The hook's view: keys down on the whole display, from raw events.
 std::array<bool, 256> rawDown{};
+
+std::atomic<HWND> systemModal{0};
+
+// Input for hwnd goes nowhere: it lies outside the system-modal window, or
+// it or a window it lies in is disabled (the owner of a modal dialog).
+bool InputRefused(HWND hwnd) {
+    HWND modal = systemModal.load();
+    bool inside = !modal;
+    for (int depth = 0; hwnd && hwnd != HWND_DESKTOP && hwnd != HWND_OBJECT && depth < 256;
+         ++depth) {
+        std::shared_ptr<Window> w = FindLocal(hwnd);
+        if (!w)
+            break;
+        HWND parent;
+        {
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            if (w->st.style & WS_DISABLED)
+                return true;
+            parent = w->parent;
+        }
+        if (hwnd == modal)
+            inside = true;
+        hwnd = parent;
+    }
+    return !inside;
+}
 
 HWND FocusTarget(const std::shared_ptr<Window>& w) {
     HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
@@ -90,7 +117,10 @@ void KeyEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
     }
     MPARAM mp1, mp2;
     CharParams(*q->conn, uint8_t(e.detail), e.state, up, prev && !up, lone, mp1, mp2);
-    PostTo(FocusTarget(w), WM_CHAR, mp1, mp2, e.time, e.rootX, e.rootY, q->conn->RootHeight());
+    HWND target = FocusTarget(w);
+    if (systemModal.load() && InputRefused(target))
+        return;
+    PostTo(target, WM_CHAR, mp1, mp2, e.time, e.rootX, e.rootY, q->conn->RootHeight());
 }
 
 void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
@@ -103,6 +133,8 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
         ULONG b = PmButton(e.detail);
         if (!b)
             return; // wheel and extra buttons
+        if (InputRefused(w->hwnd))
+            return;
         msg = ButtonMsg(b, up ? 1 : 0);
         if (!up && !WinQueryCapture(HWND_DESKTOP, FALSE))
             ActivateOnClick(w->hwnd);
@@ -259,6 +291,14 @@ bool HandleInputEvent(Queue* q, const x11::Event& e) {
         return true;
     default: return false;
     }
+}
+
+void SetSystemModalWindow(HWND hwnd) {
+    systemModal.store(hwnd);
+}
+
+HWND SystemModalWindow() {
+    return systemModal.load();
 }
 
 } // namespace pm::win
