@@ -64,6 +64,10 @@ void FocusItem(HWND dlg, HWND item, bool byTab);
 // to the template's default button.
 void UpdateDefaultEmphasis(HWND dlg, HWND focus);
 
+// Paints the dialog's face and border; false when the frame paints it
+// (minimized).
+bool PaintDialog(HWND dlg);
+
 // The keys of WinDefDlgProc; true when the key was the dialog's.
 bool DialogKey(HWND dlg, MPARAM mp1, MPARAM mp2);
 

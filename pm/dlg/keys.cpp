@@ -197,6 +197,10 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         }
         return FrameDefault(hwndDlg, msg, mp1, mp2);
+    case WM_PAINT:
+        if (PaintDialog(hwndDlg))
+            return nullptr;
+        return FrameDefault(hwndDlg, msg, mp1, mp2);
     case WM_DESTROY: Forget(hwndDlg); return FrameDefault(hwndDlg, msg, mp1, mp2);
     default: return FrameDefault(hwndDlg, msg, mp1, mp2);
     }

@@ -31,28 +31,39 @@ std::array<bool, 256> rawDown{};
 
 std::atomic<HWND> systemModal{0};
 
+// Whether hwnd lies in modal, or in a window owned by something in it (the
+// drop-down of its system menu).
+bool WithinModal(HWND hwnd, HWND modal, int depth = 0) {
+    for (int i = 0; hwnd && hwnd != HWND_DESKTOP && hwnd != HWND_OBJECT && i < 256; ++i) {
+        if (hwnd == modal)
+            return true;
+        HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+        if (parent == HWND_DESKTOP || parent == HWND_OBJECT || !parent) {
+            HWND owner = WinQueryWindow(hwnd, QW_OWNER, FALSE);
+            return owner && depth < 8 && WithinModal(owner, modal, depth + 1);
+        }
+        hwnd = parent;
+    }
+    return false;
+}
+
 // Input for hwnd goes nowhere: it lies outside the system-modal window, or
 // it or a window it lies in is disabled (the owner of a modal dialog).
 bool InputRefused(HWND hwnd) {
     HWND modal = systemModal.load();
-    bool inside = !modal;
+    if (modal && !WithinModal(hwnd, modal))
+        return true;
     for (int depth = 0; hwnd && hwnd != HWND_DESKTOP && hwnd != HWND_OBJECT && depth < 256;
          ++depth) {
         std::shared_ptr<Window> w = FindLocal(hwnd);
         if (!w)
             break;
-        HWND parent;
-        {
-            std::lock_guard<std::mutex> g(RegistryMutex());
-            if (w->st.style & WS_DISABLED)
-                return true;
-            parent = w->parent;
-        }
-        if (hwnd == modal)
-            inside = true;
-        hwnd = parent;
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        if (w->st.style & WS_DISABLED)
+            return true;
+        hwnd = w->parent;
     }
-    return !inside;
+    return false;
 }
 
 HWND FocusTarget(const std::shared_ptr<Window>& w) {
