@@ -171,7 +171,8 @@ bool IsPushButton(const Control& c) {
 }
 
 bool CanFocus(HWND hwnd) {
-    return WinIsWindowVisible(hwnd) && WinIsWindowEnabled(hwnd);
+    // The control's own state: the dialog may not be shown yet.
+    return (WinQueryWindowULong(hwnd, QWL_STYLE) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
 }
 
 void Click(HWND dlg, HWND button, const Control& c) {

@@ -20,7 +20,8 @@ HWND DefaultButton(HWND dlg, HWND focus) {
         return focus;
     for (HWND h : ItemsOf(dlg)) {
         Control c = Describe(h);
-        if (IsPushButton(c) && (c.code & DLGC_DEFAULT) && WinIsWindowVisible(h))
+        if (IsPushButton(c) && (c.code & DLGC_DEFAULT) &&
+            (WinQueryWindowULong(h, QWL_STYLE) & WS_VISIBLE))
             return h;
     }
     DialogInfo info;
@@ -58,7 +59,7 @@ bool Mnemonic(HWND dlg, HWND focus, USHORT chr) {
             start = i + 1;
     for (size_t k = 0; k < n; ++k) {
         HWND h = items[(start + k) % n];
-        if (!WinIsWindowVisible(h))
+        if (!(WinQueryWindowULong(h, QWL_STYLE) & WS_VISIBLE))
             continue;
         Control c = Describe(h);
         if (!MatchesMnemonic(h, c, chr))

@@ -98,9 +98,10 @@ void TryGrab(HWND dlg) {
         std::lock_guard<std::mutex> g(boxesMutex);
         Boxes()[dlg].grabbed = ok;
     }
-    if (ok)
+    if (ok) {
         WinStopTimer(0, dlg, kGrabTimer);
-    else
+        MarkDesktop(dlg);
+    } else
         WinStartTimer(0, dlg, kGrabTimer, kGrabRetryMs);
 }
 
@@ -283,7 +284,6 @@ USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
     const bool sysModal = flStyle & MB_SYSTEMMODAL;
     if (sysModal) {
         pm::win::SetSystemModalWindow(dlg);
-        msgbox::MarkDesktop(dlg);
         msgbox::TryGrab(dlg);
     }
     USHORT result = WinProcessDlg(dlg);
