@@ -1,6 +1,13 @@
 #include "controls/control.h"
 
+#include "gpi/look/icons.h"
+#include "gpi/look/paint.h"
+#include "gpi/look/text.h"
 #include "gpi/ps.h"
+#include "win/input.h"
+
+#include <cctype>
+#include <cstring>
 
 namespace pm::controls {
 
@@ -35,6 +42,73 @@ MRESULT NotifyOwner(HWND hwnd, USHORT code, MPARAM mp2) {
         return nullptr;
     USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
     return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), mp2);
+}
+
+look::Rgb ControlBackground(HWND hwnd, const look::Palette& p) {
+    HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+    char cls[16] = {};
+    if (parent && parent != HWND_DESKTOP)
+        WinQueryClassName(parent, sizeof cls, cls);
+    return strcmp(cls, "#1") == 0 ? p.dialogBackground : p.window;
+}
+
+namespace {
+
+// The system pointers that stand for the message-box icons.
+bool SystemMessageIcon(HPOINTER hptr, look::MessageIcon& icon) {
+    static const struct {
+        SHORT iptr;
+        look::MessageIcon icon;
+    } kIcons[] = {
+        {SPTR_ICONINFORMATION, look::MessageIcon::Information},
+        {SPTR_ICONQUESTION, look::MessageIcon::Question},
+        {SPTR_ICONWARNING, look::MessageIcon::Warning},
+        {SPTR_ICONERROR, look::MessageIcon::Error},
+    };
+    for (const auto& k : kIcons)
+        if (WinQuerySysPointer(HWND_DESKTOP, k.iptr, FALSE) == hptr) {
+            icon = k.icon;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool DrawPointerIcon(cairo_t* cr, HPOINTER hptr, look::Point at, look::Rgb background) {
+    if (!hptr)
+        return false;
+    win::PointerImage img;
+    if (!win::PointerImageOf(hptr, img)) {
+        look::MessageIcon icon;
+        if (!SystemMessageIcon(hptr, icon))
+            return false;
+        look::DrawMessageIcon(cr, at, icon);
+        return true;
+    }
+    const look::Rgb inverse{uint8_t(255 - background.r), uint8_t(255 - background.g),
+                            uint8_t(255 - background.b)};
+    for (int row = 0; row < 32; ++row) {
+        for (int col = 0; col < 32; ++col) {
+            const int byte = row * 4 + col / 8, bit = 0x80 >> (col % 8);
+            const bool a = img.andMask[byte] & bit, x = img.xorMask[byte] & bit;
+            if (a && !x)
+                continue;
+            look::Rgb c = a ? inverse : x ? look::Rgb{255, 255, 255} : look::Rgb{0, 0, 0};
+            look::FillRect(cr, look::Rect{at.x + col, at.y + row, 1, 1}, c);
+        }
+    }
+    return true;
+}
+
+bool TextMatchesMnemonic(HWND hwnd, MPARAM mp1) {
+    char text[256];
+    WinQueryWindowText(hwnd, sizeof text, text);
+    char key = look::MnemonicKey(text);
+    USHORT ch = SHORT1FROMMP(mp1);
+    if (!key || ch == 0 || ch > 0xFF)
+        return false;
+    return std::toupper(static_cast<unsigned char>(key)) == std::toupper(int(ch));
 }
 
 } // namespace pm::controls

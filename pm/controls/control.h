@@ -2,6 +2,7 @@
 // pixel coordinates, the system palette, and notifying the owner.
 #pragma once
 
+#include "gpi/look/geometry.h"
 #include "gpi/look/palette.h"
 #include "pm/pmwin.h"
 
@@ -20,5 +21,19 @@ void PaintWindow(HWND hwnd, const std::function<void(cairo_t*, int cx, int cy)>&
 // Sends WM_CONTROL (id, code) with mp2 to the owner of a control; what the
 // owner answered, or 0 when the control has no owner.
 MRESULT NotifyOwner(HWND hwnd, USHORT code, MPARAM mp2);
+
+// The colour behind a control: the dialog background inside a dialog (a
+// frame window), the window colour anywhere else.
+look::Rgb ControlBackground(HWND hwnd, const look::Palette& p);
+
+// Draws a pointer as an icon of 32 by 32 pixels with its top left corner at
+// `at`: the masks of a loaded pointer (transparent pixels keep what is
+// there, inverted ones take the inverse of background), or the drawn icon
+// of a system message pointer. False when the handle is neither.
+bool DrawPointerIcon(cairo_t* cr, HPOINTER hptr, look::Point at, look::Rgb background);
+
+// WM_MATCHMNEMONIC: does the character in mp1 match the "~" letter of the
+// window's text, case-insensitively?
+bool TextMatchesMnemonic(HWND hwnd, MPARAM mp1);
 
 } // namespace pm::controls

@@ -31,24 +31,11 @@ HWND ClientOf(HWND frame) {
 // it has none this process can draw.
 bool DrawIcon(HWND hwnd, cairo_t* cr, const look::Rect& all, const look::Palette& p) {
     FrameData* d = DataOf(hwnd);
-    win::PointerImage img;
-    if (!d || !d->icon || !win::PointerImageOf(HPOINTER(d->icon), img))
+    if (!d || !d->icon)
         return false;
     look::FillRect(cr, all, p.background);
-    const look::Rgb bg = p.background;
-    const look::Rgb inverse{uint8_t(255 - bg.r), uint8_t(255 - bg.g), uint8_t(255 - bg.b)};
-    const int x0 = (all.cx - 32) / 2, y0 = (all.cy - 32) / 2;
-    for (int row = 0; row < 32; ++row) {
-        for (int col = 0; col < 32; ++col) {
-            const int byte = row * 4 + col / 8, bit = 0x80 >> (col % 8);
-            const bool a = img.andMask[byte] & bit, x = img.xorMask[byte] & bit;
-            if (a && !x)
-                continue;
-            look::Rgb c = a ? inverse : x ? look::Rgb{255, 255, 255} : look::Rgb{0, 0, 0};
-            look::FillRect(cr, look::Rect{x0 + col, y0 + row, 1, 1}, c);
-        }
-    }
-    return true;
+    return DrawPointerIcon(cr, HPOINTER(d->icon), look::Point{(all.cx - 32) / 2, (all.cy - 32) / 2},
+                           p.background);
 }
 
 void PaintFrame(HWND hwnd) {
@@ -160,6 +147,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             bool resources = fc->cb >= sizeof(FRAMECDATA);
             CreateFrameControls(hwnd, d->fcf, resources ? fc->hmodResources : HMODULE(0),
                                 resources ? fc->idResources : USHORT(0));
+            if (d->fcf & FCF_TASKLIST)
+                AddSwitchEntry(hwnd);
         }
         return nullptr;
     }
@@ -169,6 +158,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             title = d->iconTitle;
         if (title)
             WinDestroyWindow(title);
+        RemoveSwitchEntry(hwnd);
         ForgetData(hwnd);
         return nullptr;
     }
@@ -208,6 +198,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(TRUE);
     case WM_SETICON: {
         DataOf(hwnd, true)->icon = LONGFROMMP(mp1);
+        UpdateSwitchEntry(hwnd);
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return MRFROMSHORT(TRUE);
     }
@@ -226,6 +217,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             FrameData* d = DataOf(hwnd);
             if (HWND it = d ? d->iconTitle : 0)
                 WinSetWindowText(it, text);
+            UpdateSwitchEntry(hwnd);
         }
         return r;
     }

@@ -5,6 +5,7 @@
 #include "controls/control.h"
 #include "gpi/look/frame.h"
 #include "gpi/look/palette.h"
+#include "pm/pmshl.h"
 #include "pm/pmwin.h"
 
 #include <cairo.h>
@@ -18,6 +19,7 @@ struct FrameData {
     int borderCx = -1, borderCy = -1; // WM_SETBORDERSIZE; -1: from the style
     ULONG icon = 0;                   // WM_SETICON
     HWND iconTitle = 0;               // while minimized
+    HSWITCH switchEntry = 0;          // FCF_TASKLIST: its entry in the switch list
     // Tracking with the mouse.
     enum class Track { None, Move, Size } track = Track::None;
     int edges = 0;            // sizing: kEdge* of the border the drag began on
@@ -71,6 +73,11 @@ void BeginTrack(HWND frame, FrameData::Track how, int edges);
 void BeginKeyboardTrack(HWND frame, FrameData::Track how, int edges);
 // True when the message was part of a tracking.
 bool TrackInput(HWND frame, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// FCF_TASKLIST: the frame's switch-list entry follows its title and icon.
+void AddSwitchEntry(HWND frame);
+void UpdateSwitchEntry(HWND frame);
+void RemoveSwitchEntry(HWND frame);
 
 // Reads the frame's shared words and style again from the desktop.
 void RefreshShared(HWND frame);

@@ -2,6 +2,7 @@
 // top-level windows, menu mode with the mouse and the keyboard, and the
 // choice sent to the owner.
 #include "controls/menu.h"
+#include "gpi/look/frame.h"
 
 #include "gpi/look/menu.h"
 #include "gpi/ps.h"
@@ -49,6 +50,9 @@ Snapshot Take(Menu* m) {
         li.highlighted = (it.attr & MIA_HILITED) || (showSel && int(i) == m->selected);
         li.submenu = it.sub != 0 && !s.bar;
         li.help = (it.style & MIS_HELP) != 0;
+        li.buttonSeparator = (it.style & MIS_BUTTONSEPARATOR) != 0;
+        li.breakBefore = (it.style & MIS_BREAK) != 0;
+        li.breakSeparator = (it.style & MIS_BREAKSEPARATOR) != 0;
         s.items.push_back(li);
     }
     for (size_t i = 0; i < s.items.size(); ++i)
@@ -93,7 +97,10 @@ void Paint(HWND hwnd) {
         cairo_identity_matrix(cr);
         look::Palette p = ThePalette();
         int cx = int(rc.xRight - rc.xLeft), cy = int(rc.yTop - rc.yBottom);
-        if (s.bar)
+        if (WinQueryWindowULong(hwnd, QWL_STYLE) & MS_TITLEBUTTON)
+            look::DrawSysMenuButton(cr, look::Rect{0, 0, cx, cy},
+                                    !s.items.empty() && s.items[0].highlighted, p);
+        else if (s.bar)
             look::DrawMenuBar(cr, look::Rect{0, 0, cx, cy}, s.items, p, TheFont(), TheMetrics());
         else
             look::DrawDropDown(cr, look::Point{0, 0}, s.items, p, TheFont(), TheMetrics());
@@ -291,7 +298,8 @@ int Step(HWND menu, int dir) {
     int i = m->selected < 0 ? (dir > 0 ? -1 : n) : m->selected;
     for (int k = 0; k < n; ++k) {
         i = (i + dir + n) % n;
-        if (Usable(m->items[size_t(i)]))
+        // Menu buttons are chosen with the mouse or their mnemonic only.
+        if (Usable(m->items[size_t(i)]) && !(m->items[size_t(i)].style & MIS_BUTTONSEPARATOR))
             return i;
     }
     return -1;

@@ -2,8 +2,9 @@
 #include "gpi/ps.h"
 
 #include "kernel/apiscope.h"
+#include "pm/pmgpi.h"
 
-#include <map>
+#include <memory>
 #include <mutex>
 
 namespace pm::gpi {
@@ -13,17 +14,14 @@ namespace {
 struct Ps {
     HWND hwnd = 0;
     cairo_t* cr = nullptr;
+    std::unique_ptr<PsState> state;
 };
 
 std::mutex psMutex;
 std::map<HPS, Ps> spaces;
 HPS nextPs = 1;
 
-struct Rgb {
-    double r, g, b;
-};
-
-bool ColorOf(LONG index, Rgb& c) {
+bool IndexColor(LONG index, Rgb& c) {
     static const Rgb table[] = {
         {1, 1, 1},  {0, 0, 1},   {1, 0, 0},    {1, 0, 1},    {0, 1, 0},  {0, 1, 1},
         {1, 1, 0},  {0, 0, 0},   {.5, .5, .5}, {0, 0, .5},   {.5, 0, 0}, {.5, 0, .5},
@@ -45,6 +43,23 @@ bool ColorOf(LONG index, Rgb& c) {
 
 } // namespace
 
+bool ResolveColor(const PsState& st, LONG value, bool background, Rgb& out) {
+    if (value == CLR_DEFAULT)
+        value = background ? CLR_BACKGROUND : CLR_NEUTRAL;
+    if (value == CLR_TRUE)
+        value = CLR_BLACK;
+    if (value == CLR_FALSE)
+        value = CLR_WHITE;
+    if (st.rgb && value >= 0) {
+        if (value > 0xFFFFFF)
+            return false;
+        out = {((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0,
+               (value & 0xFF) / 255.0};
+        return true;
+    }
+    return IndexColor(value, out);
+}
+
 HPS CreatePs(HWND hwnd, cairo_surface_t* surface, int height, const RECTL* clip) {
     cairo_t* cr = cairo_create(surface);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
@@ -60,7 +75,7 @@ HPS CreatePs(HWND hwnd, cairo_surface_t* surface, int height, const RECTL* clip)
     }
     std::lock_guard<std::mutex> g(psMutex);
     HPS h = nextPs++;
-    spaces[h] = Ps{hwnd, cr};
+    spaces[h] = Ps{hwnd, cr, std::make_unique<PsState>()};
     return h;
 }
 
@@ -70,6 +85,12 @@ cairo_t* ContextOf(HPS hps) {
     return it == spaces.end() ? nullptr : it->second.cr;
 }
 
+PsState* StateOf(HPS hps) {
+    std::lock_guard<std::mutex> g(psMutex);
+    auto it = spaces.find(hps);
+    return it == spaces.end() ? nullptr : it->second.state.get();
+}
+
 HWND WindowOf(HPS hps) {
     std::lock_guard<std::mutex> g(psMutex);
     auto it = spaces.find(hps);
@@ -77,17 +98,17 @@ HWND WindowOf(HPS hps) {
 }
 
 void DestroyPs(HPS hps) {
-    cairo_t* cr = nullptr;
+    Ps ps;
     {
         std::lock_guard<std::mutex> g(psMutex);
         auto it = spaces.find(hps);
         if (it == spaces.end())
             return;
-        cr = it->second.cr;
+        ps = std::move(it->second);
         spaces.erase(it);
     }
-    cairo_surface_flush(cairo_get_target(cr));
-    cairo_destroy(cr);
+    cairo_surface_flush(cairo_get_target(ps.cr));
+    cairo_destroy(ps.cr);
 }
 
 } // namespace pm::gpi
@@ -95,8 +116,9 @@ void DestroyPs(HPS hps) {
 BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor) {
     pm::ApiScope scope;
     cairo_t* cr = pm::gpi::ContextOf(hps);
+    pm::gpi::PsState* st = pm::gpi::StateOf(hps);
     pm::gpi::Rgb c;
-    if (!cr || !prcl || !pm::gpi::ColorOf(lColor, c))
+    if (!cr || !st || !prcl || !pm::gpi::ResolveColor(*st, lColor, true, c))
         return FALSE;
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
     cairo_rectangle(cr, prcl->xLeft, prcl->yBottom, prcl->xRight - prcl->xLeft,

@@ -155,6 +155,31 @@ BOOL WinEndPaint(HPS hps) {
     return TRUE;
 }
 
+HPS WinGetPS(HWND hwnd) {
+    pm::ApiScope scope;
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w || !w->queue || !w->queue->conn)
+        return 0;
+    RECTL r;
+    int cy;
+    void* surface;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        r = WholeOf(*w);
+        cy = std::max(w->cy, 1);
+        if (!w->surface)
+            w->surface = w->queue->conn->CreateSurface(w->hwnd, std::max(w->cx, 1), cy);
+        surface = w->surface;
+    }
+    if (!surface)
+        return 0;
+    return pm::gpi::CreatePs(hwnd, static_cast<cairo_surface_t*>(surface), cy, &r);
+}
+
+BOOL WinReleasePS(HPS hps) {
+    return WinEndPaint(hps);
+}
+
 BOOL WinUpdateWindow(HWND hwnd) {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);

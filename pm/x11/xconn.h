@@ -35,6 +35,7 @@ enum class Atom : int {
     PmActiveWindow,
     PmSysColors,
     PmSysValues,
+    PmSwitchList,
     PmSysModalWindow, // on the root: the system-modal window of the desktop
     Count
 };

@@ -261,3 +261,35 @@ TEST_F(LookLayout, MenuBarItemRectanglesAreWhereItemsAreDrawn) {
 }
 
 } // namespace
+
+TEST_F(LookLayout, BreaksStartColumnsAndMenuButtonsSitAfterALine) {
+    std::vector<MenuItem> items = {{"~One"}, {"~Two"}, {"T~hree"}, {"~Four"}, {"~Close"}};
+    items[2].breakSeparator = true; // a second column, with a line before it
+    items[4].buttonSeparator = true;
+    MenuLayout lay = LayoutDropDown(items, F(), m);
+    ASSERT_EQ(lay.items.size(), items.size());
+    EXPECT_EQ(lay.items[2].y, lay.items[0].y);
+    EXPECT_GT(lay.items[2].x, lay.items[1].Right());
+    EXPECT_EQ(lay.items[3].y, lay.items[2].Bottom());
+    // The menu button keeps a gap for its line above it.
+    EXPECT_GT(lay.items[4].y, lay.items[3].Bottom());
+    EXPECT_LE(lay.items[4].Bottom(), lay.size.cy);
+    Image img(lay.size.cx, lay.size.cy, p.window);
+    DrawDropDown(img.Cr(), Point{0, 0}, items, p, F(), m);
+    // The column line and the button's line are drawn in the menu text colour.
+    Rect between{lay.items[1].Right(), lay.items[0].y, lay.items[2].x - lay.items[1].Right(),
+                 lay.items[1].Bottom() - lay.items[0].y};
+    EXPECT_GT(img.Count(between, p.menuText), 0);
+    Rect gap{lay.items[4].x, lay.items[3].Bottom(), lay.items[4].cx,
+             lay.items[4].y - lay.items[3].Bottom()};
+    EXPECT_GT(img.Count(gap, p.menuText), 0);
+    // In a menu bar a break starts a new row and a menu button has a line
+    // before it.
+    std::vector<MenuItem> bar = {{"~File"}, {"~Edit"}, {"~Next"}, {"~Help"}};
+    bar[2].breakBefore = true;
+    bar[3].buttonSeparator = true;
+    MenuLayout bl = LayoutMenuBar(bar, 600, F(), m);
+    EXPECT_EQ(bl.items[2].x, 0);
+    EXPECT_GT(bl.items[2].y, bl.items[0].y);
+    EXPECT_GT(bl.items[3].x, bl.items[2].Right());
+}

@@ -81,8 +81,27 @@ IconBytes MakeIcon() {
 }
 const IconBytes kIcon = MakeIcon();
 constexpr USHORT kIconId = 21;
+// The action bar of the menu screenshot: a drop-down with a checked item,
+// a disabled one, separators, accelerator texts, a second column and a
+// menu button.
+constexpr USHORT kMenuId = 22;
+const MENUTEMPLATEITEM kMenu[] = {
+    {0, MIS_TEXT | MIS_SUBMENU, 0, 400, "~Display"},
+    {1, MIS_TEXT, MIA_CHECKED, 401, "~Tree View\tCtrl+T"},
+    {1, MIS_TEXT, 0, 402, "~Flat List"},
+    {1, MIS_TEXT, MIA_DISABLED, 403, "~Hidden Windows"},
+    {1, MIS_SEPARATOR, 0, 0, nullptr},
+    {1, MIS_TEXT, 0, 404, "~Refresh\tF5"},
+    {1, MIS_TEXT | MIS_BREAKSEPARATOR, MIA_CHECKED, 405, "~Classes"},
+    {1, MIS_TEXT, 0, 406, "~Handles"},
+    {1, MIS_TEXT | MIS_BUTTONSEPARATOR, 0, 407, "C~lose"},
+    {0, MIS_TEXT, 0, 410, "~Options"},
+    {0, MIS_TEXT | MIS_HELP, 0, 411, "~Help"},
+    {-1, 0, 0, 0, nullptr},
+};
 const PMRESOURCE kResources[] = {
     {RT_POINTER, kIconId, kIcon.b, CB_POINTERRESOURCE},
+    {RT_MENU, kMenuId, kMenu, sizeof kMenu},
     {0, 0, nullptr, 0},
 };
 
@@ -164,4 +183,56 @@ TEST_F(FrameTest, CloseRequestOfTheWindowManagerReachesTheClient) {
         std::vector<ULONG> m = MessagesOf(client);
         return std::find(m.begin(), m.end(), ULONG(WM_CLOSE)) != m.end();
     }));
+}
+
+TEST_F(Paint, AnOpenDropDownOfAFrameIsDrawnAndSkipsItsMenuButton) {
+    ULONG fcf = kStd | FCF_MENU;
+    HWND client = 0;
+    HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "Client", "Menus", 0, 0, kMenuId, &client);
+    ASSERT_NE(f, 0u);
+    ASSERT_TRUE(WinSetWindowPos(f, HWND_TOP, 60, 300, 420, 260,
+                                SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE));
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, client));
+    HWND bar = WinWindowFromID(f, FID_MENU);
+    ASSERT_NE(bar, 0u);
+    MENUITEM item{};
+    ASSERT_TRUE(WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(400, FALSE), &item));
+    HWND display = item.hwndSubMenu;
+    ASSERT_NE(display, 0u);
+    auto selected = [&] { return SHORT1FROMMR(WinSendMsg(display, MM_QUERYSELITEMID, 0, 0)); };
+    ASSERT_TRUE(Xdo({"key", "F10"}));
+    ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == bar; }));
+    ASSERT_TRUE(Xdo({"key", "Down"}));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(display) != 0; }));
+    // Up from the first item wraps to the last one the cursor may reach:
+    // past the menu button.
+    ASSERT_TRUE(PumpUntil([&] { return selected() == 401; }));
+    ASSERT_TRUE(Xdo({"key", "Up"}));
+    EXPECT_TRUE(PumpUntil([&] { return selected() == 406; })) << selected();
+    ASSERT_TRUE(Xdo({"key", "Down", "Down"}));
+    EXPECT_TRUE(PumpUntil([&] { return selected() == 402; })) << selected();
+    // The screen with the open drop-down.
+    SWP s = PosOf(display);
+    LONG h = Sv(SV_CYSCREEN);
+    std::string png = TempDir() + "/frame-menu.png";
+    if (const char* keep = getenv("PM_FRAME_MENU_SCREENSHOT"))
+        png = keep;
+    std::string xwd = TempDir() + "/screen.xwd";
+    ASSERT_TRUE(PumpUntil([&] {
+        if (RunCommand({"xwd", "-root", "-silent", "-out", xwd}) != 0)
+            return false;
+        std::string colours;
+        std::string cut = "xwdtopnm '" + xwd + "' 2>/dev/null | pamcut " + std::to_string(s.x) +
+                          " " + std::to_string(h - s.y - s.cy) + " " + std::to_string(s.cx) + " " +
+                          std::to_string(s.cy) + " | ppmhist -noheader | wc -l";
+        if (RunCommand({"sh", "-c", cut}, &colours) != 0)
+            return false;
+        return atoi(colours.c_str()) >= 4;
+    }));
+    ASSERT_EQ(
+        RunCommand({"sh", "-c", "xwdtopnm '" + xwd + "' 2>/dev/null | pnmtopng > '" + png + "'"}),
+        0);
+    // The menu button is still chosen by its mnemonic.
+    ASSERT_TRUE(Xdo({"key", "l"}));
+    EXPECT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(display); }));
 }

@@ -9,10 +9,11 @@ int ListBoxItemHeight(const Font& font) {
     return font.Metrics().height;
 }
 
-ListBoxLayout LayoutListBox(const Rect& r, bool scrollBar, const Font& font, const Metrics& m) {
+ListBoxLayout LayoutListBox(const Rect& r, bool scrollBar, const Font& font, const Metrics& m,
+                            int itemHeight) {
     ListBoxLayout l;
     Rect inside = r.Inset(1);
-    l.itemHeight = std::max(1, ListBoxItemHeight(font));
+    l.itemHeight = std::max(1, itemHeight > 0 ? itemHeight : ListBoxItemHeight(font));
     if (scrollBar) {
         // The bar's outline falls on the box's own border.
         int w = std::min(m.scrollBarWidth, inside.cx);
@@ -50,7 +51,7 @@ ScrollBarState ListBoxScrollState(const ListBoxLayout& l, const ListBoxState& s)
 
 void DrawListBox(cairo_t* cr, const Rect& r, const ListBoxState& s, const Palette& p,
                  const Font& font, const Metrics& m) {
-    ListBoxLayout l = LayoutListBox(r, s.scrollBar, font, m);
+    ListBoxLayout l = LayoutListBox(r, s.scrollBar, font, m, s.itemHeight);
     FrameRect(cr, r, p.windowFrame);
     FillRect(cr, l.itemArea, p.window);
     {
@@ -71,7 +72,7 @@ void DrawListBox(cairo_t* cr, const Rect& r, const ListBoxState& s, const Palett
                 DottedRect(cr, ir, it.selected ? p.highlightText : p.windowText);
         }
     }
-    if (s.scrollBar && !l.scrollBar.Empty())
+    if (s.scrollBar && !s.scrollBarWindow && !l.scrollBar.Empty())
         DrawScrollBar(cr, l.scrollBar, ListBoxScrollState(l, s), p, m);
 }
 

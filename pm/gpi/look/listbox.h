@@ -27,6 +27,10 @@ struct ListBoxState {
     bool focused = false;
     bool disabled = false;
     bool scrollBar = true;
+    // The scroll bar is a window of its own: its place is kept free but
+    // not drawn here.
+    bool scrollBarWindow = false;
+    int itemHeight = 0;                    // 0: one line of the font
     ScrollPart pressed = ScrollPart::None; // a part of the scroll bar held down
 };
 
@@ -38,7 +42,9 @@ struct ListBoxLayout {
 };
 
 int ListBoxItemHeight(const Font& font);
-ListBoxLayout LayoutListBox(const Rect& r, bool scrollBar, const Font& font, const Metrics& m);
+// itemHeight 0: one line of the font.
+ListBoxLayout LayoutListBox(const Rect& r, bool scrollBar, const Font& font, const Metrics& m,
+                            int itemHeight = 0);
 // The rectangle of item `index` for a top index, possibly outside the area.
 Rect ListBoxItemRect(const ListBoxLayout& l, int top, int index);
 // The item under a point, or -1 (outside the items or past the last one).

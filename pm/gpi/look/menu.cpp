@@ -69,7 +69,9 @@ MenuLayout LayoutMenuBar(std::span<const MenuItem> items, int width, const Font&
     for (size_t i = 0; i < items.size(); ++i) {
         int w =
             items[i].separator ? pad : TextWidth(font, Label(items[i].text), kDtMnemonic) + 2 * pad;
-        if (x > 0 && x + w > width) {
+        if (items[i].buttonSeparator)
+            x += pad; // room for the line before a menu button
+        if (x > 0 && (x + w > width || items[i].breakBefore || items[i].breakSeparator)) {
             finishRow(i);
             rowStart = i;
             x = 0;
@@ -94,6 +96,8 @@ void DrawMenuBar(cairo_t* cr, const Rect& r, std::span<const MenuItem> items, co
         if (it.separator)
             continue;
         Rect ir = lay.items[i].Offset(r.x, r.y);
+        if (it.buttonSeparator)
+            VLine(cr, ir.x - BarPad(font) / 2, ir.y + 2, ir.cy - 4, p.menuText);
         Rgb fg = it.disabled ? p.disabledText : p.menuText;
         if (it.highlighted) {
             FillRect(cr, ir, p.highlightBackground);
@@ -111,13 +115,21 @@ MenuLayout LayoutDropDown(std::span<const MenuItem> items, const Font& font, con
     DropColumns c = Columns(items, font);
     int inner = c.check + c.label + (c.accel > 0 ? c.gap + c.accel : 0) + c.arrow + 4;
     MenuLayout out;
-    int y = 2;
+    // Columns of equal width, side by side; MIS_BREAK starts the next one.
+    int x = 2, y = 2, height = 2;
     for (const MenuItem& it : items) {
+        if ((it.breakBefore || it.breakSeparator) && y > 2) {
+            x += inner + 3;
+            y = 2;
+        }
+        if (it.buttonSeparator)
+            y += c.separatorHeight; // the line above a menu button
         int h = it.separator ? c.separatorHeight : c.itemHeight;
-        out.items.push_back(Rect{2, y, inner, h});
+        out.items.push_back(Rect{x, y, inner, h});
         y += h;
+        height = std::max(height, y);
     }
-    out.size = Size{inner + 4, y + 2};
+    out.size = Size{x + inner + 2, height + 2};
     return out;
 }
 
@@ -148,6 +160,10 @@ void DrawDropDown(cairo_t* cr, Point origin, std::span<const MenuItem> items, co
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItem& it = items[i];
         Rect ir = lay.items[i].Offset(origin.x, origin.y);
+        if (it.breakSeparator && ir.y == origin.y + 2)
+            VLine(cr, ir.x - 2, origin.y + 2, lay.size.cy - 4, p.menuText);
+        if (it.buttonSeparator)
+            HLine(cr, ir.x, ir.y - c.separatorHeight / 2 - 1, ir.cx, p.menuText);
         if (it.separator) {
             HLine(cr, ir.x, ir.y + ir.cy / 2, ir.cx, p.menuText);
             continue;

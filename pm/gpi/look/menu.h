@@ -25,6 +25,13 @@ struct MenuItem {
     bool framed = false;
     bool submenu = false; // opens a drop-down of its own
     bool help = false;    // menu bar: placed at the right end
+    // A menu button: after a separator line, never reached with the cursor
+    // keys.
+    bool buttonSeparator = false;
+    // Starts a new column of a drop-down (a new row of a menu bar), with a
+    // line between the columns when breakSeparator.
+    bool breakBefore = false;
+    bool breakSeparator = false;
 };
 
 struct MenuLayout {

@@ -120,6 +120,12 @@ void DrawScrollBar(cairo_t* cr, const Rect& r, const ScrollBarState& s, const Pa
         Bevel(cr, g.slider.Inset(1), p.buttonLight, p.buttonDark,
               g.slider.cx > 8 && g.slider.cy > 8 ? 2 : 1);
     }
+    if (g.enabled && s.trackStart >= 0 && g.sliderLength > 0) {
+        int start = std::max(g.shaftStart,
+                             std::min(s.trackStart, g.shaftStart + g.shaftLength - g.sliderLength));
+        Rect outline = Along(r, s.vertical, start, g.sliderLength);
+        FrameRect(cr, s.vertical ? outline.Inset(1, 0) : outline.Inset(0, 1), p.windowFrame, 2);
+    }
 }
 
 } // namespace pm::look

@@ -21,6 +21,9 @@ struct ScrollBarState {
     int visible = 0; // how many positions one page shows; 0: a fixed slider
     ScrollPart pressed = ScrollPart::None;
     bool disabled = false;
+    // A slider dragged while the position stays: its outline starts this
+    // many pixels from the start of the bar; -1: none.
+    int trackStart = -1;
 };
 
 struct ScrollBarGeometry {

@@ -222,6 +222,10 @@ typedef struct _SBCDATA {
 #define CBM_HILITE 0x0171
 #define CBM_ISLISTSHOWING 0x0172
 
+// The ids of a combo box's list and entry field.
+#define CBID_LIST 0x029A
+#define CBID_EDIT 0x029B
+
 #define CBN_EFCHANGE 1
 #define CBN_EFSCROLL 2
 #define CBN_MEMERROR 3

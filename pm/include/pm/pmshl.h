@@ -42,3 +42,52 @@ BOOL WinWriteProfileData(HAB hab, PSZ app, PSZ key, PVOID data, USHORT cb);
 // Stores the text with its NUL. A null text deletes the key, a null key the
 // whole application. A text of 65535 characters or more cannot be stored.
 BOOL WinWriteProfileString(HAB hab, PSZ app, PSZ key, PSZ text);
+
+// The switch list: the desktop's list of programs that the task list shows
+// and switches to. One list for the whole display, shared by every process.
+typedef ULONG HSWITCH;
+#define MAXNAMEL 60
+
+// uchVisibility
+#define SWL_INVISIBLE 0x01
+#define SWL_GRAYED 0x02
+#define SWL_VISIBLE 0x04
+// fbJump
+#define SWL_NOTJUMPABLE 0x01
+#define SWL_JUMPABLE 0x02
+
+typedef struct _SWCNTRL {
+    HWND hwnd;
+    HWND hwndIcon; // the icon (a pointer handle)
+    ULONG hprog;
+    PID idProcess;
+    USHORT idSession;
+    UCHAR uchVisibility;
+    UCHAR fbJump;
+    CHAR szSwtitle[MAXNAMEL + 1];
+} SWCNTRL, *PSWCNTRL;
+
+typedef struct _SWENTRY {
+    HSWITCH hswitch;
+    SWCNTRL swctl;
+} SWENTRY, *PSWENTRY;
+
+typedef struct _SWBLOCK {
+    ULONG cswentry;
+    SWENTRY aswentry[1];
+} SWBLOCK, *PSWBLOCK;
+
+// Adds an entry (the title is cut to MAXNAMEL characters); 0 on failure.
+HSWITCH WinAddSwitchEntry(PSWCNTRL pswctl);
+// 0, or ERROR_INVALID_HANDLE for an entry that is not in the list.
+USHORT WinRemoveSwitchEntry(HSWITCH hsw);
+USHORT WinChangeSwitchEntry(HSWITCH hsw, PSWCNTRL pswctl);
+USHORT WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl);
+// The entry of a window (or, with hwnd 0, of a process); 0 when none.
+HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid);
+// The entries whose windows still exist, as many as fit into cb bytes; the
+// number of entries in the list. With a null block only the number.
+ULONG WinQuerySwitchList(HAB hab, PSWBLOCK pswblk, ULONG cb);
+// Brings the entry's window to the front: restored when minimized, shown,
+// on top, active. 0, or ERROR_INVALID_HANDLE.
+USHORT WinSwitchToProgram(HSWITCH hsw);

@@ -205,6 +205,10 @@ BOOL WinIsWindowVisible(HWND hwnd);
 // Painting.
 HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
 BOOL WinEndPaint(HPS hps);
+// A presentation space for drawing on the whole window outside WM_PAINT
+// (and for asking about fonts); WinReleasePS gives it back.
+HPS WinGetPS(HWND hwnd);
+BOOL WinReleasePS(HPS hps);
 BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
 BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
 BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
@@ -233,9 +237,9 @@ BOOL WinIsWindowShowing(HWND hwnd);
 #define CLR_PALEGRAY 15L
 BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
 
+#include "pm/pmframe.h"
+#include "pm/pmmenu.h"
 #include "pm/pmwininput.h"
 #include "pm/pmwinmsg.h"
 #include "pm/pmwinpos.h"
 #include "pm/pmwinsys.h"
-#include "pm/pmmenu.h"
-#include "pm/pmframe.h"

@@ -196,3 +196,7 @@ typedef const PMRESOURCE* (*PFNRESOURCES)(void);
 // high bit. AND 0 XOR 0: black; AND 0 XOR 1: white; AND 1 XOR 0: transparent;
 // AND 1 XOR 1: inverted (shown white).
 #define CB_POINTERRESOURCE 260
+// A bitmap resource (RT_BITMAP) is the image of a .BMP file: the 14-byte
+// file header ("BM"), the 12-byte bitmap header (cx, cy, planes, bits per
+// pel as USHORTs) and its colour table of 3-byte entries (blue, green,
+// red), then the rows, bottom row first, each a multiple of 4 bytes.

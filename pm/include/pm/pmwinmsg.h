@@ -26,6 +26,7 @@ typedef struct _QMSG {
 #define SHORT2FROMMP(mp) ((USHORT)((uintptr_t)(mp) >> 16))
 #define MRFROMLONG(l) ((MRESULT)(uintptr_t)(ULONG)(l))
 #define MRFROMSHORT(s) ((MRESULT)(uintptr_t)(USHORT)(s))
+#define MRFROM2SHORT(s1, s2) ((MRESULT)(uintptr_t)MAKEULONG(s1, s2))
 #define MRFROMP(p) ((MRESULT)(p))
 #define LONGFROMMR(mr) ((ULONG)(uintptr_t)(mr))
 #define SHORT1FROMMR(mr) ((USHORT)(uintptr_t)(mr))

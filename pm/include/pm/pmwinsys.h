@@ -62,6 +62,13 @@ LONG WinQuerySysValue(HWND hwndDesktop, SHORT iSysValue);
 // cursor and scroll rates. Desktop-wide; WM_SYSVALUECHANGED follows.
 BOOL WinSetSysValue(HWND hwndDesktop, SHORT iSysValue, LONG lValue);
 
+// Colours of the later desktop that the controls draw with; they are not
+// among the colours WinQuerySysColor and WinSetSysColors keep, and take
+// their default look.
+#define SYSCLR_BUTTONLIGHT (-41L)
+#define SYSCLR_BUTTONMIDDLE (-40L)
+#define SYSCLR_BUTTONDARK (-39L)
+#define SYSCLR_DIALOGBACKGROUND (-34L)
 #define SYSCLR_WINDOWSTATICTEXT (-26L)
 #define SYSCLR_SCROLLBAR (-25L)
 #define SYSCLR_BACKGROUND (-24L)

@@ -1,0 +1,60 @@
+// Real keys typed into pmvio reach its program as the bytes of an xterm;
+// the window's size is the terminal's.
+#include "vio.h"
+
+using namespace viotest;
+
+TEST_F(Vio, KeysReachTheProgramAsXtermBytes) {
+    ASSERT_TRUE(StartRecorder());
+    struct Case {
+        const char* key;
+        std::string bytes;
+    } cases[] = {
+        {"a", "a"},          {"shift+a", "A"},
+        {"Return", "\r"},    {"BackSpace", "\x7f"},
+        {"Tab", "\t"},       {"shift+Tab", "\x1b[Z"},
+        {"Escape", "\x1b"},  {"Up", "\x1b[A"},
+        {"Down", "\x1b[B"},  {"Right", "\x1b[C"},
+        {"Left", "\x1b[D"},  {"Home", "\x1b[H"},
+        {"End", "\x1b[F"},   {"Prior", "\x1b[5~"},
+        {"Next", "\x1b[6~"}, {"Delete", "\x1b[3~"},
+        {"F1", "\x1bOP"},    {"F5", "\x1b[15~"},
+        {"F12", "\x1b[24~"}, {"ctrl+Right", "\x1b[1;5C"},
+        {"ctrl+a", "\x01"},  {"ctrl+c", "\x03"},
+        {"ctrl+z", "\x1a"},  {"alt+x", "\x1bx"},
+        {"space", " "},      {"adiaeresis", "\xc3\xa4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Press(c.key, c.bytes.size()), c.bytes) << c.key;
+}
+
+TEST_F(Vio, CursorKeysFollowTheApplicationMode) {
+    ASSERT_TRUE(StartRecorder("printf '\\033[?1h'; "));
+    EXPECT_EQ(Press("Up", 3), "\x1bOA");
+    EXPECT_EQ(Press("Home", 3), "\x1bOH");
+}
+
+TEST_F(Vio, ATypedCommandRunsInTheShellAndExitEndsIt) {
+    ASSERT_TRUE(StartVio({}, {"SHELL=/bin/sh"}));
+    ASSERT_TRUE(WaitActive());
+    ASSERT_TRUE(Xdo({"type", "--delay", "20", "echo hello > hello.txt"}));
+    ASSERT_TRUE(Xdo({"key", "Return"}));
+    EXPECT_TRUE(WaitFor([&] { return FileText("hello.txt") == "hello\n"; }))
+        << FileText("hello.txt");
+    ASSERT_TRUE(Xdo({"type", "--delay", "20", "exit 3"}));
+    ASSERT_TRUE(Xdo({"key", "Return"}));
+    EXPECT_EQ(vio.Wait(10s), 3);
+    EXPECT_TRUE(WaitFor([&] { return !WinIsWindow(hab, frame); }));
+}
+
+TEST_F(Vio, ResizingTheWindowResizesTheTerminal) {
+    ASSERT_TRUE(StartVio({"sh", "-c",
+                          "trap 'stty size > size.txt' WINCH; stty size > size.txt; "
+                          "while :; do sleep 0.1; done"}));
+    ASSERT_TRUE(WaitFor([&] { return FileText("size.txt") == "25 80\n"; })) << FileText("size.txt");
+    const SWP f = PosOf(frame), c = PosOf(client);
+    const int cw = c.cx / 80, ch = c.cy / 25;
+    ASSERT_TRUE(WinSetWindowPos(frame, 0, 0, 0, SHORT(f.cx + 10 * cw + cw / 2),
+                                SHORT(f.cy - 5 * ch), SWP_SIZE));
+    EXPECT_TRUE(WaitFor([&] { return FileText("size.txt") == "20 90\n"; })) << FileText("size.txt");
+}
