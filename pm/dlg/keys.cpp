@@ -34,8 +34,26 @@ void Enter(HWND dlg, HWND focus) {
         Click(dlg, b, Describe(b));
 }
 
+// Tab into a group of radio buttons lands on the chosen one.
+HWND CheckedRadioOf(HWND dlg, HWND radio) {
+    HWND first = WinEnumDlgItem(dlg, radio, EDI_FIRSTGROUPITEM, FALSE);
+    HWND h = first;
+    for (int n = 0; h && n < 256; ++n) {
+        Control c = Describe(h);
+        if ((c.code & DLGC_RADIOBUTTON) && CanFocus(h) &&
+            SHORT1FROMMR(WinSendMsg(h, BM_QUERYCHECK, nullptr, nullptr)))
+            return h;
+        h = WinEnumDlgItem(dlg, h, EDI_NEXTGROUPITEM, FALSE);
+        if (h == first)
+            break;
+    }
+    return radio;
+}
+
 void Move(HWND dlg, HWND focus, USHORT code, bool byTab) {
     HWND next = WinEnumDlgItem(dlg, focus, code, FALSE);
+    if (next && byTab && (Describe(next).code & DLGC_RADIOBUTTON))
+        next = CheckedRadioOf(dlg, next);
     if (!next || next == focus)
         return;
     FocusItem(dlg, next, byTab);

@@ -2,6 +2,8 @@
 // focus, modal dialogs and their owners, the item numbers.
 #include "dlgtest.h"
 
+#include <thread>
+
 using namespace dlgtest;
 
 namespace {
@@ -237,4 +239,82 @@ TEST_F(Dialog, ItemTextsAndNumbers) {
     EXPECT_EQ(WinQueryDlgItemText(dlg, kEntry, 3, text), 2) << "truncated to the buffer";
     EXPECT_STREQ(text, "65");
     EXPECT_EQ(SHORT1FROMMR(WinSendDlgItemMsg(dlg, kEntry, EM_QUERYTEXTLIMIT, 0, 0)), 40);
+}
+
+namespace {
+
+enum : USHORT { kRealLabel = 30, kRealList = 31, kRealOne = 32, kRealTwo = 33 };
+
+const DLGTITEM kRealItems[] = {
+    {WC_FRAME, "Real Controls", WS_VISIBLE | FS_DLGBORDER, 40, 40, 180, 110, 200, FCF_TITLEBAR,
+     nullptr},
+    {WC_STATIC, "~Items:", WS_VISIBLE | SS_TEXT | DT_MNEMONIC, 8, 94, 40, 8, kRealLabel, 0,
+     nullptr},
+    {WC_LISTBOX, nullptr, WS_VISIBLE | WS_TABSTOP, 8, 50, 80, 42, kRealList, 0, nullptr},
+    {WC_BUTTON, "~One", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 100, 70, 60, 10,
+     kRealOne, 0, nullptr},
+    {WC_BUTTON, "~Two", WS_VISIBLE | BS_AUTORADIOBUTTON, 100, 58, 60, 10, kRealTwo, 0, nullptr},
+    {WC_BUTTON, "~OK", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON | BS_DEFAULT, 8, 8, 40,
+     14, kOk, 0, nullptr},
+    {WC_BUTTON, "~Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 56, 8, 40, 14, kCancel, 0,
+     nullptr},
+};
+const DLGTEMPLATE kRealTemplate{USHORT(sizeof kRealItems / sizeof kRealItems[0]), kRealItems};
+
+bool twoCheckedAtCommand = false;
+
+MRESULT RealProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_COMMAND)
+        twoCheckedAtCommand = SHORT1FROMMR(WinSendDlgItemMsg(hwnd, kRealTwo, BM_QUERYCHECK, 0, 0));
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+bool IsDefault(HWND dlg, USHORT id) {
+    return WinQueryWindowULong(WinWindowFromID(dlg, id), QWL_STYLE) & BS_DEFAULT;
+}
+
+} // namespace
+
+TEST_F(Dialog, ThePreregisteredControlsAnswerTheDialogManager) {
+    HWND dlg = WinCreateDlg(HWND_DESKTOP, 0, RealProc, &kRealTemplate, nullptr);
+    ASSERT_TRUE(dlg);
+    twoCheckedAtCommand = false;
+    std::vector<std::string> failures;
+    std::thread keys([&] {
+        auto focusIs = [&](USHORT id) {
+            return WaitFor([&] {
+                HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
+                return f && WinQueryWindowUShort(f, QWS_ID) == id;
+            });
+        };
+        struct Step {
+            const char* key;
+            USHORT focus;
+            USHORT defaultButton;
+        } steps[] = {
+            {nullptr, kRealList, kOk}, {"Tab", kRealOne, kOk},
+            {"Down", kRealTwo, kOk},   {"Tab", kOk, kOk},
+            {"Tab", kCancel, kCancel}, {"shift+Tab", kOk, kOk},
+            {"alt+i", kRealList, kOk}, {"shift+Tab", kCancel, kCancel},
+            {"shift+Tab", kOk, kOk},   {"shift+Tab", kRealTwo, kOk},
+        };
+        for (const Step& s : steps) {
+            if (s.key)
+                Xdo({"key", "--clearmodifiers", s.key});
+            if (!focusIs(s.focus) || !IsDefault(dlg, s.defaultButton) ||
+                IsDefault(dlg, s.defaultButton == kOk ? kCancel : kOk))
+                failures.push_back(std::string(s.key ? s.key : "start") + " to " +
+                                   std::to_string(s.focus));
+        }
+        Xdo({"key", "Return"});
+    });
+    USHORT r = WinProcessDlg(dlg);
+    keys.join();
+    EXPECT_EQ(r, kOk) << "Enter on a radio button presses the default button";
+    std::string all;
+    for (const std::string& f : failures)
+        all += f + "; ";
+    EXPECT_TRUE(failures.empty()) << all;
+    EXPECT_TRUE(twoCheckedAtCommand) << "the arrow chose the automatic radio button";
+    WinDestroyWindow(dlg);
 }
