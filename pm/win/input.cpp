@@ -48,7 +48,8 @@ bool WithinModal(HWND hwnd, HWND modal, int depth = 0) {
 }
 
 // Input for hwnd goes nowhere: it lies outside the system-modal window, or
-// it or a window it lies in is disabled (the owner of a modal dialog).
+// in a disabled top-level window (the owner of a modal dialog). A disabled
+// control itself still hears of its clicks, to refuse them.
 bool InputRefused(HWND hwnd) {
     HWND modal = systemModal.load();
     if (modal && !WithinModal(hwnd, modal))
@@ -59,8 +60,8 @@ bool InputRefused(HWND hwnd) {
         if (!w)
             break;
         std::lock_guard<std::mutex> g(RegistryMutex());
-        if (w->st.style & WS_DISABLED)
-            return true;
+        if (w->parent == HWND_DESKTOP || w->parent == HWND_OBJECT)
+            return (w->st.style & WS_DISABLED) != 0;
         hwnd = w->parent;
     }
     return false;

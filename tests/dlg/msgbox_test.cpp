@@ -188,8 +188,9 @@ TEST_F(MessageBox, KeysMoveAmongTheButtonsAndMnemonicsAnswer) {
 
 TEST_F(MessageBox, OwnerIsDisabledWhileTheBoxIsUpAndTheBoxIsCentredOnIt) {
     ULONG fcf = FCF_TITLEBAR | FCF_SIZEBORDER;
-    HWND owner =
-        WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fcf, nullptr, "owner", 0, 0, 0, nullptr);
+    HWND client = 0;
+    HWND owner = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fcf, "In", "owner", WS_VISIBLE, 0, 0,
+                                    &client);
     ASSERT_TRUE(owner);
     ASSERT_TRUE(WinSetWindowPos(owner, HWND_TOP, 100, 200, 500, 300,
                                 SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE));
@@ -201,14 +202,25 @@ TEST_F(MessageBox, OwnerIsDisabledWhileTheBoxIsUpAndTheBoxIsCentredOnIt) {
             ASSERT_TRUE(b);
             disabled = !WinIsWindowEnabled(owner);
             WinQueryWindowPos(b, &box);
+            // A click on the owner, beside the box, goes nowhere: the box
+            // stays active and Enter answers it.
+            MoveTo(120, 220);
+            Xdo({"click", "1"});
             Xdo({"key", "Return"});
+            if (!WaitFor([&] { return !WinIsWindowVisible(b); }, 3s))
+                WinDismissDlg(b, 0x77); // the click took the keyboard away
         },
-        "Centred", owner);
+        "Centred", client);
     EXPECT_EQ(r, MBID_OK);
     EXPECT_TRUE(disabled);
+    EXPECT_TRUE(GotOf(client, WM_BUTTON1DOWN).empty());
     EXPECT_TRUE(WinIsWindowEnabled(owner));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), owner);
     EXPECT_NEAR(box.x + box.cx / 2, 100 + 250, 1);
     EXPECT_NEAR(box.y + box.cy / 2, 200 + 150, 1);
+    // With the owner enabled again, its clicks arrive.
+    ASSERT_TRUE(MoveTo(120, 220) && Xdo({"click", "1"}));
+    EXPECT_TRUE(PumpUntil([&] { return !GotOf(client, WM_BUTTON1DOWN).empty(); }));
 }
 
 TEST_F(MessageBox, LongTextWrapsWithinTwoThirdsOfTheScreen) {
