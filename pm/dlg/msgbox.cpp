@@ -255,8 +255,7 @@ HWND MakeBox(HWND parent, HWND owner, const std::string& text, const std::string
     create(kBodyClass, text.c_str(), WS_VISIBLE | WS_GROUP, l.body, 0xFFFF);
     Update(dlg, [defaultButton](DialogInfo& i) { i.defaultButton = defaultButton; });
     WinSendMsg(dlg, WM_INITDLG, MPFROMHWND(defaultButton), nullptr);
-    WinSetWindowPos(dlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
-    return dlg;
+    return dlg; // WinProcessDlg shows it once the owner is disabled
 }
 
 } // namespace
@@ -284,7 +283,8 @@ USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
     const bool sysModal = flStyle & MB_SYSTEMMODAL;
     if (sysModal) {
         pm::win::SetSystemModalWindow(dlg);
-        msgbox::TryGrab(dlg);
+        // The grabs need the box on the screen: the loop's first message.
+        WinPostMsg(dlg, WM_TIMER, MPFROMSHORT(msgbox::kGrabTimer), nullptr);
     }
     USHORT result = WinProcessDlg(dlg);
     if (sysModal) {
