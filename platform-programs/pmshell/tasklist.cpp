@@ -108,6 +108,13 @@ MRESULT TaskClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(TRUE);
         }
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_SYSCOMMAND:
+        // Task List chosen in the system menu of any frame of the desktop.
+        if (SHORT1FROMMP(mp1) == SC_TASKMANAGER && hwnd == taskClient) {
+            ShowTaskList();
+            return nullptr;
+        }
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CLOSE: Hide(); return nullptr;
     case WM_PAINT: {
         RECTL r{};
@@ -132,6 +139,7 @@ HWND CreateTaskList() {
         LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
         WinSetWindowPos(taskFrame, 0, SHORT((cx - 340) / 2), SHORT((cy - 260) / 2), 340, 260,
                         SWP_MOVE | SWP_SIZE);
+        PmSetTaskListWindow(taskClient);
     }
     return taskFrame;
 }

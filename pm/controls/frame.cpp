@@ -115,6 +115,13 @@ void SysCommand(HWND hwnd, USHORT cmd) {
     case SC_RESTORE: WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE); break;
     case SC_MOVE: BeginKeyboardTrack(hwnd, FrameData::Track::Move, 0); break;
     case SC_SIZE: BeginKeyboardTrack(hwnd, FrameData::Track::Size, kEdgeRight | kEdgeBottom); break;
+    case SC_TASKMANAGER:
+        if (HWND t = PmQueryTaskListWindow(); t && t != hwnd)
+            WinPostMsg(t, WM_SYSCOMMAND, MPFROMSHORT(SC_TASKMANAGER),
+                       MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        else
+            WinAlarm(HWND_DESKTOP, WA_WARNING);
+        break;
     default: break;
     }
 }

@@ -229,3 +229,23 @@ USHORT WinSwitchToProgram(HSWITCH hsw) {
     WinSetWindowPos(r.hwnd, HWND_TOP, 0, 0, 0, 0, fs);
     return 0;
 }
+
+BOOL PmSetTaskListWindow(HWND hwnd) {
+    pm::x11::Lease c;
+    if (!c)
+        return FALSE;
+    uint32_t v = hwnd;
+    c->SetProperty(c->Root(), pm::x11::Atom::PmTaskList, pm::x11::Atom::Cardinal, 32, &v, 1);
+    c->Flush();
+    return TRUE;
+}
+
+HWND PmQueryTaskListWindow(void) {
+    pm::x11::Lease c;
+    std::string v;
+    if (!c || !c->GetProperty(c->Root(), pm::x11::Atom::PmTaskList, v) || v.size() < 4)
+        return 0;
+    uint32_t h = 0;
+    memcpy(&h, v.data(), 4);
+    return h && WinIsWindow(0, h) ? HWND(h) : 0;
+}

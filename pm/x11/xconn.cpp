@@ -40,6 +40,7 @@ const char* const kAtomNames[] = {
     "_PM_SYSVALUES",
     "_PM_SWITCHLIST",
     "_PM_SYSMODAL_WINDOW",
+    "_PM_TASKLIST",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 

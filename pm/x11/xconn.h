@@ -37,6 +37,7 @@ enum class Atom : int {
     PmSysValues,
     PmSwitchList,
     PmSysModalWindow, // on the root: the system-modal window of the desktop
+    PmTaskList,       // on the root: the window that shows the task list
     Count
 };
 

@@ -139,3 +139,22 @@ TEST_F(Shell, CtrlEscShowsTheTaskListWhichSwitchesToTheChosenEntry) {
     }));
     EXPECT_FALSE(WinIsWindowVisible(tasks));
 }
+
+TEST_F(Shell, TaskListOfAnotherProcessesSystemMenuShowsTheShellsTaskList) {
+    ASSERT_TRUE(Start());
+    ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
+    HWND client = 0;
+    HWND mine = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "Mine", "Mine", 0, 0, 0, &client);
+    ASSERT_NE(mine, 0u);
+    ASSERT_TRUE(WinSetWindowPos(mine, HWND_TOP, 500, 100, 300, 200,
+                                SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE));
+    ASSERT_TRUE(WaitFor([&] { return PmQueryTaskListWindow() != 0; }));
+    EXPECT_EQ(WinQueryWindow(PmQueryTaskListWindow(), QW_PARENT, FALSE), tasks);
+    EXPECT_FALSE(WinIsWindowVisible(tasks));
+    WinSendMsg(mine, WM_SYSCOMMAND, MPFROMSHORT(SC_TASKMANAGER), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    EXPECT_TRUE(PumpUntil([&] { return WinIsWindowVisible(tasks) != 0; }));
+    // Once the shell is gone, nobody shows it.
+    shell.Kill();
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindow(hab, tasks); }));
+    EXPECT_EQ(PmQueryTaskListWindow(), 0u);
+}

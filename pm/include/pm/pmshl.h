@@ -88,6 +88,11 @@ HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid);
 // The entries whose windows still exist, as many as fit into cb bytes; the
 // number of entries in the list. With a null block only the number.
 ULONG WinQuerySwitchList(HAB hab, PSWBLOCK pswblk, ULONG cb);
+
+// The shell names the window that shows the task list (0: none). A frame's
+// SC_TASKMANAGER posts WM_SYSCOMMAND SC_TASKMANAGER (CMDSRC_OTHER) to it.
+BOOL PmSetTaskListWindow(HWND hwnd);
+HWND PmQueryTaskListWindow(void);
 // Brings the entry's window to the front: restored when minimized, shown,
 // on top, active. 0, or ERROR_INVALID_HANDLE.
 USHORT WinSwitchToProgram(HSWITCH hsw);
