@@ -5,6 +5,8 @@
 #include "groups.h"
 #include "pm/pm.h"
 
+#include <string>
+
 extern HAB hab;
 
 // "Start Programs": a frame whose action bar's second item is the "Group"
@@ -22,6 +24,10 @@ HWND CreateStarter(Groups groups);
 #define IDM_GROUPDELETE 0x0203
 #define IDM_GROUPSEP 0x0204
 #define IDM_GROUPFIRST 0x0210 // + the group's index
+
+// Asks for a group name in a modal dialog titled title; false on Cancel.
+constexpr int kGroupNameMax = 40;
+bool AskGroupName(HWND owner, const char* title, const char* initial, std::string& name);
 
 // "Task List": a hidden frame listing the switch list; shown by ShowTaskList
 // (Ctrl+Esc), it switches to the chosen entry.

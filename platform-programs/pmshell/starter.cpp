@@ -70,6 +70,28 @@ void DeleteShownGroup(HWND client) {
     FillPrograms(client);
 }
 
+// A new empty group, shown at once.
+void NewGroup(HWND client) {
+    std::string name;
+    if (!AskGroupName(starterFrame, "New Group", "", name))
+        return;
+    state.groups.push_back({name, {}});
+    state.selected = int(state.groups.size()) - 1;
+    SaveGroups(state);
+    FillGroupItems();
+    FillPrograms(client);
+}
+
+void RenameShownGroup() {
+    Group& g = state.groups[size_t(state.selected)];
+    std::string name;
+    if (!AskGroupName(starterFrame, "Rename Group", g.name.c_str(), name) || name == g.name)
+        return;
+    g.name = name;
+    SaveGroups(state);
+    FillGroupItems();
+}
+
 // Starts the selected program of the shown group in a session of its own.
 void StartSelected(HWND client) {
     HWND list = WinWindowFromID(client, kListId);
@@ -117,6 +139,10 @@ MRESULT StarterClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         USHORT id = SHORT1FROMMP(mp1);
         if (id >= IDM_GROUPFIRST && id < IDM_GROUPFIRST + state.groups.size())
             SelectGroup(hwnd, id - IDM_GROUPFIRST);
+        else if (id == IDM_GROUPNEW)
+            NewGroup(hwnd);
+        else if (id == IDM_GROUPRENAME)
+            RenameShownGroup();
         else if (id == IDM_GROUPDELETE)
             DeleteShownGroup(hwnd);
         else if (id == IDM_START)
