@@ -30,7 +30,8 @@ TEST_F(Session, HeadlessSessionShowsItsClientsAndEndsThemOnCtrlC) {
     o.captureOutput = true;
     // A port away from the usual one, so that a session of the user's own
     // does not matter.
-    o.env = {"DISPLAY=", "PM_SESSION_VNC_PORT=" + std::to_string(6100 + getpid() % 500)};
+    o.env = {"DISPLAY=", "PM_SESSION_BIN=" PM_BIN_DIR,
+             "PM_SESSION_VNC_PORT=" + std::to_string(6100 + getpid() % 500)};
     Process s;
     ASSERT_TRUE(s.Start({std::string(PM_SOURCE_DIR) + "/scripts/session", "--headless"}, o));
     std::string display, vnc, devices, line;
