@@ -389,6 +389,29 @@ POINTL PointerNow() {
     return p;
 }
 
+// The frame styles that the frame creation flags stand for.
+ULONG FrameStyleOf(ULONG fcf) {
+    static const struct {
+        ULONG fcf, fs;
+    } styles[] = {
+        {FCF_SIZEBORDER, FS_SIZEBORDER},
+        {FCF_DLGBORDER, FS_DLGBORDER},
+        {FCF_BORDER, FS_BORDER},
+        {FCF_TASKLIST, FS_TASKLIST},
+        {FCF_NOBYTEALIGN, FS_NOBYTEALIGN},
+        {FCF_NOMOVEWITHOWNER, FS_NOMOVEWITHOWNER},
+        {FCF_SYSMODAL, FS_SYSMODAL},
+        {FCF_SHELLPOSITION, FS_SHELLPOSITION},
+        {FCF_ICON, FS_ICON},
+        {FCF_ACCELTABLE, FS_ACCELTABLE},
+    };
+    ULONG fs = 0;
+    for (const auto& s : styles)
+        if (fcf & s.fcf)
+            fs |= s.fs;
+    return fs;
+}
+
 } // namespace pm::controls
 
 using namespace pm::controls;
@@ -401,24 +424,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
         ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
         if (phwndClient)
             *phwndClient = 0;
-        static const struct {
-            ULONG fcf, fs;
-        } styles[] = {
-            {FCF_SIZEBORDER, FS_SIZEBORDER},
-            {FCF_DLGBORDER, FS_DLGBORDER},
-            {FCF_BORDER, FS_BORDER},
-            {FCF_TASKLIST, FS_TASKLIST},
-            {FCF_NOBYTEALIGN, FS_NOBYTEALIGN},
-            {FCF_NOMOVEWITHOWNER, FS_NOMOVEWITHOWNER},
-            {FCF_SYSMODAL, FS_SYSMODAL},
-            {FCF_SHELLPOSITION, FS_SHELLPOSITION},
-            {FCF_ICON, FS_ICON},
-            {FCF_ACCELTABLE, FS_ACCELTABLE},
-        };
-        ULONG style = flStyle & ~WS_VISIBLE;
-        for (const auto& s : styles)
-            if (fcf & s.fcf)
-                style |= s.fs;
+        ULONG style = (flStyle & ~WS_VISIBLE) | FrameStyleOf(fcf);
         int x = 0, y = 0, cx = 0, cy = 0;
         if (fcf & FCF_SHELLPOSITION)
             ShellPosition(x, y, cx, cy);

@@ -55,6 +55,8 @@ void FormatNow(HWND frame);
 // The controls the creation flags ask for.
 // The frame controls of the creation flags; with FCF_MENU the action bar is
 // the menu template idResources of module hmod when there is one.
+// The frame styles (FS_) that frame creation flags (FCF_) stand for.
+ULONG FrameStyleOf(ULONG fcf);
 void CreateFrameControls(HWND frame, ULONG fcf, HMODULE hmod, USHORT idResources);
 void CreateSysMenu(HWND frame);
 HWND CreateMinMax(HWND frame, ULONG fcf);

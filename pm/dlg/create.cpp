@@ -1,5 +1,6 @@
 // Dialogs from templates: the frame, its controls in dialog units, the
 // dialog procedure, WM_INITDLG and the first focus; dialog units.
+#include "controls/frame.h"
 #include "dlg/dlg.h"
 
 #include "gpi/look/font.h"
@@ -14,29 +15,6 @@ namespace {
 
 look::DialogBase Base() {
     return look::Font::System().DlgBase();
-}
-
-// The frame styles that the frame creation flags stand for.
-ULONG FrameStyleOf(ULONG fcf) {
-    static const struct {
-        ULONG fcf, fs;
-    } styles[] = {
-        {FCF_SIZEBORDER, FS_SIZEBORDER},
-        {FCF_DLGBORDER, FS_DLGBORDER},
-        {FCF_BORDER, FS_BORDER},
-        {FCF_TASKLIST, FS_TASKLIST},
-        {FCF_NOBYTEALIGN, FS_NOBYTEALIGN},
-        {FCF_NOMOVEWITHOWNER, FS_NOMOVEWITHOWNER},
-        {FCF_SYSMODAL, FS_SYSMODAL},
-        {FCF_SHELLPOSITION, FS_SHELLPOSITION},
-        {FCF_ICON, FS_ICON},
-        {FCF_ACCELTABLE, FS_ACCELTABLE},
-    };
-    ULONG fs = 0;
-    for (const auto& s : styles)
-        if (fcf & s.fcf)
-            fs |= s.fs;
-    return fs;
 }
 
 } // namespace
@@ -54,7 +32,7 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATE* t, PVO
     const ULONG fcf = d.flCreateFlags;
     FRAMECDATA fc{USHORT(sizeof(FRAMECDATA)), fcf, hmod, idRes};
     // Made hidden: shown after WM_INITDLG.
-    const ULONG style = (d.flStyle & ~WS_VISIBLE) | FrameStyleOf(fcf);
+    const ULONG style = (d.flStyle & ~WS_VISIBLE) | controls::FrameStyleOf(fcf);
     HWND dlg = WinCreateWindow(parent, d.pszClass ? d.pszClass : WC_FRAME, d.pszText, style,
                                SHORT(base.ToPixelsX(d.x)), SHORT(base.ToPixelsY(d.y)),
                                SHORT(base.ToPixelsX(d.cx)), SHORT(base.ToPixelsY(d.cy)), owner,
