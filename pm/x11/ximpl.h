@@ -4,6 +4,7 @@
 #include "x11/xconn.h"
 
 #include <chrono>
+#include <cairo/cairo.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -15,6 +16,10 @@ struct Connection::Impl {
     xcb_visualtype_t* visual = nullptr;
     uint32_t idMask = 0;
     xcb_generic_event_t* held = nullptr; // taken by HasQueuedEvent
+    // cairo's device of this connection, once a surface was made on it:
+    // finished before the connection closes, so that cairo does not keep
+    // (and later hand a new connection at the same address) its state.
+    cairo_device_t* cairoDevice = nullptr;
     int wmChecked = -1;
     std::chrono::steady_clock::time_point wmCheckedAt;
     // Input.
