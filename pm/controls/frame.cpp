@@ -425,8 +425,10 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
             if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources))
                 WinSendMsg(frame, WM_SETICON, MPFROMLONG(icon), nullptr);
         if (pszClientClass && *pszClientClass) {
-            HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient, 0, 0, 0, 0,
-                                          frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+            // The client is always shown with its frame, whatever its style asks.
+            HWND client =
+                WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient | WS_VISIBLE, 0, 0, 0,
+                                0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
             if (!client) {
                 ULONG err = WinGetLastError(0);
                 WinDestroyWindow(frame);

@@ -109,8 +109,15 @@ void Activate(HWND top, bool giveFocus) {
     if (!giveFocus || !info.pm)
         return;
     HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
-    if (f && IsDescendantOrSelf(f, top))
+    if (f && IsDescendantOrSelf(f, top)) {
+        // A focus given while the window was hidden: X takes it now.
+        x11::Lease c;
+        if (c && WinIsWindowVisible(f) && c->InputFocus() != Xid(f)) {
+            c->SetInputFocus(f);
+            c->Sync();
+        }
         return;
+    }
     HWND saved = (info.st.flags & kStateFrame) ? HWND(info.st.focusSave) : 0;
     WinSetFocus(HWND_DESKTOP,
                 saved && Exists(saved) && IsDescendantOrSelf(saved, top) ? saved : top);

@@ -8,6 +8,7 @@
 #include "x11/xkeys.h"
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 
 namespace pm::win {
@@ -27,6 +28,44 @@ Click lastClick;
 
 // The hook's view: keys down on the whole display, from raw events.
 std::array<bool, 256> rawDown{};
+
+std::atomic<HWND> systemModal{0};
+
+// Whether hwnd lies in modal, or in a window owned by something in it (the
+// drop-down of its system menu).
+bool WithinModal(HWND hwnd, HWND modal, int depth = 0) {
+    for (int i = 0; hwnd && hwnd != HWND_DESKTOP && hwnd != HWND_OBJECT && i < 256; ++i) {
+        if (hwnd == modal)
+            return true;
+        HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+        if (parent == HWND_DESKTOP || parent == HWND_OBJECT || !parent) {
+            HWND owner = WinQueryWindow(hwnd, QW_OWNER, FALSE);
+            return owner && depth < 8 && WithinModal(owner, modal, depth + 1);
+        }
+        hwnd = parent;
+    }
+    return false;
+}
+
+// Input for hwnd goes nowhere: it lies outside the system-modal window, or
+// in a disabled top-level window (the owner of a modal dialog). A disabled
+// control itself still hears of its clicks, to refuse them.
+bool InputRefused(HWND hwnd) {
+    HWND modal = systemModal.load();
+    if (modal && !WithinModal(hwnd, modal))
+        return true;
+    for (int depth = 0; hwnd && hwnd != HWND_DESKTOP && hwnd != HWND_OBJECT && depth < 256;
+         ++depth) {
+        std::shared_ptr<Window> w = FindLocal(hwnd);
+        if (!w)
+            break;
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        if (w->parent == HWND_DESKTOP || w->parent == HWND_OBJECT)
+            return (w->st.style & WS_DISABLED) != 0;
+        hwnd = w->parent;
+    }
+    return false;
+}
 
 HWND FocusTarget(const std::shared_ptr<Window>& w) {
     HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
@@ -90,7 +129,10 @@ void KeyEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
     }
     MPARAM mp1, mp2;
     CharParams(*q->conn, uint8_t(e.detail), e.state, up, prev && !up, lone, mp1, mp2);
-    PostTo(FocusTarget(w), WM_CHAR, mp1, mp2, e.time, e.rootX, e.rootY, q->conn->RootHeight());
+    HWND target = FocusTarget(w);
+    if (systemModal.load() && InputRefused(target))
+        return;
+    PostTo(target, WM_CHAR, mp1, mp2, e.time, e.rootX, e.rootY, q->conn->RootHeight());
 }
 
 void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
@@ -103,6 +145,8 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
         ULONG b = PmButton(e.detail);
         if (!b)
             return; // wheel and extra buttons
+        if (InputRefused(w->hwnd))
+            return;
         msg = ButtonMsg(b, up ? 1 : 0);
         if (!up && !WinQueryCapture(HWND_DESKTOP, FALSE))
             ActivateOnClick(w->hwnd);
@@ -259,6 +303,14 @@ bool HandleInputEvent(Queue* q, const x11::Event& e) {
         return true;
     default: return false;
     }
+}
+
+void SetSystemModalWindow(HWND hwnd) {
+    systemModal.store(hwnd);
+}
+
+HWND SystemModalWindow() {
+    return systemModal.load();
 }
 
 } // namespace pm::win

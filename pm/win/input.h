@@ -56,6 +56,11 @@ void ForgetQueueInput(Queue* q);
 // The current value of a system value.
 LONG SysValue(int index);
 
+// While a system-modal window of this process is up (a message box), the
+// mouse and the keyboard reach only it and its descendants; 0 ends it.
+void SetSystemModalWindow(HWND hwnd);
+HWND SystemModalWindow();
+
 // The window of the desktop's tree whose parent is the desktop, above hwnd.
 HWND TopLevelOf(HWND hwnd);
 

@@ -6,7 +6,9 @@
 
 namespace pm::win {
 
-const PMRESOURCE* FindResource(HMODULE hmod, USHORT type, USHORT id) {
+namespace {
+
+const PMRESOURCE* TableOf(HMODULE hmod) {
     PFNRESOURCES table = nullptr;
     if (hmod == 0) {
         void* self = dlopen(nullptr, RTLD_NOW);
@@ -18,12 +20,24 @@ const PMRESOURCE* FindResource(HMODULE hmod, USHORT type, USHORT id) {
         if (DosGetProcAddr(hmod, name, &pfn) == 0)
             table = reinterpret_cast<PFNRESOURCES>(reinterpret_cast<void (*)()>(pfn));
     }
-    if (!table)
-        return nullptr;
-    for (const PMRESOURCE* r = table(); r && r->type; ++r)
+    return table ? table() : nullptr;
+}
+
+} // namespace
+
+const PMRESOURCE* FindResource(HMODULE hmod, USHORT type, USHORT id) {
+    for (const PMRESOURCE* r = TableOf(hmod); r && r->type; ++r)
         if (r->type == type && r->id == id)
             return r;
     return nullptr;
+}
+
+std::vector<const PMRESOURCE*> ResourcesOfType(HMODULE hmod, USHORT type) {
+    std::vector<const PMRESOURCE*> out;
+    for (const PMRESOURCE* r = TableOf(hmod); r && r->type; ++r)
+        if (r->type == type)
+            out.push_back(r);
+    return out;
 }
 
 } // namespace pm::win

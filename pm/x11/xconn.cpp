@@ -39,6 +39,7 @@ const char* const kAtomNames[] = {
     "_PM_SYSCOLORS",
     "_PM_SYSVALUES",
     "_PM_SWITCHLIST",
+    "_PM_SYSMODAL_WINDOW",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 

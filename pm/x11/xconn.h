@@ -36,6 +36,7 @@ enum class Atom : int {
     PmSysColors,
     PmSysValues,
     PmSwitchList,
+    PmSysModalWindow, // on the root: the system-modal window of the desktop
     Count
 };
 
@@ -198,6 +199,12 @@ class Connection {
     bool GrabPointer(Xid w, uint32_t cursor);
     void UngrabPointer();
     void ChangeGrabCursor(uint32_t cursor);
+    // A system-modal window's grabs: the pointer and the keyboard of the
+    // whole display go to this client, and its own windows get their input
+    // as usual (owner events); false when the grab was not granted (another
+    // client holds one, or w is not viewable yet).
+    bool GrabInputFor(Xid w);
+    void UngrabInput();
     bool QueryPointer(PointerState& out);
     void WarpPointer(int rootX, int rootY);
     bool QueryKeymap(uint8_t keys[32]);

@@ -149,6 +149,28 @@ bool Connection::GrabPointer(Xid w, uint32_t cursor) {
     return r && r->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
+bool Connection::GrabInputFor(Xid w) {
+    uint16_t mask =
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+    auto pc = xcb_grab_pointer(impl_->c, 1, w, mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                               XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    auto kc = xcb_grab_keyboard(impl_->c, 1, w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                XCB_GRAB_MODE_ASYNC);
+    Reply<xcb_grab_pointer_reply_t> p{xcb_grab_pointer_reply(impl_->c, pc, nullptr)};
+    Reply<xcb_grab_keyboard_reply_t> k{xcb_grab_keyboard_reply(impl_->c, kc, nullptr)};
+    bool ok =
+        p && p->status == XCB_GRAB_STATUS_SUCCESS && k && k->status == XCB_GRAB_STATUS_SUCCESS;
+    if (!ok)
+        UngrabInput();
+    return ok;
+}
+
+void Connection::UngrabInput() {
+    xcb_ungrab_pointer(impl_->c, XCB_CURRENT_TIME);
+    xcb_ungrab_keyboard(impl_->c, XCB_CURRENT_TIME);
+    xcb_flush(impl_->c);
+}
+
 void Connection::UngrabPointer() {
     xcb_ungrab_pointer(impl_->c, XCB_CURRENT_TIME);
 }

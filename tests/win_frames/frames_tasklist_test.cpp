@@ -92,7 +92,10 @@ TEST_F(SwitchList, ATaskListFrameOfAnotherProcessHasAnEntryThatBringsItToTheFron
     // The entry follows the title, and goes with the frame's process.
     ASSERT_EQ(peer.Ask("ping"), "pong");
     peer.p.CloseInput();
-    ASSERT_TRUE(WaitFor([&] { return WinQuerySwitchHandle(f, 0) == 0 || !WinIsWindow(hab, f); }));
-    for (const SWENTRY& e : Entries())
-        EXPECT_NE(e.swctl.hwnd, f);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const SWENTRY& e : Entries())
+            if (e.swctl.hwnd == f)
+                return false;
+        return true;
+    }));
 }

@@ -1,0 +1,141 @@
+// pmshell as another process sees it: the "Group" drop-down of "Start
+// Programs" with its check mark, groups chosen by WM_COMMAND, programs
+// started from the list, and the task list that switches to an entry.
+#include "../win_core/wintest.h"
+
+#include <unistd.h>
+
+using namespace wintest;
+
+namespace {
+
+constexpr USHORT kGroupFirst = 0x0210;
+
+class Shell : public WinTest {
+  protected:
+    void SetUp() override {
+        WinTest::SetUp();
+        ASSERT_TRUE(WinRegisterClass(hab, "Mine", WinDefWindowProc, 0, 0));
+    }
+    void Write(const char* key, const std::string& value) {
+        ASSERT_TRUE(WinWriteProfileString(0, const_cast<PSZ>("PMSHELL"), const_cast<PSZ>(key),
+                                          const_cast<PSZ>(value.c_str())));
+    }
+    std::string Read(const char* key) {
+        char buf[256] = "";
+        WinQueryProfileString(0, const_cast<PSZ>("PMSHELL"), const_cast<PSZ>(key), nullptr, buf,
+                              sizeof buf);
+        return buf;
+    }
+    bool Start() {
+        if (!shell.Start({BinPath("pmshell")}))
+            return false;
+        return WaitFor([&] { return (starter = FrameTitled("Start Programs")) != 0; }) &&
+               WaitFor([&] { return (tasks = FrameTitled("Task List")) != 0; });
+    }
+    HWND FrameTitled(const std::string& title) {
+        HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+        HWND found = 0;
+        while (HWND w = WinGetNextWindow(e)) {
+            WinLockWindow(w, FALSE);
+            char t[128] = "", c[32] = "";
+            WinQueryWindowText(w, sizeof t, t);
+            WinQueryClassName(w, sizeof c, c);
+            if (title == t && std::string(c) == "#1")
+                found = w;
+        }
+        WinEndEnumWindows(e);
+        return found;
+    }
+    HWND GroupMenu() {
+        HWND bar = WinWindowFromID(starter, FID_MENU);
+        USHORT id = SHORT1FROMMR(WinSendMsg(bar, MM_ITEMIDFROMPOSITION, MPFROMSHORT(1), 0));
+        MENUITEM mi{};
+        if (!WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), &mi))
+            return 0;
+        return mi.hwndSubMenu;
+    }
+    bool Checked(HWND menu, USHORT id) {
+        return SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE),
+                                       MPFROMSHORT(MIA_CHECKED))) == MIA_CHECKED;
+    }
+    HWND ProgramList() { return WinWindowFromID(WinWindowFromID(starter, FID_CLIENT), 1); }
+    bool Key(const std::string& k) { return RunCommand({"xdotool", "key", k}) == 0; }
+    Process shell;
+    HWND starter = 0, tasks = 0;
+};
+
+} // namespace
+
+TEST_F(Shell, AnotherProcessReadsTheGroupDropDownAndChoosesAGroup) {
+    Write("Groups", "3");
+    Write("Group0", "First\nOne\tx\t\nTwo\ty\t");
+    Write("Group1", "Second\nThree\tz\t");
+    Write("Group2", "Third");
+    Write("Selected", "0");
+    ASSERT_TRUE(Start());
+    HWND groups = GroupMenu();
+    ASSERT_NE(groups, 0u);
+    ASSERT_EQ(SHORT1FROMMR(WinSendMsg(groups, MM_QUERYITEMCOUNT, 0, 0)), 7);
+    const char* names[] = {"First", "Second", "Third"};
+    for (int i = 0; i < 3; ++i) {
+        USHORT id = SHORT1FROMMR(WinSendMsg(groups, MM_ITEMIDFROMPOSITION, MPFROMSHORT(4 + i), 0));
+        EXPECT_EQ(id, kGroupFirst + i);
+        char text[64] = "";
+        WinSendMsg(groups, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), text);
+        EXPECT_STREQ(text, names[i]);
+        EXPECT_EQ(Checked(groups, id), i == 0) << i;
+    }
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(ProgramList(), LM_QUERYITEMCOUNT, 0, 0)), 2);
+    // A group chosen from another process, as the menu would.
+    WinSendMsg(starter, WM_COMMAND, MPFROMSHORT(kGroupFirst + 1), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    EXPECT_TRUE(Checked(groups, kGroupFirst + 1));
+    EXPECT_FALSE(Checked(groups, kGroupFirst));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(ProgramList(), LM_QUERYITEMCOUNT, 0, 0)), 1);
+    EXPECT_EQ(Read("Selected"), "1");
+    // An id past the groups changes nothing.
+    WinSendMsg(starter, WM_COMMAND, MPFROMSHORT(kGroupFirst + 9), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    EXPECT_TRUE(Checked(groups, kGroupFirst + 1));
+    // The shown group comes back on the next start.
+    shell.Kill(SIGTERM);
+    shell.Wait();
+    ASSERT_TRUE(WaitFor([&] { return FrameTitled("Start Programs") == 0; }));
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Checked(GroupMenu(), kGroupFirst + 1));
+}
+
+TEST_F(Shell, EnterOnAProgramStartsIt) {
+    std::string marker = TempDir() + "/started";
+    Write("Groups", "1");
+    Write("Group0", "Tools\nMarker\ttouch\t" + marker);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WinSetWindowPos(starter, HWND_TOP, 0, 0, 0, 0, SWP_ACTIVATE | SWP_ZORDER));
+    ASSERT_TRUE(WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == ProgramList(); }));
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_TRUE(WaitFor([&] { return access(marker.c_str(), F_OK) == 0; }));
+}
+
+TEST_F(Shell, CtrlEscShowsTheTaskListWhichSwitchesToTheChosenEntry) {
+    ASSERT_TRUE(Start());
+    ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_TASKLIST;
+    HWND client = 0;
+    HWND mine = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "Mine", "Mine", 0, 0, 0, &client);
+    ASSERT_NE(mine, 0u);
+    ASSERT_TRUE(WinSetWindowPos(mine, HWND_TOP, 500, 100, 300, 200,
+                                SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_MINIMIZE));
+    EXPECT_FALSE(WinIsWindowVisible(tasks));
+    ASSERT_TRUE(Key("ctrl+Escape"));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(tasks) != 0; }));
+    // The entries: "Start Programs" and this frame, in the order they came.
+    HWND list = WinWindowFromID(WinWindowFromID(tasks, FID_CLIENT), 1);
+    ASSERT_TRUE(
+        PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0)) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == list; }));
+    ASSERT_TRUE(Key("End"));
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_TRUE(PumpUntil([&] {
+        return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == mine &&
+               !(WinQueryWindowULong(mine, QWL_STYLE) & WS_MINIMIZED);
+    }));
+    EXPECT_FALSE(WinIsWindowVisible(tasks));
+}
