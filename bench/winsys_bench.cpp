@@ -100,6 +100,11 @@ USHORT CountText(HWND hwnd, SHORT, PVOID context) {
     return 1;
 }
 
+USHORT CountOnly(HWND, SHORT, PVOID context) {
+    ++static_cast<Tally*>(context)->windows;
+    return 1;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -161,19 +166,24 @@ int main(int argc, char** argv) {
     Tally warm;
     EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, CountText, &warm);
 
-    std::vector<double> walks, xwins;
+    std::vector<double> walks, bare, xwins;
     Tally tally;
     for (int i = 0; i < rounds; ++i) {
         tally = Tally{};
         auto start = Clock::now();
         EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, CountText, &tally);
         walks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        Tally counted;
+        start = Clock::now();
+        EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, CountOnly, &counted);
+        bare.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         xwins.push_back(TimeProcess({"xwininfo", "-root", "-tree"}));
     }
-    double w = Median(walks), xw = Median(xwins);
+    double w = Median(walks), b = Median(bare), xw = Median(xwins);
     printf("windows walked: %d (with a text: %d, %ld characters)\n", tally.windows, tally.withText,
            tally.textBytes);
     printf("EnumWindowTree + QueryWindowTextAny (median of %d): %.2f ms\n", rounds, w);
+    printf("EnumWindowTree alone (median of %d):                %.2f ms\n", rounds, b);
     printf("xwininfo -root -tree (process, median of %d):   %.2f ms\n", rounds, xw);
     printf("ratio walk / xwininfo: %.2f\n", w / xw);
 
