@@ -13,8 +13,10 @@
 #include <fcntl.h>
 #include <mutex>
 #include <new>
+#include <poll.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -39,11 +41,21 @@ struct GrantReader {
     std::string partial;
 };
 
+// A process segments were given to lately, with a pidfd that turns
+// readable when it ends: while it does not, the pid is still that process,
+// and giving to it again needs no look into /proc.
+struct Recipient {
+    int pidfd = -1;
+    seg::ProcessId id;
+};
+constexpr size_t kMaxRecipients = 64;
+
 struct State {
     std::mutex mu;
     std::unordered_map<SEL, seg::Object> held;
     uint32_t next = 0;
     GrantReader grants;
+    std::unordered_map<pid_t, Recipient> recipients;
 };
 
 State& S() {
@@ -55,6 +67,28 @@ State& S() {
 seg::Object* Find(State& s, SEL sel) {
     auto it = s.held.find(sel);
     return it == s.held.end() ? nullptr : &it->second;
+}
+
+seg::ProcessId LookupRecipient(State& s, pid_t pid) {
+    auto it = s.recipients.find(pid);
+    if (it != s.recipients.end()) {
+        pollfd p{it->second.pidfd, POLLIN, 0};
+        if (poll(&p, 1, 0) == 0)
+            return it->second.id;
+        close(it->second.pidfd);
+        s.recipients.erase(it);
+    }
+    // The pidfd first: should the process end before the look-up, the fd
+    // is readable at once and the entry is dropped on the next give.
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    seg::ProcessId id = seg::Lookup(pid);
+    if (fd >= 0) {
+        if (id.pid != 0 && s.recipients.size() < kMaxRecipients)
+            s.recipients[pid] = Recipient{fd, id};
+        else
+            close(fd);
+    }
+    return id;
 }
 
 bool AppendGrant(const seg::ProcessId& to, SEL sel, const std::string& name) {
@@ -242,13 +276,16 @@ USHORT DosGiveSeg(SEL sel, PID pid, PSEL pselRecipient) {
     try {
         State& s = S();
         std::lock_guard<std::mutex> lock(s.mu);
-        SyncLocked(s);
         seg::Object* obj = Find(s, sel);
+        if (!obj) { // perhaps given to us since the last call
+            SyncLocked(s);
+            obj = Find(s, sel);
+        }
         if (!obj || !(obj->header->flags & SEG_GIVEABLE))
             return ERROR_ACCESS_DENIED;
         if (pid > 0x7FFFFFFF)
             return ERROR_INVALID_PROCID;
-        seg::ProcessId to = seg::Lookup(static_cast<pid_t>(pid));
+        seg::ProcessId to = LookupRecipient(s, static_cast<pid_t>(pid));
         if (to.pid == 0)
             return ERROR_INVALID_PROCID;
         if (to == seg::Self()) {

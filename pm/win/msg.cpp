@@ -207,7 +207,10 @@ MRESULT SendAny(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, size_t recordSize)
             r = RemoteSend(pid, tid, hwnd, msg, mp1, mp2, nullptr, &ok);
         if (ok)
             return r;
+        // Ask the server afresh: an enumeration's snapshot still holds a
+        // window that is gone, and a walk must not go on into it.
         ForgetRoute(hwnd);
+        SnapshotForget(hwnd);
         WinInfo again;
         if (!GetInfo(hwnd, again, InfoBasic) || !again.pm || (again.pid == pid && again.tid == tid))
             return nullptr; // dead, hung or gone

@@ -5,8 +5,10 @@
 #include "pm/pm.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <set>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -143,6 +145,33 @@ TEST_F(SegmentTest, GiveRefusesNonGiveableSegmentsAndMissingProcesses) {
     EXPECT_EQ(DosFreeSeg(plain), NO_ERROR);
     EXPECT_EQ(DosFreeSeg(giveable), NO_ERROR);
     EXPECT_EQ(DosFreeSeg(giveable), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(SegmentTest, GivingAgainNoticesThatTheProcessHasEnded) {
+    // Giving remembers the recipient; once it ends, it is refused, whether
+    // it is still a zombie or reaped.
+    SEL giveable = 0, out = 0;
+    ASSERT_EQ(DosAllocSeg(10, &giveable, SEG_GIVEABLE), NO_ERROR);
+    for (bool reap : {false, true}) {
+        Process p;
+        ASSERT_TRUE(p.Start({"sleep", "30"}));
+        const PID pid = static_cast<PID>(p.Pid());
+        EXPECT_EQ(DosGiveSeg(giveable, pid, &out), NO_ERROR);
+        EXPECT_EQ(DosGiveSeg(giveable, pid, &out), NO_ERROR);
+        ASSERT_EQ(kill(p.Pid(), SIGKILL), 0);
+        if (reap) {
+            p.Wait();
+        } else {
+            ASSERT_TRUE(WaitFor([&] {
+                siginfo_t info{};
+                return waitid(P_PID, id_t(p.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                       info.si_pid == p.Pid();
+            }));
+        }
+        EXPECT_EQ(DosGiveSeg(giveable, pid, &out), ERROR_INVALID_PROCID)
+            << (reap ? "reaped" : "zombie");
+    }
+    EXPECT_EQ(DosFreeSeg(giveable), NO_ERROR);
 }
 
 TEST_F(SegmentTest, ThreadsAllocateAndFreeInParallel) {

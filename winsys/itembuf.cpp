@@ -1,0 +1,76 @@
+// The giveable item buffer: one segment for the records that messages carry
+// to windows of other processes. It only grows and is never freed while it
+// is handed out; the bookkeeping runs inside the process's critical section,
+// which ends before the caller fills the buffer and sends its message.
+#include "winsys.h"
+
+GiveableBuffer giveableBuffers[GIVEABLE_BUFFER_SLOTS];
+
+namespace {
+
+// Makes the segment of a slot at least size bytes: a larger request
+// replaces it by one of exactly that size. FALSE when none can be had.
+BOOL HoldSegment(GiveableBuffer* slot, USHORT size) {
+    if (size > slot->size) {
+        if (slot->selector)
+            DosFreeSeg(slot->selector);
+        slot->selector = 0;
+        slot->size = 0;
+    }
+    if (slot->selector)
+        return TRUE;
+    SEL sel = 0;
+    if (DosAllocSeg(size, &sel, SEG_GIVEABLE) != NO_ERROR)
+        return FALSE;
+    slot->selector = sel;
+    slot->size = size;
+    return TRUE;
+}
+
+} // namespace
+
+PVOID GetGiveableBuffer(HWND hwnd, USHORT size) {
+    if (size == 0)
+        return nullptr;
+    // A window that is gone has nobody to read the record.
+    PIDINFO own;
+    PID pid = 0;
+    TID tid = 0;
+    DosGetPID(&own);
+    if (!WinQueryWindowProcess(hwnd, &pid, &tid))
+        return nullptr;
+    PVOID result = nullptr;
+    DosEnterCritSec();
+    // The item buffer, or the first spare nobody is using.
+    GiveableBuffer* slot = nullptr;
+    for (GiveableBuffer& b : giveableBuffers)
+        if (!b.inUse) {
+            slot = &b;
+            break;
+        }
+    if (slot && HoldSegment(slot, size)) {
+        SEL sel = slot->selector;
+        // Only another process is given the segment; a window whose process
+        // is not known (a client of another machine) is answered by pm here.
+        SEL there = sel;
+        if (pid == own.pid || pid == 0 || DosGiveSeg(sel, pid, &there) == NO_ERROR) {
+            slot->inUse = TRUE;
+            result = MAKEP(there, 0);
+        }
+    }
+    DosExitCritSec();
+    return result;
+}
+
+void ReleaseGiveableBuffer(PVOID buffer) {
+    if (!buffer)
+        return;
+    SEL sel = SELECTOROF(buffer);
+    DosEnterCritSec();
+    for (GiveableBuffer& b : giveableBuffers)
+        if (b.inUse && b.selector == sel) {
+            b.inUse = FALSE;
+            break;
+        }
+    DosExitCritSec();
+}
