@@ -213,6 +213,11 @@ SHORT ApplyOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT force) {
     if (force || options->listMode != appliedOptions.listMode) {
         if (display) {
             SetCheck(display, appliedOptions.listMode, FALSE);
+            // With force no mark of another list mode stays, whatever set it.
+            const USHORT listItems[] = {kListWindowText, kListClassName, kListTopLevel};
+            if (force)
+                for (USHORT item : listItems)
+                    SetCheck(display, item, FALSE);
             SetCheck(display, options->listMode, TRUE);
         }
         rebuild = TRUE;
