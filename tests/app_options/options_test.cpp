@@ -806,3 +806,19 @@ TEST_F(ApplyingOptions, BeforeTheMainWindowExistsOnlyTheRecordIsSaved) {
     EXPECT_EQ(Checked(), std::vector<USHORT>({23, 45}));
     hwndMain = main;
 }
+
+TEST_F(ProfileFormat, AResetThatCouldNotBeAskedKeepsTheData) {
+    // While another box of ShowMessage is open the question cannot be
+    // shown: that is no OK, and the section stays as it was.
+    ASSERT_TRUE(Set(FORMAT_KEY, {7, 0}));
+    ASSERT_TRUE(Set("WndGroup3", kWindowGroup));
+    std::string before = ReadFile(ProfilePath());
+    messageBoxOpen = 1;
+    BoxAnswerer answerer({});
+    USHORT r = CheckProfileFormat(OPTIONS_APP);
+    answerer.Finish();
+    messageBoxOpen = 0;
+    EXPECT_EQ(r, 1);
+    EXPECT_TRUE(answerer.Unexpected().empty());
+    EXPECT_EQ(ReadFile(ProfilePath()), before);
+}
