@@ -56,6 +56,13 @@ typedef PIDINFO* PPIDINFO;
 
 USHORT DosGetPID(PPIDINFO ppidinfo);
 
+// The program file that process pid runs, as a drive path ("C:\USR\BIN\xterm",
+// real case), or the host path when no drive holds it; at most cb - 1
+// characters and a NUL. ERROR_INVALID_PROCID when the process does not exist
+// or its program cannot be read, ERROR_BUFFER_OVERFLOW when the name does
+// not fit (the buffer then holds what fits).
+USHORT PmQueryProcessProgram(PID pid, USHORT cb, PCH pch);
+
 // The global information segment. Process ids are 32-bit here. The time
 // fields are the local time when DosGetInfoSeg was last called; timezone is
 // minutes west of UTC; pidForeground is 0 (not known). sgCurrent is 1 (the desktop's screen group)

@@ -152,6 +152,9 @@ typedef struct _CREATESTRUCT {
 
 // Anchor block and queue.
 HAB WinInitialize(USHORT fsOptions);
+// The anchor block of the thread that owns a window of this process; 0 for
+// windows of other processes and for handles that are no windows.
+HAB WinQueryAnchorBlock(HWND hwnd);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg);
 BOOL WinDestroyMsgQueue(HMQ hmq);
