@@ -106,5 +106,5 @@ SHORT ApplyOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT force);
 void ReadGroupNames(PCSZ app, PCSZ key, PVOID names);
 
 // The stored form of a password field and back, in place.
-void ScramblePassword(PCHAR field, USHORT size);
-void UnscramblePassword(PCHAR field, USHORT size);
+void ScramblePassword(PCH field, USHORT size);
+void UnscramblePassword(PCH field, USHORT size);
