@@ -1,6 +1,7 @@
 // The main window's commands (WM_COMMAND): those carried out here, and the
 // dispatch to the subsystem that owns each of the others.
 #include "app/globals.h"
+#include "app/hooklib/hooklib.h"
 #include "app/mainbox.h"
 #include "app/message.h"
 #include "app/options.h"
@@ -10,9 +11,6 @@
 #include <cstring>
 
 #define ICON_TITLE_CLASS "#32765"
-
-typedef void (*PFNSTOPSTAYPUT)(USHORT);
-typedef void (*PFNPARLANUSERPROC)(HWND, HWND, HWND, USHORT);
 
 namespace {
 
@@ -133,11 +131,11 @@ void UserButtonCommand(HWND hwnd) {
         return;
     CHAR failName[64];
     HMODULE module = 0;
-    if (DosLoadModule(failName, sizeof failName, (PSZ) "PLPMUSER", &module) != NO_ERROR)
+    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &module) != NO_ERROR)
         return;
     PFN entry = nullptr;
     if (DosGetProcAddr(module, (PSZ) "PARLANUSERPROC", &entry) == NO_ERROR && entry)
-        ((PFNPARLANUSERPROC)entry)(hwnd, button, window, ID_USERBUTTON);
+        HookEntry<PFNPARLANUSERPROC>(entry)(hwnd, button, window, ID_USERBUTTON);
     DosFreeModule(module);
 }
 
@@ -145,7 +143,7 @@ void EndProgram(HWND hwnd) {
     if (pfnHookProc) {
         PFN stop = nullptr;
         if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "STOPSTAYPUT", &stop) == NO_ERROR && stop)
-            ((PFNSTOPSTAYPUT)stop)(1);
+            HookEntry<PFNSTOPSTAYPUT>(stop)(1);
         WinReleaseHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook);
         pfnHookProc = nullptr;
     }
