@@ -60,8 +60,12 @@ void KillSelectedWindow(HWND hwnd) {
         if (WinIsWindow(hab, window)) {
             PID pid = 0;
             TID tid = 0;
-            if (WinQueryWindowProcess(window, &pid, &tid) && pid)
-                DosKillProcess(DKP_PROCESS, pid);
+            // The server takes the ended process's windows away a moment
+            // later; the refresh below must not list them again.
+            if (WinQueryWindowProcess(window, &pid, &tid) && pid &&
+                DosKillProcess(DKP_PROCESS, pid) == NO_ERROR)
+                for (int i = 0; i < 20 && WinIsWindow(hab, window); ++i)
+                    Delay(50);
         }
     }
     WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(ID_REFRESH), 0);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace mainwintest {
 namespace {
@@ -33,16 +35,21 @@ class MainBoxTest : public MainWinTest {
         return RunCommand({"xwininfo", "-id", id}, &out) == 0 &&
                out.find("Map State: " + state) != std::string::npos;
     }
-    // Waits until the window is hidden and shown again; how long it was
-    // hidden, or -1.
-    int HiddenFor(HWND hwnd) {
-        if (!WaitFor([&] { return !WinIsWindowVisible(hwnd); }, 10s, 1ms))
-            return -1;
-        auto from = Clock::now();
-        if (!WaitFor([&] { return WinIsWindowVisible(hwnd) != FALSE; }, 10s, 1ms))
-            return -1;
-        return int(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count());
+    // Runs action (real input, which xdotool may take its time to end)
+    // beside a watch of the window: how long it was in the state it first
+    // changed to, until it changed back; -1 when it did not.
+    int FlippedFor(HWND hwnd, const std::function<bool()>& action) {
+        bool before = WinIsWindowVisible(hwnd) != FALSE;
+        std::thread input([&] { action(); });
+        int ms = -1;
+        if (WaitFor([&] { return (WinIsWindowVisible(hwnd) != FALSE) != before; }, 10s, 1ms)) {
+            auto from = Clock::now();
+            if (WaitFor([&] { return (WinIsWindowVisible(hwnd) != FALSE) == before; }, 10s, 1ms))
+                ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from)
+                             .count());
+        }
+        input.join();
+        return ms;
     }
     Process term;
     HWND term_ = 0;
@@ -78,8 +85,7 @@ TEST_F(MainBoxTest, FlashHidesAVisibleWindowForAboutThreeHundredMs) {
     StartWithTerm();
     // The logo lies above the xterm, and comes back there.
     WinSetWindowPos(l, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
-    ASSERT_TRUE(ClickOn(Item(20)));
-    int ms = HiddenFor(term_);
+    int ms = FlippedFor(term_, [&] { return ClickOn(Item(20)); });
     EXPECT_GE(ms, 250);
     EXPECT_LE(ms, 700);
     ASSERT_TRUE(WaitFor(
@@ -93,19 +99,17 @@ TEST_F(MainBoxTest, FlashHidesAVisibleWindowForAboutThreeHundredMs) {
     // A hidden window is shown for the same time.
     Press(17);
     ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(term_); }, 10s, 5ms));
-    ASSERT_TRUE(ClickOn(Item(20)));
-    ASSERT_TRUE(WaitFor([&] { return WinIsWindowVisible(term_) != FALSE; }, 10s, 1ms));
-    auto from = Clock::now();
-    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(term_); }, 10s, 1ms));
-    auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from);
-    EXPECT_GE(shown.count(), 250);
-    EXPECT_LE(shown.count(), 700);
+    int shown = FlippedFor(term_, [&] { return ClickOn(Item(20)); });
+    EXPECT_GE(shown, 250);
+    EXPECT_LE(shown, 700);
+    EXPECT_FALSE(WinIsWindowVisible(term_));
 }
 
 TEST_F(MainBoxTest, FlashNeedsTheFocusOnTheFlashButtonOrTheList) {
     StartWithTerm();
-    // The focus on another push button: the command does not flash. The
-    // toggle posted after it shows that it was handled.
+    // The focus on another push button: the command does not flash but
+    // goes to the dialog's default processing, which dismisses (hides) the
+    // dialog. The toggle posted after it shows that it was handled.
     ASSERT_TRUE(ClickOn(Item(14)));
     ASSERT_TRUE(WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == Item(14); }, 5s, 5ms));
     Command(20);
@@ -118,13 +122,15 @@ TEST_F(MainBoxTest, FlashNeedsTheFocusOnTheFlashButtonOrTheList) {
         },
         10s, 1ms));
     EXPECT_FALSE(hidden);
+    EXPECT_FALSE(WinIsWindowVisible(main_));
+    Command(50);
+    ASSERT_TRUE(WaitFor([&] { return WinIsWindowVisible(main_) != FALSE; }, 10s, 5ms));
 
     // Enter in the list flashes (LN_ENTER).
     int i = IndexOf(term_);
     ASSERT_GE(i, 0);
     ASSERT_TRUE(FocusList(SHORT(i)));
-    ASSERT_TRUE(Key("Return"));
-    int ms = HiddenFor(term_);
+    int ms = FlippedFor(term_, [&] { return Key("Return"); });
     EXPECT_GE(ms, 250);
     EXPECT_LE(ms, 700);
 }

@@ -1,5 +1,6 @@
 #include "mainwin.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace mainwintest {
@@ -127,10 +128,17 @@ bool MainWinTest::FocusList(SHORT index) {
         return false;
     if (!ClickOn(list_, swp.cy / 2 - 8))
         return false;
-    if (!WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == list_; }, 5s, 5ms))
+    if (!WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == list_; }, 5s, 5ms)) {
+        ADD_FAILURE() << "focus " << std::hex << WinQueryFocus(HWND_DESKTOP, FALSE) << " list "
+                      << list_;
         return false;
+    }
     Select(index);
-    return Selection() == index;
+    if (Selection() != index) {
+        ADD_FAILURE() << "selection " << Selection() << " not " << index;
+        return false;
+    }
+    return true;
 }
 
 } // namespace mainwintest
