@@ -11,4 +11,13 @@
 #define MESSAGE_BUNDLE 16
 extern const PMTEXTENTRY messageTable[MESSAGE_COUNT];
 
+// The main dialog (dialog 6) and its action bar (menu 6): mainbox.cpp.
+extern const DLGTEMPLATE mainDialogTemplate;
+extern const MENUTEMPLATEITEM mainMenuTemplate[];
+extern const ULONG mainMenuTemplateSize;
+
+// The pointers (pointers.cpp): 1 the program's icon, 2 the explore box's.
+extern const BYTE* const programIconPointer;
+extern const BYTE* const exploreIconPointer;
+
 extern "C" const PMRESOURCE* PMRESOURCES(void);

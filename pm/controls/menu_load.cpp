@@ -41,7 +41,9 @@ bool Fill(HWND menu, const std::vector<Node>& nodes) {
         mi.afStyle = n.rec.afStyle;
         mi.afAttribute = n.rec.afAttribute;
         mi.id = n.rec.id;
-        if (!n.children.empty()) {
+        // An item marked MIS_SUBMENU gets its drop-down even when the
+        // template gives it no items (it is filled at run time).
+        if (!n.children.empty() || (n.rec.afStyle & MIS_SUBMENU)) {
             HWND sub = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, menu, HWND_TOP,
                                        n.rec.id, nullptr, nullptr);
             if (!sub || !Fill(sub, n.children))

@@ -85,7 +85,8 @@ typedef struct _MENUITEM {
 // A menu template (resource type RT_MENU) is an array of MENUTEMPLATEITEM
 // records, ended by one with level -1. Level 0 items belong to the menu
 // itself; an item of level n + 1 belongs to the submenu of the nearest item
-// of level n before it, which gets MIS_SUBMENU.
+// of level n before it, which gets MIS_SUBMENU. An item given MIS_SUBMENU
+// without items below it gets an empty drop-down.
 typedef struct _MENUTEMPLATEITEM {
     SHORT level;
     USHORT afStyle;

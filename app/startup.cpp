@@ -1,0 +1,431 @@
+// The program's start-up on the main thread, the hand-off of startup
+// parameters to a running instance, the main dialog's first messages and
+// the shutdown in its order.
+#include "app/startup.h"
+
+#include "app/globals.h"
+#include "app/hooklib/hooklib.h"
+#include "app/mainbox.h"
+#include "app/message.h"
+#include "app/options.h"
+#include "app/params.h"
+#include "dialogs/helpboxes.h"
+#include "groups/groupnames.h"
+#include "hidemode/hidemode.h"
+#include "winsys/winsys.h"
+
+#include <cstring>
+
+CHAR startupParameters[PARAMETERS_SIZE] = "";
+
+// Message numbers of the start-up.
+#define MSG_INSTANCE_RUNNING 1
+#define MSG_NO_HOOK_LIBRARY 2
+#define MSG_HOOK_ENTRY_MISSING 3
+#define MSG_HOOK_VERSION 4
+#define MSG_NO_HIDEMODE_THREAD 5
+#define MSG_INVALID_PARAMETER 9
+#define MSG_HANDOFF_FAILED 33
+
+#define STYLE_STARTUP_ERROR (MB_SYSTEMMODAL | MB_ICONEXCLAMATION)
+#define STYLE_INVALID_PARAMETER (MB_MOVEABLE | MB_ICONQUESTION | MB_OKCANCEL)
+
+// Stack of the DeroDize thread.
+#define HIDEMODE_STACK_SIZE 32768
+
+// Characters that need no pause before the main window comes up.
+#define NO_PAUSE_LETTERS "JVNAHIK"
+#define STARTUP_PAUSES 50
+
+#define INVALID_PREFIX "Invalid Parlan startup parameter: \""
+#define INVALID_PREFIX_LENGTH 35
+#define INVALID_SUFFIX "\".\nSelect \"Ok\" to view valid Parlan startup parameters."
+
+#define ID_ABOUT 26
+#define ID_HIDEMODE_NOW 38
+#define ID_HIDEMODE_PREFERENCES 48
+#define MENU_GOODIES 3
+#define MENU_OPTIONS 4
+#define SBS_AUTOTRACK_BIT 4
+
+static_assert(sizeof(INVALID_PREFIX) - 1 == INVALID_PREFIX_LENGTH);
+
+static MAINCREATEPARAMS mainCreateParams;
+
+// ---- Small services ----
+
+// Looks an entry point of the hook library up, loading the library when it
+// is not loaded; null when either is missing.
+static PFN HookLibraryEntry(PCSZ name) {
+    if (!hmodHook) {
+        CHAR failName[1];
+        HMODULE h = 0;
+        if (DosLoadModule(failName, sizeof failName, (PSZ)HOOK_MODULE_NAME, &h) != NO_ERROR)
+            return nullptr;
+        hmodHook = h;
+    }
+    PFN pfn = nullptr;
+    if (DosGetProcAddr(hmodHook, (PSZ)name, &pfn) != NO_ERROR)
+        return nullptr;
+    return pfn;
+}
+
+void CallStopStayPut(USHORT forHookRelease) {
+    if (PFN pfn = HookLibraryEntry("STOPSTAYPUT"))
+        HookEntry<PFNSTOPSTAYPUT>(pfn)(forHookRelease);
+}
+
+void CallStartStayPut(void) {
+    if (PFN pfn = HookLibraryEntry("STARTSTAYPUT"))
+        HookEntry<PFNSTARTSTAYPUT>(pfn)();
+}
+
+void ReleaseInputHook(void) {
+    if (!pfnHookProc)
+        return;
+    CallStopStayPut(1);
+    WinReleaseHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook);
+    pfnHookProc = nullptr;
+}
+
+USHORT CallUserExtension(HWND hwndSelected) {
+    CHAR failName[1];
+    HMODULE h = 0;
+    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &h) != NO_ERROR)
+        return 1;
+    PFN pfn = nullptr;
+    USHORT rc = DosGetProcAddr(h, (PSZ) "PARLANUSERPROC", &pfn);
+    if (rc == NO_ERROR)
+        HookEntry<PFNPARLANUSERPROC>(pfn)(hwndMain, WinWindowFromID(hwndMain, ID_USERBUTTON),
+                                          hwndSelected, ID_USERBUTTON);
+    DosFreeModule(h);
+    return rc == NO_ERROR ? 0 : 1;
+}
+
+void ShowInvalidParameters(PCSZ rewritten) {
+    CHAR text[INVALID_PREFIX_LENGTH + RECEIVED_PARAMETERS_SIZE + sizeof(INVALID_SUFFIX)];
+    size_t n = strnlen(rewritten, RECEIVED_PARAMETERS_MAX);
+    memcpy(text, rewritten, n);
+    text[n] = '\0';
+    InsertPrefix(text, INVALID_PREFIX, INVALID_PREFIX_LENGTH);
+    strcat(text, INVALID_SUFFIX);
+    if (ShowMessage(0, text, MSG_INVALID_PARAMETER, STYLE_INVALID_PARAMETER) == MBID_OK)
+        WinDlgBox(HWND_DESKTOP, WinQueryActiveWindow(HWND_DESKTOP, FALSE), STATICBOX, 0,
+                  DLG_PARAMETERHELP, nullptr);
+}
+
+// Joins the arguments into startupParameters. FALSE when they do not fit;
+// then startupParameters names the first argument that does not.
+static BOOL JoinArguments(int argc, char* argv[]) {
+    size_t used = 0;
+    startupParameters[0] = '\0';
+    for (int i = 1; i < argc; i++) {
+        size_t n = strlen(argv[i]);
+        if (n > PARAMETERS_MAX - used) {
+            strncpy(startupParameters, argv[i], RECEIVED_PARAMETERS_MAX);
+            startupParameters[RECEIVED_PARAMETERS_MAX] = '\0';
+            return FALSE;
+        }
+        memcpy(startupParameters + used, argv[i], n + 1);
+        used += n;
+    }
+    return TRUE;
+}
+
+// A second instance hands its parameters to the running one. 0, or the
+// message number of the failure.
+static USHORT HandOffParameters(HWND running) {
+    USHORT cb = (USHORT)(strlen(startupParameters) + 1);
+    // The running instance takes no more than its buffer holds.
+    if (cb > RECEIVED_PARAMETERS_SIZE)
+        return MSG_HANDOFF_FAILED;
+    SEL own = 0, theirs = 0;
+    PID pid = 0;
+    TID tid = 0;
+    if (DosAllocSeg(cb, &own, SEG_GIVEABLE) != NO_ERROR)
+        return MSG_HANDOFF_FAILED;
+    if (!WinQueryWindowProcess(running, &pid, &tid) || DosGiveSeg(own, pid, &theirs) != NO_ERROR) {
+        DosFreeSeg(own);
+        return MSG_HANDOFF_FAILED;
+    }
+    memcpy(MAKEP(own, 0), startupParameters, cb);
+    WinPostMsg(running, WMU_PARAMETERS, MPFROMLONG(MAKEULONG(0, theirs)), 0);
+    DosFreeSeg(own);
+    return 0;
+}
+
+// Loads the hook library and checks it. 0, or the message number.
+static USHORT LoadHookLibrary(PFN* pfnInit) {
+    CHAR failName[1];
+    if (DosLoadModule(failName, sizeof failName, (PSZ)HOOK_MODULE_NAME, &hmodHook) != NO_ERROR) {
+        hmodHook = 0;
+        return MSG_NO_HOOK_LIBRARY;
+    }
+    PFN pfnVersion = nullptr, pfnHook = nullptr;
+    if (DosGetProcAddr(hmodHook, (PSZ) "INITPROC", pfnInit) != NO_ERROR ||
+        DosGetProcAddr(hmodHook, (PSZ) "GETVERSIONPROC", &pfnVersion) != NO_ERROR ||
+        DosGetProcAddr(hmodHook, (PSZ) "HOOKPROC", &pfnHook) != NO_ERROR)
+        return MSG_HOOK_ENTRY_MISSING;
+    // The hook is not set yet: pfnHookProc stays null until it is.
+    if (HookEntry<PFNGETVERSIONPROC>(pfnVersion)() != HOOK_LIBRARY_VERSION)
+        return MSG_HOOK_VERSION;
+    pfnHookProc = pfnHook;
+    return 0;
+}
+
+// ---- The run ----
+
+int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
+    BOOL fitted = JoinArguments(argc, argv);
+
+    hab = WinInitialize(0);
+    hmq = WinCreateMsgQueue(hab, 100);
+    if (!hmq)
+        return STARTUP_ERROR_EXIT;
+    DosSemSet(&delaySemaphore);
+
+    HWND running = FindWindowByClassText(HWND_DESKTOP, WC_FRAME, MAIN_WINDOW_TITLE, FALSE);
+    if (running) {
+        if (!startupParameters[0]) {
+            ShowMessage(0, nullptr, MSG_INSTANCE_RUNNING, STYLE_STARTUP_ERROR);
+            return ShutdownParlan(TRUE);
+        }
+        if (!fitted || HandOffParameters(running) != 0) {
+            ShowMessage(0, nullptr, MSG_HANDOFF_FAILED, STYLE_STARTUP_ERROR);
+            return ShutdownParlan(TRUE);
+        }
+        return ShutdownParlan(FALSE);
+    }
+
+    PFN pfnInit = nullptr;
+    if (USHORT msg = LoadHookLibrary(&pfnInit)) {
+        ShowMessage(0, nullptr, msg, STYLE_STARTUP_ERROR);
+        return ShutdownParlan(TRUE);
+    }
+
+    if (!fitted || !ValidateParameters(startupParameters, PARAMETER_LETTERS)) {
+        ShowInvalidParameters(startupParameters);
+        return ShutdownParlan(TRUE);
+    }
+
+    // Parameters that work on other windows give them a moment first.
+    if (strspn(startupParameters, NO_PAUSE_LETTERS) != strlen(startupParameters))
+        for (int i = 0; i < STARTUP_PAUSES; i++)
+            DosSleep(1);
+
+    if (CheckProfileFormat(OPTIONS_APP) != 0 || !LoadOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 1))
+        return ShutdownParlan(FALSE);
+
+    WinQueryProfileString(0, (PSZ)OPTIONS_APP, (PSZ)BITMAP_PATH_KEY, (PSZ) "", bitmapPath,
+                          sizeof bitmapPath - 1);
+    WinQueryProfileString(0, (PSZ)OPTIONS_APP, (PSZ)HIDE_PROGRAM_KEY, (PSZ) "", hideModeProgram,
+                          sizeof hideModeProgram - 1);
+
+    idleTimeoutMs = (ULONG)((LONG)Options.hideModeMinutes * 60000L);
+    if (idleTimeoutMs == 0)
+        idleTimeoutMs = 0xFFFFFFFFUL;
+    passwordLength = (UCHAR)strnlen(Options.hideModePassword, sizeof Options.hideModePassword);
+
+    ReadGroupNames(OPTIONS_APP, GROUP_NAMES_KEY, GroupNameTable);
+
+    DosSemSet(&semHideModeWake);
+    if (DosCreateThread(HideModeThread, &hideModeThreadId, HIDEMODE_STACK_SIZE) != NO_ERROR) {
+        DosSemClear(&semHideModeWake);
+        ShowMessage(0, nullptr, MSG_NO_HIDEMODE_THREAD, MB_ICONEXCLAMATION);
+        hideModeUnavailable = 1;
+        idleTimeoutMs = 0;
+    }
+
+    mainCreateParams.parameters = startupParameters;
+    mainCreateParams.hideModeUnavailable = hideModeUnavailable;
+    hwndMain =
+        WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, mainDialogProc, 0, DLG_MAIN, &mainCreateParams);
+    if (!hwndMain)
+        return ShutdownParlan(FALSE);
+
+    HookEntry<PFNINITPROC>(pfnInit)(hwndMain);
+    if (!WinSetHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook))
+        pfnHookProc = nullptr; // nothing to release later
+
+    QMSG qmsg;
+    while (WinGetMsg(hab, &qmsg, 0, 0, 0))
+        WinDispatchMsg(hab, &qmsg);
+
+    WinDestroyWindow(hwndMain);
+    return ShutdownParlan(FALSE);
+}
+
+int ShutdownParlan(BOOL startupError) {
+    ReleaseInputHook();
+    if (hmodHook) {
+        DosFreeModule(hmodHook);
+        hmodHook = 0;
+        WinBroadcastMsg(HWND_DESKTOP, WM_NULL, 0, 0, BMSG_POST | BMSG_DESCENDANTS | BMSG_FRAMEONLY);
+        DosSleep(50);
+    }
+    WinDestroyMsgQueue(hmq);
+    hmq = 0;
+    int rc = WinTerminate(hab);
+    return startupError ? STARTUP_ERROR_EXIT : rc;
+}
+
+// ---- The main dialog's first messages ----
+
+MRESULT MainInitDialog(HWND hwnd, MPARAM mp2) {
+    PMAINCREATEPARAMS create = (PMAINCREATEPARAMS)PVOIDFROMMP(mp2);
+    hwndMain = hwnd;
+    if (create)
+        hideModeUnavailable = create->hideModeUnavailable;
+
+    if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "ACKNOWLEDGERECEIPT", &pfnAcknowledge) != 0)
+        pfnAcknowledge = nullptr;
+
+    hptrIcon = WinLoadPointer(HWND_DESKTOP, 0, 1);
+    WinDefDlgProc(hwnd, WM_SETICON, MPFROMLONG(hptrIcon), 0);
+
+    // Size and Maximize go (this window has neither); About comes in.
+    HWND sysMenu = QueryMenuItemSubmenu(WinWindowFromID(hwnd, FID_SYSMENU), 0, ITEM_BY_POSITION);
+    if (sysMenu) {
+        DeleteMenuItem(sysMenu, 2, ITEM_BY_POSITION);
+        DeleteMenuItem(sysMenu, 3, ITEM_BY_POSITION);
+        AddMenuItem(sysMenu, MIT_END, (USHORT)-1, MIS_SEPARATOR, 0, 0, nullptr);
+        AddMenuItem(sysMenu, MIT_END, ID_ABOUT, MIS_TEXT, 0, 0, "~About Parlan...");
+    }
+
+    ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 1);
+
+    if (hideModeUnavailable) {
+        HWND menu = WinWindowFromID(hwnd, FID_MENU);
+        SetMenuItemAttr(QueryMenuItemSubmenu(menu, MENU_GOODIES, ITEM_BY_ID), ID_HIDEMODE_NOW,
+                        MAKEULONG(MIA_DISABLED, MIA_DISABLED), ITEM_BY_ID);
+        SetMenuItemAttr(QueryMenuItemSubmenu(menu, MENU_OPTIONS, ITEM_BY_ID),
+                        ID_HIDEMODE_PREFERENCES, MAKEULONG(MIA_DISABLED, MIA_DISABLED), ITEM_BY_ID);
+    }
+
+    HWND scroll = WinQueryWindow(WinWindowFromID(hwnd, ID_LISTBOX), QW_TOP, FALSE);
+    if (scroll)
+        WinSetWindowULong(scroll, QWL_STYLE,
+                          WinQueryWindowULong(scroll, QWL_STYLE) | SBS_AUTOTRACK_BIT);
+
+    WinSetWindowULong(hwnd, QWL_HWNDFOCUSSAVE, WinWindowFromID(hwnd, ID_FLASH));
+
+    SWP swp;
+    WinQueryWindowPos(hwnd, &swp);
+    mainRestoreRect[0] = swp.x;
+    mainRestoreRect[1] = swp.y;
+    mainRestoreRect[2] = swp.cx;
+    mainRestoreRect[3] = swp.cy;
+    WinSetWindowPos(hwnd, 0, PARKED_X, swp.y, 0, 0, SWP_SIZE | SWP_MOVE | SWP_NOADJUST);
+
+    WinPostMsg(hwnd, WMU_STARTUP, mp2, 0);
+    return MRFROMSHORT(TRUE);
+}
+
+// Applies a disposition of the startup parameters that asks to end the
+// program while a DeroDize NOW request is still untaken: hide instead, and
+// end when that DeroDize ends.
+static SHORT DeferCloseToHideMode(SHORT d) {
+    if (d == -1 && hideModeNowRequested) {
+        closeAfterHideMode = 1;
+        return 0x10;
+    }
+    return d;
+}
+
+MRESULT MainStartup(HWND hwnd, MPARAM mp1) {
+    PMAINCREATEPARAMS create = (PMAINCREATEPARAMS)PVOIDFROMMP(mp1);
+
+    SWCNTRL swctl;
+    memset(&swctl, 0, sizeof swctl);
+    PID pid = 0;
+    TID tid = 0;
+    WinQueryWindowProcess(hwnd, &pid, &tid);
+    swctl.hwnd = hwnd;
+    swctl.hwndIcon = hptrIcon;
+    swctl.hprog = 0;
+    swctl.idProcess = pid;
+    swctl.idSession = 0;
+    swctl.uchVisibility = SWL_VISIBLE;
+    swctl.fbJump = SWL_JUMPABLE;
+    strncpy(swctl.szSwtitle, MAIN_WINDOW_TITLE, MAXNAMEL);
+    swctl.szSwtitle[MAXNAMEL] = '\0';
+    taskListSwitchHandle = WinAddSwitchEntry(&swctl);
+
+    BuildGroupMenu(GroupNameTable);
+
+    SHORT d = ProcessParameters(create ? create->parameters : startupParameters, hwnd, hwnd);
+    d = DeferCloseToHideMode(d);
+    if (d == -1) {
+        ReleaseInputHook();
+        WinPostMsg(hwnd, WM_CLOSE, 0, 0);
+    } else {
+        USHORT f = 0;
+        SWP swp;
+        WinQueryWindowPos(hwnd, &swp);
+        if (swp.x == PARKED_X && swp.cx == 0 && swp.cy == 0) {
+            WinSetWindowPos(hwnd, 0, mainRestoreRect[0], mainRestoreRect[1], mainRestoreRect[2],
+                            mainRestoreRect[3], SWP_SIZE | SWP_MOVE | (d > 0 ? SWP_HIDE : 0));
+            f = (d & 0x10) ? 0 : SWP_SHOW;
+            if (d == 0 && WinIsWindowVisible(hwnd))
+                WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, ID_FLASH));
+        }
+        if (d > 0)
+            f |= SWP_DEACTIVATE;
+        if (d & 0x400)
+            f |= SWP_MINIMIZE;
+        if (d & 0x10)
+            f |= SWP_HIDE;
+        if (f)
+            WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, f);
+    }
+
+    if (!hideModeUnavailable && Options.deviceScanPassword[0])
+        LoadKeyboardPassword(Options.deviceScanPassword);
+
+    CallUserExtension(0);
+    return 0;
+}
+
+MRESULT MainParameters(HWND hwnd, MPARAM mp1) {
+    SEL sel = HIUSHORT(LONGFROMMP(mp1));
+    ULONG size = 0;
+    // Only a segment given to this process is read; anything else is no
+    // hand-off of ours.
+    if (DosSizeSeg(sel, &size) != NO_ERROR)
+        return 0;
+    CHAR text[RECEIVED_PARAMETERS_SIZE];
+    const CHAR* given = (const CHAR*)MAKEP(sel, LOUSHORT(LONGFROMMP(mp1)));
+    ULONG room = size > LOUSHORT(LONGFROMMP(mp1)) ? size - LOUSHORT(LONGFROMMP(mp1)) : 0;
+    size_t limit = room < sizeof text ? room : sizeof text;
+    size_t n = strnlen(given, limit);
+    // The text and its NUL must lie inside the segment and fit the buffer.
+    BOOL fitted = n < limit;
+    if (n > RECEIVED_PARAMETERS_MAX)
+        n = RECEIVED_PARAMETERS_MAX;
+    memcpy(text, given, n);
+    text[n] = '\0';
+
+    if (!fitted || !ValidateParameters(text, PARAMETER_LETTERS)) {
+        ShowInvalidParameters(text);
+    } else {
+        SHORT d = DeferCloseToHideMode(ProcessParameters(text, hwnd, hwnd));
+        if (d == -1) {
+            if (!hideModeActive)
+                WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+        } else {
+            WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, (USHORT)d);
+        }
+    }
+    DosFreeSeg(sel);
+    return 0;
+}
+
+MRESULT MainClose(HWND hwnd) {
+    WinDestroyPointer(hptrIcon);
+    ReleaseInputHook();
+    if (Options.deviceScanPassword[0])
+        LoadKeyboardPassword("");
+    WinPostMsg(hwnd, WM_QUIT, 0, 0);
+    WinDismissDlg(hwnd, 1);
+    return MRFROMSHORT(TRUE);
+}
