@@ -13,9 +13,11 @@ void MainWinTest::SetUp() {
 }
 
 void MainWinTest::TearDown() {
-    if (host.Pid() > 0 && host.Running()) {
-        host.CloseInput();
-        host.Wait(5s);
+    // The program ends with its Cancel command.
+    if (host.Pid() > 0 && host.Running() && main_) {
+        WinPostMsg(main_, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+        if (host.Wait(10s) < 0)
+            host.Kill();
     }
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
@@ -23,15 +25,26 @@ void MainWinTest::TearDown() {
 }
 
 bool MainWinTest::StartHost() {
+    // A profile of the current format with the default options, so that
+    // the program starts without asking.
+    std::string zeros;
+    for (int i = 0; i < 40; ++i)
+        zeros += " 00";
+    if (RunCommand({BinPath("pmprf"), "set", "DoradoVE", "FormatID", "06 00"}) != 0 ||
+        RunCommand({BinPath("pmprf"), "set", "DoradoVE", "ParlanOptions",
+                    "17 00 12 00 00 00 00 00" + zeros + " 0F 00 02 00 00 00 00 00 01 00"}) != 0)
+        return false;
     Process::Options o;
-    o.captureOutput = true;
-    o.pipeInput = true;
-    if (!host.Start({TestBinPath("mainwin_host")}, o))
+    o.env = {std::string("LIBPATH=") + PM_LIB_DIR};
+    if (!host.Start({BinPath("doradove")}, o))
         return false;
-    std::string line;
-    if (!host.ReadLine(line, 20s) || line.rfind("ready ", 0) != 0)
+    if (!WaitFor(
+            [&] {
+                main_ = FindTop("Parlanizer");
+                return main_ != 0 && WinIsWindowVisible(main_);
+            },
+            20s, 10ms))
         return false;
-    main_ = HWND(strtoul(line.c_str() + 6, nullptr, 16));
     list_ = WinWindowFromID(main_, 12);
     SEL sel = 0, there = 0;
     if (DosAllocSeg(512, &sel, SEG_GIVEABLE) != NO_ERROR ||

@@ -1,5 +1,5 @@
-// The main window's tests: the program's main dialog runs in a process of
-// its own (mainwin_host) on the test's X server, next to real X clients;
+// The main window's tests: the program (doradove) runs on the test's X
+// server, next to real X clients;
 // the test reads its list box through a segment given to that process,
 // presses its buttons and types and clicks with XTEST (xdotool).
 #pragma once
@@ -75,7 +75,8 @@ class MainWinTest : public PmXTest {
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the main dialog; false when it did not come up.
+    // Starts the program with a profile of default options; false when its
+    // main window did not come up.
     bool StartHost();
     // A real X client (xlogo, xterm ...) with its title; its top window.
     HWND StartClient(Process& p, std::vector<std::string> argv, const std::string& title);
@@ -108,7 +109,7 @@ class MainWinTest : public PmXTest {
     Process host;
     HWND main_ = 0;
     HWND list_ = 0;
-    PCH shared_ = nullptr; // the test's text area, given to the host
+    PCH shared_ = nullptr; // the test's text area, given to the program
 };
 
 } // namespace mainwintest
