@@ -31,6 +31,9 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The window of the list's selected entry; 0 (after message 8) when there
 // is none or it no longer exists.
 HWND GetSelectedWindow(void);
+// Carries out a WM_COMMAND of the main window: 1 when it was handled, 0
+// for default processing.
+USHORT MainCommand(HWND hwnd, USHORT command);
 // Every dialog of the program calls it at WM_INITDLG.
 void TrimDialogSystemMenu(HWND dialog);
 // A modeless tool dialog ends itself with it.

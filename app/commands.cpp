@@ -1,0 +1,322 @@
+// The main window's commands (WM_COMMAND): those carried out here, and the
+// dispatch to the subsystem that owns each of the others.
+#include "app/globals.h"
+#include "app/hooklib/hooklib.h"
+#include "app/mainbox.h"
+#include "app/message.h"
+#include "app/options.h"
+#include "app/winlist.h"
+#include "winsys/winsys.h"
+
+#include <cstring>
+
+#define ICON_TITLE_CLASS "#32765"
+
+namespace {
+
+void Delay(LONG ms) {
+    WinMsgSemWait((HSEM)&delaySemaphore, ms);
+}
+
+// The icon title of a minimized window: the next window in z-order, when
+// it is one.
+HWND IconTitleOf(HWND window) {
+    if (!(WinQueryWindowULong(window, QWL_STYLE) & WS_MINIMIZED))
+        return 0;
+    HWND next = WinQueryWindow(window, QW_NEXT, FALSE);
+    CHAR className[100] = "";
+    if (next && WinQueryClassName(next, sizeof className, className) &&
+        strcmp(className, ICON_TITLE_CLASS) == 0)
+        return next;
+    return 0;
+}
+
+void KillSelectedWindow(HWND hwnd) {
+    HWND window = GetSelectedWindow();
+    if (!window)
+        return;
+    HWND list = WinWindowFromID(hwnd, ID_LISTBOX);
+    SHORT sel = (SHORT)SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+    CHAR start[3] = "";
+    WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(sel, sizeof start), start);
+    if (start[0] == '-') {
+        HWND parent = WinQueryWindow(window, QW_PARENT, FALSE);
+        USHORT answer = WinMessageBox(HWND_DESKTOP, hwnd,
+                                      "Warning:  Killing this child window will likely result in "
+                                      "its parent getting killed as well!!\nProceed?",
+                                      "Parlan - Warning!", 0xFFFF,
+                                      MB_MOVEABLE | MB_DEFBUTTON2 | MB_ICONEXCLAMATION | MB_YESNO);
+        if (answer != MBID_YES)
+            return;
+        WinPostMsg(window, WM_CLOSE, 0, 0);
+        WinInvalidateRect(parent, NULL, TRUE);
+        WinUpdateWindow(parent);
+        for (int i = 0; i < 4; ++i)
+            Delay(50);
+    } else {
+        WinPostMsg(window, WM_QUIT, 0, 0);
+        for (int i = 0; i < 4; ++i)
+            Delay(50);
+        if (WinIsWindow(hab, window)) {
+            PID pid = 0;
+            TID tid = 0;
+            // The server takes the ended process's windows away a moment
+            // later; the refresh below must not list them again.
+            if (WinQueryWindowProcess(window, &pid, &tid) && pid &&
+                DosKillProcess(DKP_PROCESS, pid) == NO_ERROR)
+                for (int i = 0; i < 20 && WinIsWindow(hab, window); ++i)
+                    Delay(50);
+        }
+    }
+    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(ID_REFRESH), 0);
+}
+
+void ShowSelectedWindow(void) {
+    HWND window = GetSelectedWindow();
+    if (!window)
+        return;
+    WinSetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_SHOW);
+    WinSetWindowPos(window, 0, 0, 0, 0, 0, SWP_SHOW | SWP_NOADJUST);
+    WinSetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+    WinUpdateWindow(window);
+    WinSetWindowPos(hwndMain, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+}
+
+void HideSelectedWindow(void) {
+    HWND window = GetSelectedWindow();
+    if (!window)
+        return;
+    WinSetWindowPos(window, 0, 0, 0, 0, 0, SWP_DEACTIVATE);
+    HWND iconTitle = IconTitleOf(window);
+    WinSetWindowPos(window, 0, 0, 0, 0, 0, SWP_HIDE | SWP_NOADJUST);
+    if (iconTitle)
+        WinSetWindowPos(iconTitle, 0, 0, 0, 0, 0, SWP_HIDE | SWP_NOADJUST);
+}
+
+// 0 when the focus is neither on the Flash button nor on the list: the
+// command then goes to default processing.
+USHORT FlashSelectedWindow(HWND hwnd) {
+    HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+    if (focus != WinWindowFromID(hwnd, ID_FLASH) && focus != WinWindowFromID(hwnd, ID_LISTBOX))
+        return 0;
+    HWND window = GetSelectedWindow();
+    if (!window)
+        return 1;
+    USHORT first = SWP_SHOW, then = SWP_HIDE;
+    if (WinIsWindowVisible(window)) {
+        first = SWP_HIDE;
+        then = SWP_SHOW;
+    }
+    HWND above = WinQueryWindow(window, QW_PREVTOP, FALSE);
+    WinSetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+    HWND iconTitle = IconTitleOf(window);
+    WinSetWindowPos(window, 0, 0, 0, 0, 0, first | SWP_NOADJUST);
+    if (first == SWP_HIDE && iconTitle)
+        WinSetWindowPos(iconTitle, 0, 0, 0, 0, 0, SWP_HIDE | SWP_NOADJUST);
+    Delay(300);
+    if (above)
+        WinSetWindowPos(window, above, 0, 0, 0, 0, SWP_ZORDER);
+    WinSetWindowPos(window, 0, 0, 0, 0, 0, then | SWP_NOADJUST);
+    if (then == SWP_HIDE && iconTitle)
+        WinSetWindowPos(iconTitle, 0, 0, 0, 0, 0, SWP_HIDE | SWP_NOADJUST);
+    if (window == hwnd)
+        WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+    return 1;
+}
+
+void UserButtonCommand(HWND hwnd) {
+    HWND button = WinWindowFromID(hwnd, ID_USERBUTTON);
+    if (!WinIsWindowEnabled(button)) {
+        WinAlarm(HWND_DESKTOP, WA_WARNING);
+        return;
+    }
+    HWND window = GetSelectedWindow();
+    if (!window)
+        return;
+    CHAR failName[64];
+    HMODULE module = 0;
+    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &module) != NO_ERROR)
+        return;
+    PFN entry = nullptr;
+    if (DosGetProcAddr(module, (PSZ) "PARLANUSERPROC", &entry) == NO_ERROR && entry)
+        HookEntry<PFNPARLANUSERPROC>(entry)(hwnd, button, window, ID_USERBUTTON);
+    DosFreeModule(module);
+}
+
+void EndProgram(HWND hwnd) {
+    if (pfnHookProc) {
+        PFN stop = nullptr;
+        if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "STOPSTAYPUT", &stop) == NO_ERROR && stop)
+            HookEntry<PFNSTOPSTAYPUT>(stop)(1);
+        WinReleaseHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook);
+        pfnHookProc = nullptr;
+    }
+    WinPostMsg(hwnd, WM_CLOSE, 0, 0);
+}
+
+void ToggleMainWindow(HWND hwnd) {
+    if (WinIsWindowVisible(hwnd)) {
+        WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDE | SWP_DEACTIVATE);
+        return;
+    }
+    if (!(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED))
+        WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(ID_REFRESH), 0);
+    WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+}
+
+// Activates the last visible window after the active one, in walk order,
+// of the active window's class (of its client's class for a frame with a
+// client); it takes over a maximized state, and an icon swaps places.
+void JumpToNextOfClass(void) {
+    HWND active = WinQueryActiveWindow(HWND_DESKTOP, FALSE);
+    if (!active) {
+        WinAlarm(HWND_DESKTOP, WA_WARNING);
+        return;
+    }
+    CHAR className[100] = "";
+    WinQueryClassName(active, sizeof className, className);
+    BOOL clients = FALSE;
+    if (strcmp(className, "#1") == 0) {
+        if (HWND client = WinWindowFromID(active, FID_CLIENT)) {
+            active = client;
+            WinQueryClassName(active, sizeof className, className);
+            clients = TRUE;
+        }
+    }
+    HWND target = 0;
+    for (HWND found = FindWindowByClassText(active, className, NULL, FALSE); found;
+         found = FindWindowByClassText(found, className, NULL, FALSE)) {
+        HWND judged = clients ? WinQueryWindow(found, QW_PARENT, FALSE) : found;
+        if (WinIsWindowVisible(judged))
+            target = found;
+    }
+    if (!target) {
+        WinAlarm(HWND_DESKTOP, WA_WARNING);
+        return;
+    }
+    if (clients) {
+        active = WinQueryWindow(active, QW_PARENT, FALSE);
+        target = WinQueryWindow(target, QW_PARENT, FALSE);
+    }
+    USHORT targetFlags = SWP_ZORDER | SWP_ACTIVATE;
+    USHORT activeFlags = SWP_ZORDER;
+    SHORT x = 0, y = 0;
+    if (WinQueryWindowULong(active, QWL_STYLE) & WS_MAXIMIZED) {
+        targetFlags |= SWP_MAXIMIZE;
+        activeFlags |= SWP_RESTORE;
+    }
+    if (WinQueryWindowULong(target, QWL_STYLE) & WS_MINIMIZED) {
+        if (!(targetFlags & SWP_MAXIMIZE))
+            targetFlags |= SWP_RESTORE;
+        activeFlags |= SWP_MOVE | SWP_NOADJUST;
+        SHORT rect[4];
+        GetWindowRectInParent(target, rect);
+        x = rect[0];
+        y = rect[1];
+        WinSetWindowPos(active, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+    }
+    WinSetWindowPos(active, HWND_TOP, x, y, 0, 0, activeFlags);
+    WinSetWindowPos(target, HWND_TOP, 0, 0, 0, 0, targetFlags);
+}
+
+void ChangeOption(USHORT* field, USHORT value) {
+    *field = value;
+    ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 0);
+}
+
+} // namespace
+
+USHORT MainCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+    case DID_CANCEL: EndProgram(hwnd); return 1;
+    case ID_KILL: KillSelectedWindow(hwnd); return 1;
+    case ID_MOVE:
+        // The move and size box (MOVEBOX, dialog 7) for the selected window,
+        // built with the tools.
+        GetSelectedWindow();
+        return 1;
+    case ID_SHOW: ShowSelectedWindow(); return 1;
+    case ID_STYLE:
+        // The style box (STYLEBOX, dialog 12), built with the tools.
+        GetSelectedWindow();
+        return 1;
+    case ID_HIDE: HideSelectedWindow(); return 1;
+    case ID_REFRESH: RefreshList(hwnd, 0, 1); return 1;
+    case ID_USERBUTTON: UserButtonCommand(hwnd); return 1;
+    case ID_FLASH: return FlashSelectedWindow(hwnd);
+    case 21:
+    case 22:
+    case 23: ChangeOption(&Options.listMode, command); return 1;
+    case 24: ChangeOption(&Options.sortByHandle, Options.sortByHandle ? 0 : 1); return 1;
+    case 25: ChangeOption(&Options.excludeIconTitles, Options.excludeIconTitles ? 0 : 1); return 1;
+    case 26:
+        // The About box (STATICBOX, dialog 1) of the help dialogs.
+        return 1;
+    case 27:
+        // The Save Screen box (SAVESCREENBOX, dialog 10) of the window
+        // groups, which disables this item while it is open.
+        return 1;
+    case 28: ChangeOption(&Options.beVerbose, Options.beVerbose ? 0 : 1); return 1;
+    case 29:
+        // Repositioning to currentGroup, built with the window groups.
+        return 1;
+    case 31:
+        // The window-group popup (POSITIONBOX, dialog 8) at the pointer.
+        return 1;
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+        // Tiling the desktop's windows, or with Alt down the active
+        // window's children, built with the tiler.
+        return 1;
+    case 37:
+        // The tiler demo (DEMOBOX, dialog 2).
+        return 1;
+    case 38:
+        if (!hideModeUnavailable) {
+            hideModeNowRequested = 1;
+            DosSemClear((HSEM)&semHideModeWake);
+        }
+        return 1;
+    case 39: {
+        // An explore box that is still open comes to the front; a new one
+        // (EXPLOREBOX, dialog 13) is made by the tools.
+        CHAR text[101] = "";
+        if (exploreBox && WinIsWindow(hab, exploreBox) &&
+            QueryWindowTextAny(exploreBox, 100, text) &&
+            strcmp(text, "Explore Windows With Mouse") == 0)
+            WinSetWindowPos(exploreBox, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+        return 1;
+    }
+    case 40:
+        // The execute box (EXECUTEBOX, dialog 3) of the launcher, guarded by
+        // executeBoxOpen like the help box.
+        if (executeBoxOpen)
+            WinAlarm(HWND_DESKTOP, WA_WARNING);
+        return 1;
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+        // Show, hide, iconize and un-iconize all, built with the tiler.
+        return 1;
+    case 45: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
+    case 46: return 1;
+    case 47:
+    case 48:
+    case 49:
+        // The sound, DeroDize and repositioning preferences.
+        return 1;
+    case 50: ToggleMainWindow(hwnd); return 1;
+    case 51: JumpToNextOfClass(); return 1;
+    default:
+        if (command >= 53 && command <= 62) {
+            // Repositioning to window group command - 53, built with the
+            // window groups.
+            return 1;
+        }
+        return 0;
+    }
+}
