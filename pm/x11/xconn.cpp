@@ -128,6 +128,11 @@ std::unique_ptr<Connection> Connection::Open() {
 
 Connection::~Connection() {
     if (impl_) {
+        if (impl_->cairoDevice) {
+            auto* dev = static_cast<cairo_device_t*>(impl_->cairoDevice);
+            cairo_device_finish(dev);
+            cairo_device_destroy(dev);
+        }
         free(impl_->held);
         if (impl_->keysyms)
             xcb_key_symbols_free(impl_->keysyms);
@@ -573,8 +578,11 @@ bool Connection::NextEvent(Event& e) {
 void* Connection::CreateSurface(Xid w, int width, int height) {
     if (!impl_->visual)
         return nullptr;
-    return cairo_xcb_surface_create(impl_->c, w, impl_->visual, width < 1 ? 1 : width,
-                                    height < 1 ? 1 : height);
+    cairo_surface_t* s = cairo_xcb_surface_create(impl_->c, w, impl_->visual, width < 1 ? 1 : width,
+                                                  height < 1 ? 1 : height);
+    if (!impl_->cairoDevice && cairo_surface_get_device(s))
+        impl_->cairoDevice = cairo_device_reference(cairo_surface_get_device(s));
+    return s;
 }
 
 void Connection::ResizeSurface(void* surface, int width, int height) {

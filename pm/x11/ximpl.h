@@ -22,6 +22,10 @@ struct Connection::Impl {
     int xiOpcode = -1; // the XInput extension's major opcode, once asked
     uint32_t cursorFont = 0;
     bool xfixesReady = false;
+    // cairo's state of this connection (a cairo_device_t*), finished before
+    // the connection closes: cairo finds its state by the connection's
+    // address, which a later connection may get again.
+    void* cairoDevice = nullptr;
 };
 
 // Device and raw input events into neutral events (x11/xinput.cpp); false
