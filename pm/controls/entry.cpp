@@ -153,7 +153,12 @@ bool Replace(HWND hwnd, Entry& e, int from, int to, std::string ins, bool typed)
         if (!again)
             return false;
     }
-    e.text.replace(size_t(from), size_t(to - from), ins);
+    try {
+        e.text.replace(size_t(from), size_t(to - from), ins);
+    } catch (const std::bad_alloc&) {
+        Notify(hwnd, EN_MEMERROR);
+        return false;
+    }
     e.cursor = e.anchor = from + int(ins.size());
     bool full = e.Len() == e.limit;
     Update(hwnd, e, true);
@@ -205,28 +210,6 @@ bool Paste(HWND hwnd, Entry& e) {
     return Replace(hwnd, e, e.SelMin(), e.SelMax(), text, false);
 }
 
-bool IsWordChar(char c) {
-    return c != ' ' && c != '\t';
-}
-
-int WordLeft(const Entry& e) {
-    int i = e.cursor;
-    while (i > 0 && !IsWordChar(e.text[size_t(i - 1)]))
-        --i;
-    while (i > 0 && IsWordChar(e.text[size_t(i - 1)]))
-        --i;
-    return i;
-}
-
-int WordRight(const Entry& e) {
-    int i = e.cursor;
-    while (i < e.Len() && IsWordChar(e.text[size_t(i)]))
-        ++i;
-    while (i < e.Len() && !IsWordChar(e.text[size_t(i)]))
-        ++i;
-    return i;
-}
-
 void MoveTo(HWND hwnd, Entry& e, int pos, bool extend) {
     e.cursor = std::clamp(pos, 0, e.Len());
     if (!extend)
@@ -250,8 +233,8 @@ bool VirtualKey(HWND hwnd, Entry& e, USHORT vk, USHORT fs, bool up) {
     if (up)
         return true;
     switch (vk) {
-    case VK_LEFT: MoveTo(hwnd, e, ctrl ? WordLeft(e) : e.cursor - 1, shift); break;
-    case VK_RIGHT: MoveTo(hwnd, e, ctrl ? WordRight(e) : e.cursor + 1, shift); break;
+    case VK_LEFT: MoveTo(hwnd, e, ctrl ? WordLeft(e.text, e.cursor) : e.cursor - 1, shift); break;
+    case VK_RIGHT: MoveTo(hwnd, e, ctrl ? WordRight(e.text, e.cursor) : e.cursor + 1, shift); break;
     case VK_HOME: MoveTo(hwnd, e, 0, shift); break;
     case VK_END: MoveTo(hwnd, e, e.Len(), shift); break;
     case VK_BACKSPACE:
@@ -288,9 +271,34 @@ bool VirtualKey(HWND hwnd, Entry& e, USHORT vk, USHORT fs, bool up) {
     return true;
 }
 
+// Ctrl+X, Ctrl+C and Ctrl+V: cut, copy and paste beside the keys of the
+// Delete and Insert block. False for any other key.
+bool ClipboardKey(HWND hwnd, Entry& e, USHORT fs, USHORT chr) {
+    if ((fs & (KC_CTRL | KC_ALT | KC_SHIFT)) != KC_CTRL || !(fs & KC_CHAR))
+        return false;
+    switch (ClipboardLetter(chr)) {
+    case 'x':
+        if (!(fs & KC_KEYUP) && !ReadOnly(hwnd) && Copy(hwnd, e))
+            if (Entry* again = Find(hwnd))
+                Clear(hwnd, *again);
+        return true;
+    case 'c':
+        if (!(fs & KC_KEYUP))
+            Copy(hwnd, e);
+        return true;
+    case 'v':
+        if (!(fs & KC_KEYUP))
+            Paste(hwnd, e);
+        return true;
+    default: return false;
+    }
+}
+
 MRESULT Char(HWND hwnd, Entry& e, MPARAM mp1, MPARAM mp2) {
     USHORT fs = CHARMSG_FS(mp1), chr = CHARMSG_CHR(mp2), vk = CHARMSG_VKEY(mp2);
     bool up = (fs & KC_KEYUP) != 0;
+    if (ClipboardKey(hwnd, e, fs, chr))
+        return MRFROMSHORT(TRUE);
     if (IsTypedChar(USHORT(fs & ~KC_KEYUP), chr)) {
         if (!up)
             TypeChar(hwnd, e, char(uint8_t(chr)));
@@ -420,11 +428,15 @@ MRESULT EntryProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 WinSetCapture(HWND_DESKTOP, 0);
         }
         return MRFROMSHORT(TRUE);
-    case WM_BUTTON1DBLCLK:
-        e->anchor = 0;
-        e->cursor = e->Len();
+    case WM_BUTTON1DBLCLK: {
+        // The word under the pointer.
+        int at = HitAt(hwnd, *e, SHORT(SHORT1FROMMP(mp1)));
+        std::pair<int, int> w = WordAt(e->text, at);
+        e->anchor = w.first;
+        e->cursor = w.second;
         Update(hwnd, *e, false);
         return MRFROMSHORT(TRUE);
+    }
     case WM_SETWINDOWPARAMS: {
         auto* wp = static_cast<WNDPARAMS*>(mp1);
         if (!wp || !(wp->fsStatus & WPM_TEXT))

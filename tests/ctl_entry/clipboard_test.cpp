@@ -45,6 +45,66 @@ TEST_F(Clipboard, TextCopiedInAFieldReachesAnotherClient) {
     EXPECT_EQ(got, " this");
 }
 
+// A field in another pm process.
+class FieldPeer {
+  public:
+    bool Start() {
+        Process::Options o;
+        o.captureOutput = true;
+        o.pipeInput = true;
+        if (!p.Start({TestBinPath("ctl_entry_peer")}, o))
+            return false;
+        std::string line;
+        return p.ReadLine(line, 10s) && line == "ready";
+    }
+    std::string Ask(const std::string& cmd) {
+        if (!p.Write(cmd + "\n"))
+            return {};
+        std::string line;
+        return p.ReadLine(line, 10s) ? line : std::string();
+    }
+    Process p;
+};
+
+TEST_F(Clipboard, CopyInOneProcessPasteInAnother) {
+    FieldPeer peer;
+    ASSERT_TRUE(peer.Start());
+    // From the peer to here.
+    ASSERT_EQ(peer.Ask("set peer's words"), "ok");
+    ASSERT_EQ(peer.Ask("copy 7 12"), "copied 1");
+    HWND f = Field("<>");
+    ASSERT_TRUE(f);
+    WinSendMsg(f, EM_SETSEL, MPFROM2SHORT(1, 1), 0);
+    EXPECT_TRUE(SHORT1FROMMR(WinSendMsg(f, EM_PASTE, 0, 0)));
+    EXPECT_EQ(Text(f), "<words>");
+    // From here to the peer, while this thread waits for its answer.
+    WinSendMsg(f, EM_SETSEL, MPFROM2SHORT(0, 3), 0);
+    ASSERT_TRUE(SHORT1FROMMR(WinSendMsg(f, EM_COPY, 0, 0)));
+    EXPECT_EQ(peer.Ask("paste"), "text <wo");
+    // The peer's copy is gone once this process owns the clipboard.
+    EXPECT_EQ(Query(), "<wo");
+}
+
+TEST_F(Clipboard, CtrlLettersCutCopyAndPaste) {
+    HWND f = Field("alpha beta");
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(Focus(f));
+    std::string got;
+    WinSendMsg(f, EM_SETSEL, MPFROM2SHORT(0, 5), 0);
+    ASSERT_TRUE(Keys({"ctrl+c"}));
+    EXPECT_TRUE(PumpUntil([&] { return XclipOut(got) && got == "alpha"; })) << got;
+    EXPECT_EQ(Text(f), "alpha beta");
+    WinSendMsg(f, EM_SETSEL, MPFROM2SHORT(5, 10), 0);
+    ASSERT_TRUE(Keys({"ctrl+x"}));
+    ASSERT_TRUE(WaitText(f, "alpha"));
+    EXPECT_TRUE(XclipOut(got));
+    EXPECT_EQ(got, " beta");
+    WinSendMsg(f, EM_SETSEL, MPFROM2SHORT(0, 0), 0);
+    ASSERT_TRUE(Keys({"ctrl+v"}));
+    EXPECT_TRUE(WaitText(f, " betaalpha"));
+    EXPECT_EQ(Sel(f), std::make_pair(5, 5)) << "the cursor stands after the pasted text";
+}
+
 TEST_F(Clipboard, TextOfAnotherClientPastesIntoAField) {
     XclipIn xclip;
     ASSERT_TRUE(xclip.Start("from xclip"));

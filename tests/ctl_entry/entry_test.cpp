@@ -327,8 +327,15 @@ TEST_F(Entry, MouseDragSelectsAndDoubleClickSelectsAll) {
     EXPECT_TRUE(PumpUntil([&] { return WinQueryCapture(HWND_DESKTOP, FALSE) == 0; }));
     ASSERT_TRUE(Type("-"));
     EXPECT_TRUE(WaitText(f, "a-fgh"));
+    // A double click selects the word under the pointer.
+    const std::string words = "one two three";
+    WinSetWindowText(f, words.c_str());
+    POINTL in = GapPoint(f, words, 5);
+    ASSERT_TRUE(MoveTo(int(in.x), int(in.y)));
     ASSERT_TRUE(Xdo({"click", "--repeat", "2", "--delay", "40", "1"}));
-    EXPECT_TRUE(PumpUntil([&] { return Sel(f) == std::make_pair(0, 5); }));
+    EXPECT_TRUE(PumpUntil([&] { return Sel(f) == std::make_pair(4, 7); }));
+    ASSERT_TRUE(Type("2"));
+    EXPECT_TRUE(WaitText(f, "one 2 three"));
 }
 
 TEST_F(Entry, AlignmentPlacesTheText) {
