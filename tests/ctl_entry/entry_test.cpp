@@ -2,6 +2,7 @@
 // draws, and what its owner hears.
 #include "ctltest.h"
 
+#include "controls/control.h"
 #include "gpi/look/entry.h"
 
 #include <algorithm>
@@ -364,6 +365,58 @@ TEST_F(Entry, AlignmentPlacesTheText) {
         EXPECT_LE(left * 100 / cx, c.maxLeft);
         WinDestroyWindow(f);
     }
+}
+
+TEST_F(Entry, TheCursorBlinksWhileTheFieldHasTheFocus) {
+    const int cx = 120, cy = 24;
+    HWND f = Make(WC_ENTRYFIELD, 0, 20, 100, cx, cy, "");
+    ASSERT_TRUE(f);
+    // Without the focus an empty field shows nothing but its background.
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(PumpUntil([&] { return !(px = WindowPixels(f, cx, cy)).empty(); }));
+    EXPECT_EQ(Ink(px), 0);
+    ASSERT_TRUE(Focus(f));
+    bool on = false, off = false;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            px = WindowPixels(f, cx, cy);
+            if (px.empty())
+                return false;
+            (Ink(px) > 0 ? on : off) = true;
+            return on && off;
+        },
+        5s))
+        << "on " << on << ", off " << off;
+}
+
+TEST_F(Entry, ADisabledFieldIsGreyed) {
+    const int cx = 200, cy = 24;
+    HWND on = Make(WC_ENTRYFIELD, 0, 20, 150, cx, cy, "text", 11);
+    HWND off = Make(WC_ENTRYFIELD, WS_DISABLED, 20, 100, cx, cy, "text", 12);
+    ASSERT_TRUE(on && off);
+    // Text is smoothed, so the darkest pixel of the ink stands for its colour.
+    auto level = [](uint32_t c) {
+        return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF);
+    };
+    auto darkest = [&](const std::vector<uint32_t>& px) {
+        int d = 3 * 255;
+        for (uint32_t c : px)
+            d = std::min(d, level(c));
+        return d;
+    };
+    pm::look::Palette p = pm::controls::SystemPalette();
+    std::vector<uint32_t> a, b;
+    ASSERT_TRUE(PumpUntil([&] {
+        a = WindowPixels(on, cx, cy);
+        b = WindowPixels(off, cx, cy);
+        return !a.empty() && !b.empty() && Ink(a) > 0 && Ink(b) > 0;
+    }));
+    EXPECT_LE(darkest(a), level(p.windowText.ToLong()) + 60);
+    EXPECT_GE(darkest(b), level(p.disabledText.ToLong()) - 30) << "nothing darker than grey";
+    EXPECT_GT(darkest(b), darkest(a) + 100);
+    // Enabled again, it draws as the other.
+    WinEnableWindow(off, TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return WindowPixels(off, cx, cy) == a; }));
 }
 
 } // namespace
