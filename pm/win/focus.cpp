@@ -186,6 +186,12 @@ void FocusChanged() {
     }
 }
 
+void ForgetFocus(HWND hwnd) {
+    std::lock_guard<std::mutex> g(focusMutex);
+    if (localFocus == hwnd)
+        localFocus = 0;
+}
+
 void ActivateOnClick(HWND hwnd) {
     HWND top = TopLevelOf(hwnd);
     if (top && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)

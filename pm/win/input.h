@@ -31,6 +31,8 @@ USHORT ShiftFlags(uint16_t state);
 // The X focus moved: the windows that lose and gain the focus and the
 // activation hear of it, unless pm itself made the change.
 void FocusChanged();
+// A window went: a handle the server gives out again later is not the focus.
+void ForgetFocus(HWND hwnd);
 // A button went down on hwnd: its top-level window becomes active.
 void ActivateOnClick(HWND hwnd);
 

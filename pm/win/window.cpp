@@ -1,7 +1,8 @@
 // Classes, creating and destroying windows, window words and texts.
-#include "kernel/apiscope.h"
-#include "win/queue.h"
 #include "controls/builtin.h"
+#include "kernel/apiscope.h"
+#include "win/input.h"
+#include "win/queue.h"
 
 #include <climits>
 #include <cstring>
@@ -207,6 +208,7 @@ bool DestroyLocal(const std::shared_ptr<Window>& w) {
         }
     }
     for (auto& x : gone) {
+        ForgetFocus(x->hwnd);
         ReleaseSurface(*x);
         RemoveLocal(x->hwnd);
         SnapshotForget(x->hwnd);

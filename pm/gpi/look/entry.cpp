@@ -38,13 +38,15 @@ int EntryCharX(const EntryState& s, int index, const Font& font) {
     int n = int(shown.size());
     int first = Clamp(s.firstVisible, 0, n);
     index = Clamp(index, 0, n);
-    return index >= first ? Span(shown, first, index, font) : -Span(shown, index, first, font);
+    return s.textOffset +
+           (index >= first ? Span(shown, first, index, font) : -Span(shown, index, first, font));
 }
 
 int EntryHitTest(const EntryState& s, int x, const Font& font) {
     std::string shown = Shown(s);
     int n = int(shown.size());
     int first = Clamp(s.firstVisible, 0, n);
+    x -= s.textOffset;
     if (x <= 0)
         return first;
     int left = 0;
@@ -69,6 +71,16 @@ int EntryScrollToCursor(const EntryState& s, int width, const Font& font) {
     return first;
 }
 
+int EntryAlignOffset(const EntryState& s, int width, const Font& font, EntryAlign align) {
+    if (align == EntryAlign::Left || s.firstVisible > 0)
+        return 0;
+    std::string shown = Shown(s);
+    int w = Span(shown, 0, int(shown.size()), font);
+    if (w >= width)
+        return 0;
+    return align == EntryAlign::Center ? (width - w) / 2 : width - w - 2; // room for the cursor
+}
+
 void DrawEntryField(cairo_t* cr, const Rect& r, const EntryState& s, const Palette& p,
                     const Font& font) {
     FillRect(cr, r, p.window);
@@ -85,12 +97,13 @@ void DrawEntryField(cairo_t* cr, const Rect& r, const EntryState& s, const Palet
     ClipScope clip(cr, tr);
     Rgb fg = s.disabled ? p.disabledText : p.windowText;
     SetColor(cr, fg);
-    font.Show(cr, tr.x, top, ToUtf8(std::string_view(shown).substr(first)));
+    int left = tr.x + s.textOffset;
+    font.Show(cr, left, top, ToUtf8(std::string_view(shown).substr(first)));
     int selStart = Clamp(std::min(s.selStart, s.selEnd), first, n);
     int selEnd = Clamp(std::max(s.selStart, s.selEnd), first, n);
     if (s.focused && selEnd > selStart) {
-        int x0 = tr.x + Span(shown, first, selStart, font);
-        int x1 = tr.x + Span(shown, first, selEnd, font);
+        int x0 = left + Span(shown, first, selStart, font);
+        int x1 = left + Span(shown, first, selEnd, font);
         Rect sel{x0, top, x1 - x0, fm.height};
         FillRect(cr, sel, p.highlightBackground);
         ClipScope selClip(cr, sel);

@@ -25,7 +25,11 @@ struct EntryState {
     bool readOnly = false;
     bool unreadable = false;
     bool disabled = false;
+    int textOffset = 0; // pixels the text stands right of the text area's
+                        // left edge (centred and right-aligned fields)
 };
+
+enum class EntryAlign { Left, Center, Right };
 
 // Where the text goes inside the field.
 Rect EntryTextRect(const Rect& r, bool margin);
@@ -38,6 +42,9 @@ int EntryHitTest(const EntryState& s, int x, const Font& font);
 // The first visible character that keeps the cursor inside a text area of
 // the given width, starting from the current one.
 int EntryScrollToCursor(const EntryState& s, int width, const Font& font);
+// The textOffset that aligns a text that fits in the width; 0 for a left
+// field or a text that is scrolled or wider than the area.
+int EntryAlignOffset(const EntryState& s, int width, const Font& font, EntryAlign align);
 void DrawEntryField(cairo_t* cr, const Rect& r, const EntryState& s, const Palette& p,
                     const Font& font);
 

@@ -10,6 +10,7 @@
 #include "pm/bsesem.h"
 #include "pm/bsesess.h"
 #include "pm/bsetask.h"
+#include "pm/pmclip.h"
 #include "pm/pmctl.h"
 #include "pm/pmdlg.h"
 #include "pm/pmgpi.h"

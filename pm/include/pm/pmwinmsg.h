@@ -30,6 +30,8 @@ typedef struct _QMSG {
 #define MRFROMP(p) ((MRESULT)(p))
 #define LONGFROMMR(mr) ((ULONG)(uintptr_t)(mr))
 #define SHORT1FROMMR(mr) ((USHORT)(uintptr_t)(mr))
+#define SHORT2FROMMR(mr) ((USHORT)((uintptr_t)(mr) >> 16))
+#define MRFROM2SHORT(s1, s2) ((MRESULT)(uintptr_t)MAKEULONG(s1, s2))
 
 // Message numbers.
 #define WM_NULL 0x0000

@@ -1,0 +1,403 @@
+// The CLIPBOARD selection (ICCCM): UTF8_STRING, STRING and TARGETS, large
+// answers received in INCR pieces. One thread waits for the events of the
+// clipboard's own connection and serves them; callers on other threads only
+// send requests and wait for what the thread received.
+//
+// What holds: the X server sends SelectionRequest to the client that took
+// the ownership, so owning from this connection lets the thread answer
+// while every queue thread of the process is busy. Answers larger than one
+// request are refused (the field texts are far smaller).
+#include "x11/xclipboard.h"
+
+#include <xcb/xcb.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+namespace pm::x11 {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum Name { kClipboard, kTargets, kUtf8, kString, kText, kIncr, kData, kPmState, kCount };
+const char* const kNames[kCount] = {"CLIPBOARD", "TARGETS", "UTF8_STRING",   "STRING",
+                                    "TEXT",      "INCR",    "_PM_CLIP_DATA", "_PM_STATE"};
+
+bool ValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto b = uint8_t(s[i]);
+        int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (n < 0 || i + size_t(n) >= s.size())
+            return false;
+        for (int k = 1; k <= n; ++k)
+            if ((uint8_t(s[i + size_t(k)]) & 0xC0) != 0x80)
+                return false;
+        i += size_t(n) + 1;
+    }
+    return true;
+}
+
+std::string Latin1ToUtf8(std::string_view s) {
+    std::string out;
+    for (char ch : s) {
+        auto b = uint8_t(ch);
+        if (b < 0x80) {
+            out += ch;
+        } else {
+            out += char(0xC0 | (b >> 6));
+            out += char(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Characters beyond Latin-1 become '?'.
+std::string Utf8ToLatin1(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        auto b = uint8_t(s[i]);
+        int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : 3;
+        uint32_t cp = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k <= n && i + size_t(k) < s.size(); ++k)
+            cp = (cp << 6) | (uint8_t(s[i + size_t(k)]) & 0x3F);
+        out += cp <= 0xFF ? char(cp) : '?';
+        i += size_t(n) + 1;
+    }
+    return out;
+}
+
+std::string AsUtf8(const std::string& pmText) {
+    return ValidUtf8(pmText) ? pmText : Latin1ToUtf8(pmText);
+}
+
+struct Board {
+    std::mutex m;
+    std::condition_variable cv;
+    xcb_connection_t* c = nullptr;
+    xcb_window_t win = 0;
+    xcb_atom_t atom[kCount] = {};
+    uint32_t maxBytes = 0; // the largest property one request can carry
+    bool broken = false;
+    // Ownership.
+    bool owning = false;
+    std::string offered; // UTF-8
+    uint16_t ownSeq = 0; // the request that took the ownership
+    // The one fetch under way (fetchMutex keeps them apart).
+    std::mutex fetchMutex;
+    bool waiting = false;
+    xcb_atom_t target = 0;
+    bool incr = false;
+    bool done = false;
+    bool ok = false;
+    std::string got;
+    Clock::time_point progress;
+};
+
+std::mutex startMutex;
+Board* board = nullptr; // lives as long as the process
+
+void Finish(Board* b, bool ok) {
+    std::lock_guard<std::mutex> g(b->m);
+    b->ok = ok;
+    b->done = true;
+    b->waiting = false;
+    b->incr = false;
+    b->cv.notify_all();
+}
+
+// Reads and deletes the transfer property; false when it is gone.
+bool TakeData(Board* b, xcb_atom_t& type, std::string& bytes) {
+    xcb_get_property_cookie_t ck =
+        xcb_get_property(b->c, 1, b->win, b->atom[kData], XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1FFFFFFF);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(b->c, ck, nullptr);
+    if (!r)
+        return false;
+    type = r->type;
+    bytes.assign(static_cast<const char*>(xcb_get_property_value(r)),
+                 size_t(xcb_get_property_value_length(r)));
+    free(r);
+    return type != XCB_NONE;
+}
+
+void Answer(Board* b, const xcb_selection_request_event_t* r) {
+    xcb_atom_t prop = r->property ? r->property : r->target; // obsolete requestors
+    std::string text;
+    bool owning;
+    {
+        std::lock_guard<std::mutex> g(b->m);
+        owning = b->owning;
+        text = b->offered;
+    }
+    bool answered = false;
+    if (owning && r->selection == b->atom[kClipboard] && r->owner == b->win) {
+        if (r->target == b->atom[kTargets]) {
+            xcb_atom_t list[] = {b->atom[kTargets], b->atom[kUtf8], b->atom[kString],
+                                 b->atom[kText]};
+            xcb_change_property(b->c, XCB_PROP_MODE_REPLACE, r->requestor, prop, XCB_ATOM_ATOM, 32,
+                                4, list);
+            answered = true;
+        } else if (r->target == b->atom[kUtf8] || r->target == b->atom[kString] ||
+                   r->target == b->atom[kText]) {
+            bool latin1 = r->target == b->atom[kString];
+            std::string bytes = latin1 ? Utf8ToLatin1(text) : text;
+            xcb_atom_t type = latin1 ? b->atom[kString] : b->atom[kUtf8];
+            if (bytes.size() <= b->maxBytes) {
+                xcb_change_property(b->c, XCB_PROP_MODE_REPLACE, r->requestor, prop, type, 8,
+                                    uint32_t(bytes.size()), bytes.data());
+                answered = true;
+            }
+        }
+    }
+    xcb_selection_notify_event_t n{};
+    n.response_type = XCB_SELECTION_NOTIFY;
+    n.time = r->time;
+    n.requestor = r->requestor;
+    n.selection = r->selection;
+    n.target = r->target;
+    n.property = answered ? prop : XCB_NONE;
+    xcb_send_event(b->c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&n));
+    xcb_flush(b->c);
+}
+
+void Received(Board* b, const xcb_selection_notify_event_t* n) {
+    if (n->requestor != b->win || n->selection != b->atom[kClipboard])
+        return;
+    bool wanted;
+    {
+        std::lock_guard<std::mutex> g(b->m);
+        wanted = b->waiting && !b->incr && n->target == b->target;
+    }
+    if (!wanted || n->property == XCB_NONE) {
+        if (wanted)
+            Finish(b, false);
+        else if (n->property != XCB_NONE)
+            xcb_delete_property(b->c, b->win, n->property); // a late answer
+        xcb_flush(b->c);
+        return;
+    }
+    xcb_atom_t type = XCB_NONE;
+    std::string bytes;
+    if (!TakeData(b, type, bytes)) {
+        Finish(b, false);
+        return;
+    }
+    if (type == b->atom[kIncr]) {
+        // Deleting the property asked for the first piece.
+        std::lock_guard<std::mutex> g(b->m);
+        b->incr = true;
+        b->got.clear();
+        b->progress = Clock::now();
+        b->cv.notify_all();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> g(b->m);
+        b->got = type == b->atom[kString] ? Latin1ToUtf8(bytes) : bytes;
+    }
+    Finish(b, true);
+}
+
+void Piece(Board* b, const xcb_property_notify_event_t* p) {
+    if (p->window != b->win || p->atom != b->atom[kData] || p->state != XCB_PROPERTY_NEW_VALUE)
+        return;
+    {
+        std::lock_guard<std::mutex> g(b->m);
+        if (!b->waiting || !b->incr)
+            return;
+    }
+    xcb_atom_t type = XCB_NONE;
+    std::string bytes;
+    if (!TakeData(b, type, bytes))
+        return;
+    if (bytes.empty()) { // the end of the transfer
+        std::lock_guard<std::mutex> g(b->m);
+        if (b->target == b->atom[kString])
+            b->got = Latin1ToUtf8(b->got);
+        b->ok = true;
+        b->done = true;
+        b->waiting = false;
+        b->incr = false;
+        b->cv.notify_all();
+        return;
+    }
+    std::lock_guard<std::mutex> g(b->m);
+    b->got += bytes;
+    b->progress = Clock::now();
+    b->cv.notify_all();
+}
+
+void Serve(Board* b) {
+    while (xcb_generic_event_t* ev = xcb_wait_for_event(b->c)) {
+        switch (ev->response_type & 0x7F) {
+        case XCB_SELECTION_REQUEST:
+            Answer(b, reinterpret_cast<xcb_selection_request_event_t*>(ev));
+            break;
+        case XCB_SELECTION_CLEAR: {
+            auto* e = reinterpret_cast<xcb_selection_clear_event_t*>(ev);
+            std::lock_guard<std::mutex> g(b->m);
+            // A clear that the server sent before our latest ownership
+            // request is about an earlier one.
+            bool stale = int16_t(uint16_t(e->sequence - b->ownSeq)) < 0;
+            if (e->selection == b->atom[kClipboard] && e->owner == b->win && !stale) {
+                b->owning = false;
+                b->offered.clear();
+            }
+            break;
+        }
+        case XCB_SELECTION_NOTIFY:
+            Received(b, reinterpret_cast<xcb_selection_notify_event_t*>(ev));
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            Piece(b, reinterpret_cast<xcb_property_notify_event_t*>(ev));
+            break;
+        default: break; // errors of requestors that went away
+        }
+        free(ev);
+    }
+    std::lock_guard<std::mutex> g(b->m);
+    b->broken = true;
+    b->owning = false;
+    b->waiting = false;
+    b->cv.notify_all();
+}
+
+// The running board, started (or started again after the server went)
+// under startMutex.
+Board* Running(const std::string* marker) {
+    std::lock_guard<std::mutex> g(startMutex);
+    if (board) {
+        std::lock_guard<std::mutex> bg(board->m);
+        if (!board->broken)
+            return board;
+    }
+    if (!marker)
+        return nullptr;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return nullptr;
+    }
+    auto* b = new Board; // the old board's thread has ended; it stays allocated
+    b->c = c;
+    xcb_intern_atom_cookie_t ck[kCount];
+    for (int i = 0; i < kCount; ++i)
+        ck[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kNames[i])), kNames[i]);
+    for (int i = 0; i < kCount; ++i) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, ck[i], nullptr);
+        b->atom[i] = r ? r->atom : XCB_NONE;
+        free(r);
+    }
+    // A request carries its header of 24 bytes besides the data.
+    b->maxBytes = xcb_get_maximum_request_length(c) * 4 - 24;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    b->win = xcb_generate_id(c);
+    uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, b->win, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, b->win, b->atom[kPmState], b->atom[kPmState], 8,
+                        uint32_t(marker->size()), marker->data());
+    xcb_flush(c);
+    std::thread(Serve, b).detach();
+    board = b;
+    return b;
+}
+
+} // namespace
+
+bool ClipboardStart(const std::string& marker) {
+    return Running(&marker) != nullptr;
+}
+
+bool ClipboardOffer(const std::string& text) {
+    Board* b = Running(nullptr);
+    if (!b)
+        return false;
+    {
+        std::lock_guard<std::mutex> g(b->m);
+        b->offered = AsUtf8(text);
+        b->owning = true;
+        b->ownSeq = uint16_t(
+            xcb_set_selection_owner(b->c, b->win, b->atom[kClipboard], XCB_CURRENT_TIME).sequence);
+    }
+    xcb_get_selection_owner_reply_t* r = xcb_get_selection_owner_reply(
+        b->c, xcb_get_selection_owner(b->c, b->atom[kClipboard]), nullptr);
+    bool owner = r && r->owner == b->win;
+    free(r);
+    if (!owner) {
+        std::lock_guard<std::mutex> g(b->m);
+        b->owning = false;
+        b->offered.clear();
+    }
+    return owner;
+}
+
+void ClipboardRelease() {
+    Board* b = Running(nullptr);
+    if (!b)
+        return;
+    {
+        std::lock_guard<std::mutex> g(b->m);
+        b->owning = false;
+        b->offered.clear();
+    }
+    xcb_set_selection_owner(b->c, XCB_NONE, b->atom[kClipboard], XCB_CURRENT_TIME);
+    xcb_flush(b->c);
+}
+
+bool ClipboardFetch(std::string& out, std::chrono::milliseconds bound) {
+    Board* b = Running(nullptr);
+    if (!b)
+        return false;
+    std::lock_guard<std::mutex> one(b->fetchMutex);
+    {
+        std::lock_guard<std::mutex> g(b->m);
+        if (b->owning) {
+            out = b->offered;
+            return true;
+        }
+    }
+    // UTF-8 first; owners that know only STRING get a second question.
+    for (xcb_atom_t target : {b->atom[kUtf8], b->atom[kString]}) {
+        {
+            std::lock_guard<std::mutex> g(b->m);
+            b->waiting = true;
+            b->incr = false;
+            b->done = false;
+            b->ok = false;
+            b->target = target;
+            b->got.clear();
+            b->progress = Clock::now();
+        }
+        xcb_convert_selection(b->c, b->win, b->atom[kClipboard], target, b->atom[kData],
+                              XCB_CURRENT_TIME);
+        xcb_flush(b->c);
+        std::unique_lock<std::mutex> g(b->m);
+        while (!b->done && !b->broken) {
+            if (b->cv.wait_until(g, b->progress + bound) == std::cv_status::timeout &&
+                Clock::now() >= b->progress + bound)
+                break;
+        }
+        bool ok = b->done && b->ok;
+        b->waiting = false;
+        b->incr = false;
+        if (ok) {
+            out = b->got;
+            return true;
+        }
+        if (!b->done || b->broken)
+            return false; // no answer: no second question
+    }
+    return false;
+}
+
+} // namespace pm::x11
