@@ -158,3 +158,62 @@ TEST_F(Shell, TaskListOfAnotherProcessesSystemMenuShowsTheShellsTaskList) {
     ASSERT_TRUE(WaitFor([&] { return !WinIsWindow(hab, tasks); }));
     EXPECT_EQ(PmQueryTaskListWindow(), 0u);
 }
+
+TEST_F(Shell, NewAndRenameAskForTheGroupsNameAndKeepItInTheProfile) {
+    Write("Groups", "1");
+    Write("Group0", "Tools\nMarker\ttrue\t");
+    ASSERT_TRUE(Start());
+    HWND groups = GroupMenu();
+    ASSERT_NE(groups, 0u);
+    auto count = [&] { return SHORT1FROMMR(WinSendMsg(groups, MM_QUERYITEMCOUNT, 0, 0)); };
+    auto text = [&](USHORT id) {
+        char t[64] = "";
+        WinSendMsg(groups, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof t), t);
+        return std::string(t);
+    };
+    auto ask = [&](USHORT id, const char* title) {
+        WinPostMsg(starter, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        HWND dlg = 0;
+        EXPECT_TRUE(WaitFor([&] { return (dlg = FrameTitled(title)) && WinIsWindowVisible(dlg); }));
+        return dlg;
+    };
+    // Cancel leaves everything as it was.
+    ASSERT_TRUE(ask(0x0201, "New Group"));
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(WaitFor([&] { return FrameTitled("New Group") == 0; }));
+    EXPECT_EQ(count(), 5);
+    // OK with a name adds the group, shown and checked.
+    ASSERT_TRUE(ask(0x0201, "New Group"));
+    ASSERT_EQ(RunCommand({"xdotool", "type", "--delay", "20", "Work"}), 0);
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(WaitFor([&] { return count() == 6; }));
+    EXPECT_EQ(text(kGroupFirst + 1), "Work");
+    EXPECT_TRUE(Checked(groups, kGroupFirst + 1));
+    EXPECT_FALSE(Checked(groups, kGroupFirst));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(ProgramList(), LM_QUERYITEMCOUNT, 0, 0)), 0);
+    EXPECT_EQ(Read("Groups"), "2");
+    EXPECT_EQ(Read("Group1"), "Work");
+    EXPECT_EQ(Read("Selected"), "1");
+    // Rename starts from the old name, selected, so typing replaces it.
+    ASSERT_TRUE(ask(0x0202, "Rename Group"));
+    ASSERT_EQ(RunCommand({"xdotool", "type", "--delay", "20", "Play"}), 0);
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(WaitFor([&] { return text(kGroupFirst + 1) == "Play"; }));
+    EXPECT_EQ(Read("Group1"), "Play");
+    EXPECT_EQ(Read("Group0").substr(0, 5), "Tools");
+    // An empty name is refused: the dialog stays until a name is given.
+    HWND dlg = ask(0x0202, "Rename Group");
+    ASSERT_TRUE(dlg);
+    ASSERT_TRUE(Key("BackSpace"));
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const std::string& l : BeepLog())
+            if (l.rfind("alarm", 0) == 0)
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(WinIsWindowVisible(dlg));
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(WaitFor([&] { return FrameTitled("Rename Group") == 0; }));
+    EXPECT_EQ(text(kGroupFirst + 1), "Play");
+}
