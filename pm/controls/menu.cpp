@@ -223,9 +223,14 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE: {
         auto m = std::make_unique<Menu>();
         m->hwnd = hwnd;
-        m->style = WinQueryWindowULong(hwnd, QWL_STYLE) & 0xFFFF;
-        std::lock_guard<std::recursive_mutex> g(Lock());
-        Menus()[hwnd] = std::move(m);
+        ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+        m->style = style & 0xFFFF;
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            Menus()[hwnd] = std::move(m);
+        }
+        if (!(style & WS_VISIBLE))
+            PutAway(hwnd);
         return nullptr;
     }
     case WM_DESTROY: {

@@ -53,6 +53,9 @@ Where FindItem(Menu* m, USHORT id, bool deep, int depth = 0);
 // Display and use (menu_view.cpp).
 MRESULT ViewMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled);
 void Repaint(HWND hwnd);
+// Hides a menu; a drop-down or popup (a child of the desktop) also goes to
+// the bottom of the desktop's z-order, below every window a user works with.
+void PutAway(HWND hwnd);
 void StartMode(HWND hwnd, bool showSub, bool byMouse);
 void EndMode(HWND hwnd, bool notifyNone);
 void Select(HWND hwnd, int index, bool openSub);

@@ -151,7 +151,7 @@ void CloseSub(HWND menu) {
         }
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        WinShowWindow(*it, FALSE);
+        PutAway(*it);
         Notify(*it, WM_MENUEND, USHORT(WinQueryWindowUShort(*it, QWS_ID)), false);
     }
 }
@@ -516,6 +516,14 @@ void Mouse(HWND hwnd, ULONG msg, MPARAM mp1) {
 
 } // namespace
 
+void PutAway(HWND hwnd) {
+    HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+    if (parent == HWND_DESKTOP || parent == WinQueryDesktopWindow(0, 0))
+        WinSetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_HIDE | SWP_ZORDER);
+    else
+        WinShowWindow(hwnd, FALSE);
+}
+
 void Repaint(HWND hwnd) {
     bool isSub = false;
     {
@@ -607,7 +615,7 @@ void EndMode(HWND hwnd, bool notifyNone) {
             r->selected = -1;
     }
     if (popup)
-        WinShowWindow(root, FALSE);
+        PutAway(root);
     if (focus && focus != root && WinIsWindow(0, focus))
         WinSetFocus(HWND_DESKTOP, focus);
     Repaint(root);
