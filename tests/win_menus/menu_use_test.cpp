@@ -6,6 +6,7 @@
 #include "gpi/look/menu.h"
 
 #include <cstring>
+#include <set>
 
 using namespace menutest;
 
@@ -304,4 +305,24 @@ TEST_F(MenuUse, SystemCommandAndHelpItemsSendTheirOwnMessages) {
         std::lock_guard<std::mutex> g(LogMutex());
         Gots().clear();
     }
+}
+
+TEST_F(MenuUse, ClosedDropDownsLieBelowEveryOtherWindowOfTheDesktop) {
+    // The desktop's children from the bottom up: the two drop-downs first.
+    auto bottomTwo = [&] {
+        HWND b = WinQueryWindow(HWND_DESKTOP, QW_BOTTOM, FALSE);
+        HWND above = b ? WinQueryWindow(b, QW_PREV, FALSE) : 0;
+        return std::set<HWND>{b, above};
+    };
+    const std::set<HWND> dropDowns{file, edit};
+    EXPECT_EQ(bottomTwo(), dropDowns);
+    ASSERT_TRUE(ClickAt(ItemMiddle(bar, kBar, 3, 0, true)));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(file) != 0; }));
+    // Open, it is on top of the host.
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP, FALSE), file);
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(file); }));
+    EXPECT_EQ(bottomTwo(), dropDowns);
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP, FALSE), host);
 }
