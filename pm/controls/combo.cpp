@@ -74,7 +74,9 @@ void Create(HWND hwnd, const CREATESTRUCT* cs) {
     ULONG fieldStyle = WS_VISIBLE | ES_AUTOSCROLL | ES_MARGIN;
     if (c->kind == look::ComboKind::DropDownList)
         fieldStyle |= ES_READONLY;
-    c->field = WinCreateWindow(hwnd, WC_ENTRYFIELD, "", fieldStyle, 0, 0, 0, 0, hwnd, HWND_TOP,
+    // The combo box's text is its field's.
+    PCSZ text = cs && cs->pszText ? cs->pszText : "";
+    c->field = WinCreateWindow(hwnd, WC_ENTRYFIELD, text, fieldStyle, 0, 0, 0, 0, hwnd, HWND_TOP,
                                CBID_EDIT, nullptr, nullptr);
     if (c->kind == look::ComboKind::Simple)
         c->list = WinCreateWindow(hwnd, WC_LISTBOX, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
@@ -82,7 +84,7 @@ void Create(HWND hwnd, const CREATESTRUCT* cs) {
     else
         c->list =
             WinCreateWindow(HWND_DESKTOP, WC_LISTBOX, "", 0, 0, 0, cs ? cs->cx : 0,
-                            SHORT(c->dropHeight), hwnd, HWND_TOP, CBID_LIST, nullptr, nullptr);
+                            SHORT(c->dropHeight), hwnd, HWND_BOTTOM, CBID_LIST, nullptr, nullptr);
     // The field keeps the focus; it passes the list its keys.
     if (listbox::List* l = c->list ? listbox::Find(c->list) : nullptr)
         l->clickFocus = false;
@@ -223,7 +225,8 @@ void ShowList(HWND hwnd, Combo& c, bool show) {
         c.listPressed = false;
         if (WinQueryCapture(HWND_DESKTOP, FALSE) == c.list)
             WinSetCapture(HWND_DESKTOP, 0);
-        WinShowWindow(c.list, FALSE);
+        // Closed, the list lies below every window a user works with.
+        WinSetWindowPos(c.list, HWND_BOTTOM, 0, 0, 0, 0, SWP_HIDE | SWP_ZORDER);
         return;
     }
     Tell(hwnd, CBN_SHOWLIST);

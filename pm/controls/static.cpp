@@ -11,6 +11,7 @@
 #include "kernel/apiscope.h"
 #include "pm/pm.h"
 #include "win/resource.h"
+#include "x11/xconn.h"
 
 #include <cstdlib>
 #include <map>
@@ -27,6 +28,9 @@ struct StaticData {
     bool ownsIcon = false; // loaded from the text: destroyed with the static
     bool byHandle = false; // SM_SETHANDLE chose it
     ULONG iconKind = 0;    // the kind the icon was found for
+    // The window's shape as last set: a group box is only its frame and
+    // label, so that the controls it groups show through; empty: whole.
+    std::vector<look::Rect> shape;
 };
 
 std::mutex dataMutex;
@@ -120,6 +124,40 @@ void SetHandle(HWND hwnd, HPOINTER h) {
         WinDestroyPointer(old);
 }
 
+bool SameRects(const std::vector<look::Rect>& a, const std::vector<look::Rect>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].cx != b[i].cx || a[i].cy != b[i].cy)
+            return false;
+    return true;
+}
+
+// Sets the window's shape for its kind, when it changed.
+void UpdateShape(HWND hwnd, ULONG kind, std::string_view text, const look::Font& font) {
+    std::vector<look::Rect> want;
+    if (kind == SS_GROUPBOX) {
+        RECTL r{};
+        WinQueryWindowRect(hwnd, &r);
+        want = look::GroupBoxShape(look::Rect{0, 0, int(r.xRight), int(r.yTop)}, text, font);
+    }
+    {
+        std::lock_guard<std::mutex> g(dataMutex);
+        auto it = statics.find(hwnd);
+        if (it == statics.end() || SameRects(it->second.shape, want))
+            return;
+        it->second.shape = want;
+    }
+    std::vector<x11::Connection::ShapeRect> rects;
+    for (const look::Rect& r : want)
+        rects.push_back({r.x, r.y, r.cx, r.cy});
+    x11::Lease c;
+    if (c) {
+        c->SetShape(hwnd, rects);
+        c->Flush();
+    }
+}
+
 void PaintStatic(HWND hwnd) {
     ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     ULONG kind = KindOf(style);
@@ -134,6 +172,7 @@ void PaintStatic(HWND hwnd) {
         if (long n = ResourceNumber(hwnd); n >= 0)
             bitmap = win::FindResource(0, RT_BITMAP, USHORT(n));
     const look::Font& font = look::Font::System();
+    UpdateShape(hwnd, kind, text, font);
     PaintWindow(hwnd, [&](cairo_t* cr, int cx, int cy) {
         look::Rect all{0, 0, cx, cy};
         switch (kind) {

@@ -4,6 +4,7 @@
 
 #include <cairo-xcb.h>
 #include <xcb/res.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <atomic>
@@ -256,6 +257,20 @@ void Connection::SendDeleteWindow(Xid w) {
 
 void Connection::ClearArea(Xid w, int x, int y, int cx, int cy) {
     xcb_clear_area(impl_->c, 1, w, int16_t(x), int16_t(y), uint16_t(cx), uint16_t(cy));
+}
+
+void Connection::SetShape(Xid w, const std::vector<ShapeRect>& rects) {
+    if (rects.empty()) {
+        xcb_shape_mask(impl_->c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w, 0, 0, XCB_NONE);
+        return;
+    }
+    std::vector<xcb_rectangle_t> r;
+    r.reserve(rects.size());
+    for (const ShapeRect& s : rects)
+        if (s.cx > 0 && s.cy > 0)
+            r.push_back({int16_t(s.x), int16_t(s.y), uint16_t(s.cx), uint16_t(s.cy)});
+    xcb_shape_rectangles(impl_->c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                         XCB_CLIP_ORDERING_UNSORTED, w, 0, 0, uint32_t(r.size()), r.data());
 }
 
 void Connection::SendWmMessage(Xid w, Atom type, const uint32_t data[5]) {

@@ -172,6 +172,12 @@ class Connection {
     void SendDeleteWindow(Xid w);
     // Makes the server send Expose for the area to the window's owner.
     void ClearArea(Xid w, int x, int y, int cx, int cy);
+    // The window's shape: only these rectangles (X coordinates of the
+    // window) are drawn and take input; an empty list makes it whole again.
+    struct ShapeRect {
+        int x, y, cx, cy;
+    };
+    void SetShape(Xid w, const std::vector<ShapeRect>& rects);
     // A client message to the root for the window manager.
     void SendWmMessage(Xid w, Atom type, const uint32_t data[5]);
 

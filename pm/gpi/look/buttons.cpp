@@ -91,19 +91,46 @@ void DrawCheckButton(cairo_t* cr, const Rect& r, CheckKind kind, std::string_vie
     }
 }
 
-void DrawGroupBox(cairo_t* cr, const Rect& r, std::string_view text, bool disabled, Rgb background,
-                  const Palette& p, const Font& font) {
+namespace {
+
+// The frame's line and the label's place on it (empty without text).
+void GroupBoxParts(const Rect& r, std::string_view text, const Font& font, Rect& frame,
+                   Rect& label) {
     int h = font.Metrics().height;
     int lineY = r.y + h / 2;
-    Rect frame{r.x, lineY, r.cx, r.Bottom() - lineY};
-    FrameRect(cr, frame, p.windowFrame);
+    frame = Rect{r.x, lineY, r.cx, r.Bottom() - lineY};
+    label = Rect{};
     if (text.empty())
         return;
     int inset = std::max(4, font.Metrics().avgCharWidth);
     int w = std::min(TextWidth(font, text, kDtMnemonic) + 4, r.cx - 2 * inset);
-    if (w <= 0)
+    if (w > 0)
+        label = Rect{r.x + inset, r.y, w, h};
+}
+
+} // namespace
+
+std::vector<Rect> GroupBoxShape(const Rect& r, std::string_view text, const Font& font) {
+    Rect frame, label;
+    GroupBoxParts(r, text, font, frame, label);
+    std::vector<Rect> parts{
+        {frame.x, frame.y, frame.cx, 1},
+        {frame.x, frame.Bottom() - 1, frame.cx, 1},
+        {frame.x, frame.y, 1, frame.cy},
+        {frame.Right() - 1, frame.y, 1, frame.cy},
+    };
+    if (!label.Empty())
+        parts.push_back(label);
+    return parts;
+}
+
+void DrawGroupBox(cairo_t* cr, const Rect& r, std::string_view text, bool disabled, Rgb background,
+                  const Palette& p, const Font& font) {
+    Rect frame, label;
+    GroupBoxParts(r, text, font, frame, label);
+    FrameRect(cr, frame, p.windowFrame);
+    if (label.Empty())
         return;
-    Rect label{r.x + inset, r.y, w, h};
     FillRect(cr, label, background);
     Rgb fg = disabled ? p.disabledText : p.windowText;
     DrawText(cr, font, text, label.Inset(2, 0), kDtLeft | kDtTop | kDtMnemonic,

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 #include <string_view>
+#include <vector>
 
 namespace pm::look {
 
@@ -42,6 +43,9 @@ void DrawCheckButton(cairo_t* cr, const Rect& r, CheckKind kind, std::string_vie
                      const Metrics& m);
 
 // A frame with its text in the top line.
+// What of a group box is drawn: its frame lines and its label. The rest of
+// it shows the controls it groups, which lie below it.
+std::vector<Rect> GroupBoxShape(const Rect& r, std::string_view text, const Font& font);
 void DrawGroupBox(cairo_t* cr, const Rect& r, std::string_view text, bool disabled, Rgb background,
                   const Palette& p, const Font& font);
 

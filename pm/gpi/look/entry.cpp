@@ -93,6 +93,13 @@ void DrawEntryField(cairo_t* cr, const Rect& r, const EntryState& s, const Palet
     int n = int(shown.size());
     int first = Clamp(s.firstVisible, 0, n);
     const FontMetrics& fm = font.Metrics();
+    // A field lower than a line with its margin (dialog templates give one
+    // character's height) shows the line centred, clipped only by its border.
+    if (tr.cy < fm.height) {
+        int inner = s.margin ? 2 : 0;
+        tr.y = r.y + inner;
+        tr.cy = r.cy - 2 * inner;
+    }
     int top = tr.y + (tr.cy - fm.height) / 2;
     ClipScope clip(cr, tr);
     Rgb fg = s.disabled ? p.disabledText : p.windowText;
