@@ -86,7 +86,10 @@ static BOOL stayPutOn = FALSE;
 static HWND hwndStayPut = 0; // object window that carries the timer
 static ICONPLACE iconPlaces[STAYPUT_ICONS];
 static USHORT iconPlaceCount = 0;
-static HWND iconHeld = 0;          // icon the user pressed button 1 on
+static HWND iconHeld = 0; // icon the user pressed button 1 on
+// Button 1 is down, as the hook saw it anywhere on the display (the key
+// state of this process knows only of presses on its own windows).
+static BOOL button1Down = FALSE;
 static SHORT heldX = 0, heldY = 0; // its place at the last look
 static BOOL heldSeen = FALSE;
 
@@ -197,7 +200,7 @@ static void RememberIconPlace(HWND hwnd, SHORT x, SHORT y) {
 // every other remembered icon that was moved goes back to its place.
 static void KeepIconsInPlace(void) {
     SWP swp;
-    if (iconHeld && WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) >= 0) {
+    if (iconHeld && !button1Down) {
         if (!IsMinimizedFrame(iconHeld) || !WinQueryWindowPos(iconHeld, &swp)) {
             iconHeld = 0;
         } else if (heldSeen && swp.x == heldX && swp.y == heldY) {
@@ -291,6 +294,7 @@ EXPORT BOOL HOOKPROC(HAB, PQMSG pqmsg, USHORT) {
     case WM_BUTTON3DOWN:
         Report(msg, MPFROM2SHORT(0, SHORT2FROMMP(pqmsg->mp2)), FALSE, pqmsg->time);
         if (msg == WM_BUTTON1DOWN) {
+            button1Down = TRUE;
             if (!pqmsg->hwnd) {
                 // Button 1 on the bare desktop: the window-group popup.
                 WinPostMsg(hwndNotify, WM_COMMAND, MPFROMSHORT(CMD_GROUP_POPUP), 0);
@@ -299,6 +303,10 @@ EXPORT BOOL HOOKPROC(HAB, PQMSG pqmsg, USHORT) {
                 heldSeen = FALSE;
             }
         }
+        return FALSE;
+    case WM_BUTTON1UP:
+        button1Down = FALSE;
+        Report(msg, 0, TRUE, pqmsg->time);
         return FALSE;
     default: Report(msg, 0, TRUE, pqmsg->time); return FALSE;
     }

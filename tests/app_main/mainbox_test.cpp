@@ -255,5 +255,86 @@ TEST_F(MainBoxTest, ToggleHidesAndShowsTheMainWindowWithAFreshList) {
     EXPECT_EQ(TopWindows().front(), main_);
 }
 
+TEST_F(MainBoxTest, IconsStayWhereTheUserPutThemWhileCommand45IsOn) {
+    Process peer;
+    Process::Options o;
+    o.captureOutput = true;
+    o.pipeInput = true;
+    ASSERT_TRUE(peer.Start({TestBinPath("class_frames"), "StayClient", "Icon"}, o));
+    std::string line;
+    ASSERT_TRUE(peer.ReadLine(line, 20s));
+    HWND icon = HWND(strtoul(line.substr(6).c_str(), nullptr, 16));
+    ASSERT_NE(icon, 0u);
+    ASSERT_TRUE(StartHost());
+    WinSetWindowPos(icon, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+    SWP at{};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return (WinQueryWindowULong(icon, QWL_STYLE) & WS_MINIMIZED) &&
+                   WinQueryWindowPos(icon, &at) && at.cx > 0;
+        },
+        10s, 5ms));
+    auto placedAt = [&](LONG x, LONG y) {
+        SWP now{};
+        return WinQueryWindowPos(icon, &now) && now.x == x && now.y == y;
+    };
+    // The main window out of the way of the icon area.
+    WinSetWindowPos(main_, 0, 400, 400, 0, 0, SWP_MOVE);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            SWP m{};
+            return WinQueryWindowPos(main_, &m) && m.x == 400;
+        },
+        5s, 5ms));
+    // Staying put on (item 45 of the Goodies drop-down carries the check).
+    auto stayPut = [&] {
+        HWND bar = WinWindowFromID(main_, FID_MENU);
+        MENUITEM mi{};
+        if (!WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(3, FALSE), &mi) || !mi.hwndSubMenu)
+            return false;
+        return (SHORT1FROMMR(WinSendMsg(mi.hwndSubMenu, MM_QUERYITEMATTR, MPFROM2SHORT(45, FALSE),
+                                        MPFROMSHORT(MIA_CHECKED))) &
+                MIA_CHECKED) != 0;
+    };
+    if (!stayPut())
+        Command(45);
+    ASSERT_TRUE(WaitFor(stayPut, 5s, 5ms));
+    // The user drags the icon 200 pixels to the right (X's y runs down).
+    LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    int px = int(at.x + at.cx / 2), py = int(screenCy - (at.y + at.cy / 2));
+    ASSERT_TRUE(Xdo({"mousemove", std::to_string(px), std::to_string(py)}));
+    ASSERT_TRUE(Xdo({"mousedown", "1"}));
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_TRUE(Xdo({"mousemove", std::to_string(px + 50 * step), std::to_string(py)}));
+    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    SWP dropped{};
+    ASSERT_TRUE(WaitFor(
+        [&] { return WinQueryWindowPos(icon, &dropped) && dropped.x == at.x + 200; }, 10s, 5ms))
+        << at.x << "," << at.y << " " << at.cx << "x" << at.cy << " now " << dropped.x << ","
+        << dropped.y;
+    // The library takes the place once the icon has come to rest; the
+    // frame then minimizes there as well.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return SHORT(WinQueryWindowUShort(icon, QWS_XMINIMIZE)) == dropped.x &&
+                   SHORT(WinQueryWindowUShort(icon, QWS_YMINIMIZE)) == dropped.y;
+        },
+        10s, 10ms));
+    // Another program moves it: it goes back to where the user put it.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            WinSetWindowPos(icon, 0, SHORT(dropped.x - 120), SHORT(dropped.y), 0, 0, SWP_MOVE);
+            return WaitFor([&] { return placedAt(dropped.x, dropped.y); }, 2s, 10ms);
+        },
+        10s, 10ms));
+    // Off again: a move sticks.
+    Command(45);
+    ASSERT_TRUE(WaitFor([&] { return !stayPut(); }, 5s, 5ms));
+    WinSetWindowPos(icon, 0, SHORT(dropped.x - 120), SHORT(dropped.y), 0, 0, SWP_MOVE);
+    ASSERT_TRUE(WaitFor([&] { return placedAt(dropped.x - 120, dropped.y); }, 5s, 5ms));
+    EXPECT_FALSE(WaitFor([&] { return placedAt(dropped.x, dropped.y); }, 1500ms, 20ms))
+        << "the icon went back although staying put was turned off";
+}
+
 } // namespace
 } // namespace mainwintest
