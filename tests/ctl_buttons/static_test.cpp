@@ -4,6 +4,7 @@
 #include "ctltest.h"
 #include "resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace ctltest;
@@ -286,8 +287,14 @@ TEST_F(Static, ControlsInADialogShowTheDialogBackground) {
     ASSERT_NE(dlg, 0u);
     const uint32_t dialog = SysColour(SYSCLR_DIALOGBACKGROUND);
     ASSERT_NE(dialog, bg);
-    // Far right: behind the text of a check button, beside a static's.
-    auto right = [](const Shot& s) { return s.At(s.Width() - 3, s.Height() / 2); };
+    // Far right: behind the text of a check button, beside a static's. A
+    // group box is only its frame and label (what lies within shows through
+    // it): behind its label, left of the text.
+    const int labelX = std::max(4, pm::look::Font::System().Metrics().avgCharWidth) + 1;
+    ULONG kind = 0;
+    auto right = [&](const Shot& s) {
+        return kind == SS_GROUPBOX ? s.At(labelX, 2) : s.At(s.Width() - 3, s.Height() / 2);
+    };
     struct Case {
         PCSZ cls;
         ULONG style;
@@ -297,6 +304,7 @@ TEST_F(Static, ControlsInADialogShowTheDialogBackground) {
                  {WC_STATIC, SS_GROUPBOX}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
+        kind = c.cls == WC_STATIC ? c.style : 0;
         HWND in = Ctl(c.cls, "In", c.style, 20, 20, 120, 30, 3, dlg);
         HWND out = Ctl(c.cls, "Out", c.style, 20, 20, 120, 30, 3);
         ASSERT_TRUE(in && out);
