@@ -466,8 +466,9 @@ TEST_F(Passwords, EmptyFieldsStayZeroAndDamagedOnesReadAsNoPassword) {
 
     // A text too long for the stored form keeps its first nine characters.
     for (const char* text : {"abcdefghijkl", "abcdefghijklmnopqrst"}) {
-        CHAR longField[PASSWORD_FIELD_SIZE];
-        memcpy(longField, text, PASSWORD_FIELD_SIZE); // the second has no NUL
+        CHAR longField[PASSWORD_FIELD_SIZE] = {};
+        // The second fills the field and has no NUL in it.
+        memcpy(longField, text, std::min(strlen(text), size_t(PASSWORD_FIELD_SIZE)));
         ScramblePassword(longField, PASSWORD_FIELD_SIZE);
         UnscramblePassword(longField, PASSWORD_FIELD_SIZE);
         EXPECT_STREQ(longField, "abcdefghi");
