@@ -2,6 +2,7 @@
 // the display reaches the main window as WMU_HOOKINPUT, the Ctrl+Shift hot
 // keys as its commands and not the window that has the focus, and a window's
 // owning program is named in drive form.
+#include "../app_startup/default_options.h"
 #include "app/hooklib/hooklib.h"
 #include "pm/pm.h"
 #include "pmtest.h"
@@ -33,6 +34,7 @@ class HookTest : public PmXTest {
   protected:
     void SetUp() override {
         PmXTest::SetUp();
+        ASSERT_TRUE(WriteDefaultOptions());
         Process::Options o;
         o.captureOutput = true;
         o.env = {std::string("LIBPATH=") + PM_LIB_DIR};

@@ -1,5 +1,7 @@
 #include "mainwin.h"
 
+#include "../app_startup/default_options.h"
+
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -25,14 +27,7 @@ void MainWinTest::TearDown() {
 }
 
 bool MainWinTest::StartHost() {
-    // A profile of the current format with the default options, so that
-    // the program starts without asking.
-    std::string zeros;
-    for (int i = 0; i < 40; ++i)
-        zeros += " 00";
-    if (RunCommand({BinPath("pmprf"), "set", "DoradoVE", "FormatID", "06 00"}) != 0 ||
-        RunCommand({BinPath("pmprf"), "set", "DoradoVE", "ParlanOptions",
-                    "17 00 12 00 00 00 00 00" + zeros + " 0F 00 02 00 00 00 00 00 01 00"}) != 0)
+    if (!WriteDefaultOptions())
         return false;
     Process::Options o;
     o.env = {std::string("LIBPATH=") + PM_LIB_DIR};

@@ -1,6 +1,7 @@
 // The program's start-up, its one instance with the hand-off of startup
 // parameters, the checks of the hook library and the shutdown, each run as
 // real processes on the test's X server.
+#include "default_options.h"
 #include "pm/pm.h"
 #include "pmtest.h"
 
@@ -45,6 +46,7 @@ class StartupTest : public PmXTest {
         ASSERT_NE(hmq, 0u);
         hookLog = TempDir() + "/hook.log";
         userLog = TempDir() + "/user.log";
+        ASSERT_TRUE(WriteDefaultOptions());
     }
     void TearDown() override {
         WinDestroyMsgQueue(hmq);
@@ -252,8 +254,10 @@ TEST_F(StartupTest, CloseReleasesTheHookOnceFreesTheLibraryAndWakesEveryFrame) {
     EXPECT_EQ(run.p.Wait(10s), 1) << "the exit code is WinTerminate's result";
     EXPECT_EQ(run.Await("exit"), "exit 1");
     std::vector<std::string> calls = Lines(hookLog);
-    EXPECT_EQ(calls, (std::vector<std::string>{"getversion 716", "init 1", "stopstayput 1",
-                                               "unloaded 0"}));
+    // The default options keep icons in place: the options turn that on
+    // before the library gets the main window.
+    EXPECT_EQ(calls, (std::vector<std::string>{"getversion 716", "startstayput 0", "init 1",
+                                               "stopstayput 1", "unloaded 0"}));
     // The frame of the other process got its WM_NULL.
     ASSERT_TRUE(peer.ReadLine(line, 10s));
     EXPECT_EQ(line, "null");
