@@ -224,6 +224,36 @@ TEST_F(ForeignFocus, HotKeyReachesTheHookAndNotTheFocusedWindowAlsoWithNumLock) 
     EXPECT_TRUE(WinReleaseHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
 }
 
+// A grabbed chord pressed and let go in one burst: the hook hears every
+// release, so the keys after it carry only their own shift state.
+TEST_F(ForeignFocus, AFastGrabbedChordLeavesNoModifierHeld) {
+    ASSERT_TRUE(WinSetHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+    ASSERT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT | KC_ALT, 0, 'x', TRUE));
+    ASSERT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT, 0, 'l', TRUE));
+    const UCHAR scanX = 0x2D, scanL = 0x26, scanY = 0x15;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Xdo({"key", "ctrl+shift+alt+x"}));
+        ASSERT_TRUE(PumpUntil([&] { return HookedDowns(scanX).size() == size_t(round + 1); }));
+        EXPECT_EQ(SHORT1FROMMP(HookedDowns(scanX).back().mp1) & (KC_CTRL | KC_SHIFT | KC_ALT),
+                  KC_CTRL | KC_SHIFT | KC_ALT);
+        ASSERT_TRUE(Xdo({"key", "ctrl+shift+l"}));
+        ASSERT_TRUE(PumpUntil([&] { return HookedDowns(scanL).size() == size_t(round + 1); }));
+        EXPECT_EQ(SHORT1FROMMP(HookedDowns(scanL).back().mp1) & (KC_CTRL | KC_SHIFT | KC_ALT),
+                  KC_CTRL | KC_SHIFT)
+            << "Alt was let go with the chord";
+        ASSERT_TRUE(Xdo({"key", "y"}));
+        ASSERT_TRUE(PumpUntil([&] { return HookedDowns(scanY).size() == size_t(round + 1); }));
+        EXPECT_EQ(SHORT1FROMMP(HookedDowns(scanY).back().mp1) & (KC_CTRL | KC_SHIFT | KC_ALT), 0);
+    }
+    EXPECT_TRUE(XevSaw("0x79, y"));
+    std::string seen = xev.Output();
+    EXPECT_EQ(seen.find("keysym 0x78, x"), std::string::npos) << "the chord was grabbed";
+    EXPECT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT | KC_ALT, 0, 'x', FALSE));
+    EXPECT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT, 0, 'l', FALSE));
+    EXPECT_TRUE(WinReleaseHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+}
+
 TEST_F(ForeignFocus, AltIsDownWhileHeldAlsoWhenAForeignWindowHasTheFocus) {
     EXPECT_GE(WinGetKeyState(HWND_DESKTOP, VK_ALT), 0);
     ASSERT_TRUE(Xdo({"keydown", "alt"}));
