@@ -267,6 +267,50 @@ TEST_F(ForeignFocus, AltIsDownWhileHeldAlsoWhenAForeignWindowHasTheFocus) {
     EXPECT_TRUE(WaitFor([] { return WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) >= 0; }));
 }
 
+// Every pointer motion reaches the hook however it was made: XTEST's
+// absolute moves (which make no raw motion), over the bare desktop and over
+// a window that takes motion itself, and relative moves, each once.
+TEST_F(InputTest, HookSeesEveryPointerMotionOnce) {
+    {
+        std::lock_guard<std::mutex> g(hookMutex);
+        hookSeen.clear();
+    }
+    HWND w = MakeIn(100, 100, 200, 200);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(WinSetHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+    LONG h = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    auto movesAt = [&](int x, int y) {
+        std::lock_guard<std::mutex> g(hookMutex);
+        std::vector<QMSG> out;
+        for (const QMSG& q : hookSeen)
+            if (q.msg == WM_MOUSEMOVE && q.ptl.x == x && q.ptl.y == y)
+                out.push_back(q);
+        return out;
+    };
+    struct Move {
+        const char* what;
+        std::vector<std::string> xdo;
+        int x, y;   // where the pointer is then, pm coordinates
+        HWND under; // the window the hook names
+    } moves[] = {
+        {"absolute, bare desktop", {"mousemove", "600", std::to_string(h - 1 - 500)}, 600, 500, 0},
+        {"absolute, over a window", {"mousemove", "150", std::to_string(h - 1 - 150)}, 150, 150, w},
+        {"relative", {"mousemove_relative", "--", "20", "-30"}, 170, 180, w},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        ASSERT_TRUE(Xdo(m.xdo));
+        ASSERT_TRUE(PumpUntil([&] { return !movesAt(m.x, m.y).empty(); }));
+        EXPECT_EQ(movesAt(m.x, m.y).front().hwnd, m.under);
+    }
+    // A last move settles what came before: each move was seen once.
+    ASSERT_TRUE(Xdo({"mousemove", "10", "10"}));
+    ASSERT_TRUE(PumpUntil([&] { return !movesAt(10, int(h) - 11).empty(); }));
+    for (const Move& m : moves)
+        EXPECT_EQ(movesAt(m.x, m.y).size(), 1u) << m.what;
+    EXPECT_TRUE(WinReleaseHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+}
+
 TEST_F(InputTest, HookThatSwallowsKeepsKeysFromOwnWindows) {
     HWND w = MakeIn(10, 10, 100, 100);
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, w));
