@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace pm::win {
 
@@ -67,13 +68,6 @@ bool InputRefused(HWND hwnd) {
     return false;
 }
 
-HWND FocusTarget(const std::shared_ptr<Window>& w) {
-    HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
-    if (f && FindLocal(f))
-        return f;
-    return w->hwnd;
-}
-
 ULONG PmButton(uint32_t xButton) {
     bool swap = SysValue(SV_SWAPBUTTON) != 0;
     int b = xButton == 1 ? 1 : xButton == 3 ? 2 : xButton == 2 ? 3 : 0;
@@ -88,28 +82,15 @@ ULONG ButtonMsg(ULONG button, int what) { // what: 0 down, 1 up, 2 double click
     return WM_BUTTON1DOWN + (button - 1) * 3 + ULONG(what);
 }
 
-void PostTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, uint32_t time, int rootX, int rootY,
-            int rootH) {
-    std::shared_ptr<Window> w = FindLocal(hwnd);
-    if (!w || w->destroying)
-        return;
-    QMSG m{};
-    m.hwnd = hwnd;
-    m.msg = msg;
-    m.mp1 = mp1;
-    m.mp2 = mp2;
-    m.time = time;
-    m.ptl.x = rootX;
-    m.ptl.y = rootH - 1 - rootY;
-    PostToQueue(w->queue, m, false);
-}
-
 int HeightOf(const std::shared_ptr<Window>& w) {
     std::lock_guard<std::mutex> g(RegistryMutex());
     return w->cy;
 }
 
-void KeyEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
+// A key of one of this process's windows. Where it goes is decided when
+// the program takes it from its queue (RouteKey), so that keys typed ahead
+// follow a focus that the keys before them moved.
+void KeyEvent(Queue* q, const x11::Event& e, HWND hwnd) {
     bool up = e.kind == x11::Event::KeyUp;
     if (TakeSwallowed(up ? x11::Event::RawKeyUp : x11::Event::RawKeyDown, e.detail, e.time))
         return;
@@ -127,16 +108,33 @@ void KeyEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
             keyDown[k] = true;
         }
     }
-    MPARAM mp1, mp2;
-    CharParams(*q->conn, uint8_t(e.detail), e.state, up, prev && !up, lone, mp1, mp2);
-    HWND target = FocusTarget(w);
-    if (systemModal.load() && InputRefused(target))
+    Posted p;
+    p.key = true;
+    p.q.hwnd = hwnd;
+    p.q.msg = WM_CHAR;
+    CharParams(*q->conn, uint8_t(e.detail), e.state, up, prev && !up, lone, p.q.mp1, p.q.mp2);
+    p.q.time = e.time;
+    p.q.ptl.x = e.rootX;
+    p.q.ptl.y = q->conn->RootHeight() - 1 - e.rootY;
+    PostInputToQueue(QueueByHmq(q->hmq), p);
+}
+
+// A key of a hot key grab. The grab has the keyboard, so a window of ours
+// that saw a key go down does not hear it come up: it hears it from here.
+void GrabbedKeyEvent(Queue* q, const x11::Event& e) {
+    if (e.kind != x11::Event::KeyUp)
         return;
-    PostTo(target, WM_CHAR, mp1, mp2, e.time, e.rootX, e.rootY, q->conn->RootHeight());
+    {
+        std::lock_guard<std::mutex> g(stateMutex);
+        if (!keyDown[uint8_t(e.detail)])
+            return;
+    }
+    KeyEvent(q, e, 0);
 }
 
 void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w) {
     ULONG msg = WM_MOUSEMOVE;
+    bool activates = false;
     if (e.kind != x11::Event::Motion) {
         bool up = e.kind == x11::Event::ButtonUp;
         if (TakeSwallowed(up ? x11::Event::RawButtonUp : x11::Event::RawButtonDown, e.detail,
@@ -148,8 +146,7 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
         if (InputRefused(w->hwnd))
             return;
         msg = ButtonMsg(b, up ? 1 : 0);
-        if (!up && !WinQueryCapture(HWND_DESKTOP, FALSE))
-            ActivateOnClick(w->hwnd);
+        activates = !up;
         if (!up) {
             std::lock_guard<std::mutex> g(stateMutex);
             LONG dt = SysValue(SV_DBLCLKTIME);
@@ -171,7 +168,18 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
     SHORT x = SHORT(e.x), y = SHORT(cy - 1 - e.y);
     MPARAM mp1 = MPFROM2SHORT(x, y);
     MPARAM mp2 = MPFROM2SHORT(HT_NORMAL, ShiftFlags(e.state));
-    PostTo(w->hwnd, msg, mp1, mp2, e.time, e.rootX, e.rootY, q->conn->RootHeight());
+    if (w->destroying)
+        return;
+    Posted p;
+    p.activates = activates;
+    p.q.hwnd = w->hwnd;
+    p.q.msg = msg;
+    p.q.mp1 = mp1;
+    p.q.mp2 = mp2;
+    p.q.time = e.time;
+    p.q.ptl.x = e.rootX;
+    p.q.ptl.y = q->conn->RootHeight() - 1 - e.rootY;
+    PostInputToQueue(w->queue, p);
 }
 
 // A raw event of the display as the hook sees it.
@@ -281,9 +289,11 @@ bool HandleInputEvent(Queue* q, const x11::Event& e) {
     switch (e.kind) {
     case x11::Event::KeyDown:
     case x11::Event::KeyUp:
-        if (std::shared_ptr<Window> w = FindLocal(e.window))
-            KeyEvent(q, e, w);
-        return true; // hot keys on the root reached the hooks as raw events
+        if (FindLocal(e.window))
+            KeyEvent(q, e, e.window);
+        else if (e.window == q->conn->Root())
+            GrabbedKeyEvent(q, e); // the hooks had it as a raw event
+        return true;
     case x11::Event::ButtonDown:
     case x11::Event::ButtonUp:
     case x11::Event::Motion:
@@ -303,6 +313,43 @@ bool HandleInputEvent(Queue* q, const x11::Event& e) {
         return true;
     default: return false;
     }
+}
+
+bool RouteKey(Queue* q, QMSG& m, KeyRoute& route) {
+    if (!route.known) {
+        route.known = true;
+        route.focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+        if (route.focus && !FindLocal(route.focus)) {
+            bool pm = false;
+            // A foreign window (X gives it its own keys), or one of ours
+            // that went.
+            if (!RouteOf(route.focus, route.pid, route.tid, pm, nullptr) || !pm ||
+                route.pid == PID(getpid()))
+                route.focus = 0;
+        }
+    }
+    // Without a focus of pm the key stays with the window it came to.
+    HWND target = route.focus ? route.focus : m.hwnd;
+    if (!target || (systemModal.load() && InputRefused(target)))
+        return false;
+    m.hwnd = target;
+    std::shared_ptr<Window> w = FindLocal(target);
+    if (!w) {
+        // A window of another pm process has the focus now.
+        RemotePost(route.pid, route.tid, target, m.msg, m.mp1, m.mp2);
+        return false;
+    }
+    if (w->destroying)
+        return false;
+    if (w->queue.get() == q)
+        return true;
+    PostToQueue(w->queue, m, false);
+    return false;
+}
+
+void InputTaken(const Posted& p) {
+    if (p.activates && !WinQueryCapture(HWND_DESKTOP, FALSE) && FindLocal(p.q.hwnd))
+        ActivateOnClick(p.q.hwnd);
 }
 
 void SetSystemModalWindow(HWND hwnd) {

@@ -22,6 +22,21 @@ bool QueueHasHooks(Queue* q);
 bool TakeSwallowed(x11::Event::Kind rawKind, uint32_t detail, uint32_t time);
 void NoteSwallowed(x11::Event::Kind rawKind, uint32_t detail, uint32_t time);
 
+// Where the keys of one look at a queue go: the focus window of the moment,
+// asked once.
+struct KeyRoute {
+    bool known = false;
+    HWND focus = 0; // 0: no focus of pm (none, or a foreign window)
+    PID pid = 0;    // the focus window's process and thread when not ours
+    TID tid = 0;
+};
+// A key that the program of q is about to take goes to the focus: true
+// when that is a window of q (m.hwnd is set to it); false when it went on
+// to another queue or process, or nowhere.
+bool RouteKey(Queue* q, QMSG& m, KeyRoute& route);
+// Input was taken from a queue: a button press activates its window.
+void InputTaken(const Posted& p);
+
 // WM_CHAR parameters of a key event.
 void CharParams(x11::Connection& c, uint8_t keycode, uint16_t state, bool up, bool prevDown,
                 bool lone, MPARAM& mp1, MPARAM& mp2);

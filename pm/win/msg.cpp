@@ -4,6 +4,7 @@
 #include "kernel/segments.h"
 #include "kernel/semaphores.h"
 #include "kernel/settings.h"
+#include "win/input.h"
 #include "win/queue.h"
 
 #include <climits>
@@ -260,21 +261,48 @@ ULONG NowMs() {
 bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
     bool remote = false;
     bool found = false;
-    {
+    // Posted messages in their order. Keys find their window only now, so
+    // the lock is let go while one is routed; only this thread takes from
+    // the queue, others only add at its end.
+    KeyRoute route;
+    Posted taken;
+    auto drop = [q](uint64_t seq) {
         std::lock_guard<std::mutex> g(q->m);
-        for (auto it = q->posted.begin(); it != q->posted.end(); ++it)
-            if (it->q.msg == WM_QUIT || Matches(it->q, filter, first, last)) {
-                out = it->q;
-                remote = it->remote;
-                if (remove) {
-                    if (it->q.msg == WM_QUIT)
-                        q->quitPending = false;
-                    q->posted.erase(it);
-                }
-                found = true;
+        std::erase_if(q->posted, [seq](const Posted& p) { return p.seq == seq; });
+    };
+    for (size_t i = 0;; ++i) {
+        Posted p;
+        {
+            std::lock_guard<std::mutex> g(q->m);
+            if (i >= q->posted.size())
                 break;
+            p = q->posted[i];
+        }
+        if (p.key && !RouteKey(q, p.q, route)) {
+            drop(p.seq); // it went on to its window's queue, or nowhere
+            --i;
+            continue;
+        }
+        if (p.q.msg == WM_QUIT || Matches(p.q, filter, first, last)) {
+            out = p.q;
+            remote = p.remote;
+            if (remove) {
+                drop(p.seq);
+                if (p.q.msg == WM_QUIT) {
+                    std::lock_guard<std::mutex> g(q->m);
+                    q->quitPending = false;
+                }
+                taken = p;
             }
-        if (!found) {
+            found = true;
+            break;
+        }
+    }
+    if (found) {
+        InputTaken(taken);
+    } else {
+        std::lock_guard<std::mutex> g(q->m);
+        {
             auto now = Clock::now();
             for (Timer& t : q->timers) {
                 if (!t.pending && t.due <= now)

@@ -200,16 +200,15 @@ std::string SocketPathFor(PID pid, TID tid) {
     return settings::RuntimeDir() + "/q-" + std::to_string(pid) + "-" + std::to_string(tid);
 }
 
-bool PostToQueue(const std::shared_ptr<Queue>& q, const QMSG& m, bool remote) {
+bool PostInputToQueue(const std::shared_ptr<Queue>& q, const Posted& posted) {
     if (!q || !q->alive)
         return false;
     {
         std::lock_guard<std::mutex> g(q->m);
         if (q->maxPosted && q->posted.size() >= q->maxPosted)
             return false;
-        Posted p;
-        p.q = m;
-        p.remote = remote;
+        Posted p = posted;
+        p.seq = q->nextSeq++;
         if (!p.q.time)
             p.q.time = ULONG(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  Clock::now().time_since_epoch())
@@ -218,6 +217,13 @@ bool PostToQueue(const std::shared_ptr<Queue>& q, const QMSG& m, bool remote) {
     }
     q->Wake();
     return true;
+}
+
+bool PostToQueue(const std::shared_ptr<Queue>& q, const QMSG& m, bool remote) {
+    Posted p;
+    p.q = m;
+    p.remote = remote;
+    return PostInputToQueue(q, p);
 }
 
 MRESULT DeliverSent(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -279,6 +285,11 @@ void ServeReady(Queue* q) {
                 did = true;
                 HandleEvent(q, e);
             }
+            // The input connections beside it: hot key grabs, recorded motion.
+            while (q->conn->NextInputEvent(e)) {
+                did = true;
+                HandleEvent(q, e);
+            }
         }
         if (!did)
             return;
@@ -293,7 +304,7 @@ static void ServeQueued(Queue* q) {
             std::lock_guard<std::mutex> g(q->m);
             sends = !q->sends.empty();
         }
-        if (sends || (q->conn && q->conn->HasQueuedEvent()))
+        if (sends || (q->conn && (q->conn->HasQueuedEvent() || q->conn->HasQueuedInputEvent())))
             ServeReady(q);
         else
             return;
@@ -310,8 +321,11 @@ std::vector<int> WaitAndServe(Queue* q, int timeoutMs, const std::vector<int>& e
         if (q->conn)
             q->conn->Flush();
         fds.push_back({q->waker->fd, POLLIN, 0});
-        if (q->conn)
+        if (q->conn) {
             fds.push_back({q->conn->Fd(), POLLIN, 0});
+            for (int fd : q->conn->InputFds())
+                fds.push_back({fd, POLLIN, 0});
+        }
         if (q->listenFd >= 0)
             fds.push_back({q->listenFd, POLLIN, 0});
         for (auto& p : q->peers)

@@ -39,6 +39,12 @@ struct SendRecord {
 struct Posted {
     QMSG q{};
     bool remote = false; // came from another process
+    uint64_t seq = 0;    // order of arrival in its queue
+    // A key: it goes to the focus window of the moment it is taken; until
+    // then q.hwnd is the window the server gave it to.
+    bool key = false;
+    // A button press: its top-level window becomes active when it is taken.
+    bool activates = false;
 };
 
 struct Timer {
@@ -72,6 +78,7 @@ class Queue {
 
     std::mutex m; // guards the fields below
     std::deque<Posted> posted;
+    uint64_t nextSeq = 1;
     std::deque<std::shared_ptr<SendRecord>> sends;
     std::vector<Timer> timers;
     bool quitPending = false;
@@ -91,6 +98,8 @@ std::shared_ptr<Queue> QueueByHmq(HMQ hmq);
 std::vector<std::shared_ptr<Queue>> AllQueues();
 
 bool PostToQueue(const std::shared_ptr<Queue>& q, const QMSG& m, bool remote);
+// Keyboard and mouse input, with its routing marks.
+bool PostInputToQueue(const std::shared_ptr<Queue>& q, const Posted& p);
 
 // Serves what is ready without blocking: thread sends, frames of other
 // processes, X events.

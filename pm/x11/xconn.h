@@ -220,10 +220,23 @@ class Connection {
     std::vector<uint8_t> KeycodesOf(uint32_t keysym);
     // The modifier bits that NumLock and ScrollLock stand for (0: none).
     uint16_t ModifierOfKeysym(uint32_t keysym);
-    // XInput 2.2 raw events of the whole display on this connection.
+    // Every key, button and pointer motion of the whole display as raw
+    // events: XInput 2.2 raw events on this connection, the motion recorded
+    // (RECORD) where the server can, since XTEST's absolute moves make no
+    // raw motion.
     bool SelectRawInput(bool on);
+    // Key grabs on the root. They are held by a client of their own: the
+    // server gives no raw events of a keyboard to the client whose root
+    // grab holds it, so the releases of a grabbed chord would be lost. The
+    // grab's key events come as KeyDown and KeyUp of the root.
     bool GrabKey(uint8_t keycode, uint16_t modifiers);
     void UngrabKey(uint8_t keycode, uint16_t modifiers);
+    // The descriptors of those input connections, to wait on beside Fd().
+    std::vector<int> InputFds() const;
+    // Their next event without blocking; false when none waits.
+    bool NextInputEvent(Event& e);
+    // True when one of them was read from the server and waits in memory.
+    bool HasQueuedInputEvent();
     // Events of the root's properties on this connection.
     void SelectRootProperties();
     uint32_t CreateFontCursor(int glyph);

@@ -3,12 +3,28 @@
 
 #include "x11/xconn.h"
 
-#include <chrono>
 #include <cairo/cairo.h>
+#include <chrono>
+#include <deque>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 namespace pm::x11 {
+
+// A second client of the display that the input layer keeps beside the
+// main connection.
+struct SideConnection {
+    xcb_connection_t* c = nullptr;
+    SideConnection() = default;
+    SideConnection(const SideConnection&) = delete;
+    SideConnection& operator=(const SideConnection&) = delete;
+    ~SideConnection() { Close(); }
+    void Close() {
+        if (c)
+            xcb_disconnect(c);
+        c = nullptr;
+    }
+};
 
 struct Connection::Impl {
     xcb_connection_t* c = nullptr;
@@ -27,6 +43,15 @@ struct Connection::Impl {
     int xiOpcode = -1; // the XInput extension's major opcode, once asked
     uint32_t cursorFont = 0;
     bool xfixesReady = false;
+    // The client that holds the key grabs (x11/xinput.cpp).
+    SideConnection grabber;
+    // The RECORD data connection of the pointer motion, its context and the
+    // request whose replies carry the recorded events.
+    SideConnection recorder;
+    uint32_t recordContext = 0;
+    unsigned int recordRequest = 0;
+    // Events of the side connections, read and not yet handed out.
+    std::deque<Event> inputEvents;
 };
 
 // Device and raw input events into neutral events (x11/xinput.cpp); false

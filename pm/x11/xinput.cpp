@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <xcb/record.h>
+#include <xcb/xcbext.h>
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 
@@ -33,6 +35,126 @@ int XiOpcode(Connection::Impl& im) {
         xcb_query_extension_reply(im.c, xcb_query_extension(im.c, sizeof name - 1, name), nullptr)};
     im.xiOpcode = r && r->present ? r->major_opcode : 0;
     return im.xiOpcode;
+}
+
+// A side client of the same display; false when the server refuses it.
+bool OpenSide(SideConnection& side) {
+    if (side.c)
+        return true;
+    side.c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(side.c)) {
+        side.Close();
+        return false;
+    }
+    return true;
+}
+
+// Pointer motion of every client's devices, recorded: a context of this
+// connection enabled on the recorder, whose replies then stream in.
+bool StartRecording(Connection::Impl& im) {
+    if (im.recordContext)
+        return true;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(im.c, &xcb_record_id);
+    if (!ext || !ext->present)
+        return false;
+    Reply<xcb_record_query_version_reply_t> v{
+        xcb_record_query_version_reply(im.c, xcb_record_query_version(im.c, 1, 13), nullptr)};
+    if (!v || !OpenSide(im.recorder))
+        return false;
+    uint32_t ctx = xcb_generate_id(im.c);
+    xcb_record_range_t range{};
+    range.device_events.first = XCB_MOTION_NOTIFY;
+    range.device_events.last = XCB_MOTION_NOTIFY;
+    xcb_record_client_spec_t all = XCB_RECORD_CS_ALL_CLIENTS;
+    xcb_generic_error_t* err = xcb_request_check(
+        im.c, xcb_record_create_context_checked(im.c, ctx, 0, 1, 1, &all, &range));
+    if (err) {
+        free(err);
+        im.recorder.Close();
+        return false;
+    }
+    im.recordContext = ctx;
+    im.recordRequest = xcb_record_enable_context(im.recorder.c, ctx).sequence;
+    xcb_flush(im.recorder.c);
+    return true;
+}
+
+void StopRecording(Connection::Impl& im) {
+    if (!im.recordContext)
+        return;
+    xcb_record_disable_context(im.c, im.recordContext);
+    xcb_record_free_context(im.c, im.recordContext);
+    xcb_flush(im.c);
+    im.recordContext = 0;
+    im.recordRequest = 0;
+    im.recorder.Close();
+    std::erase_if(im.inputEvents, [](const Event& e) { return e.kind == Event::RawMotion; });
+}
+
+// The recorded events of the replies that arrived; false when none did.
+bool ReadRecorded(Connection::Impl& im) {
+    bool any = false;
+    while (im.recorder.c && im.recordRequest) {
+        void* reply = nullptr;
+        xcb_generic_error_t* err = nullptr;
+        if (!xcb_poll_for_reply(im.recorder.c, im.recordRequest, &reply, &err))
+            break;
+        free(err);
+        if (!reply) {
+            // The context ended on the server's side.
+            im.recordRequest = 0;
+            break;
+        }
+        Reply<xcb_record_enable_context_reply_t> r{
+            static_cast<xcb_record_enable_context_reply_t*>(reply)};
+        const uint8_t fromServer = 0; // the category of what the server sent
+        if (r->category != fromServer)
+            continue;
+        const uint8_t* data = xcb_record_enable_context_data(r.p);
+        int len = xcb_record_enable_context_data_length(r.p);
+        for (int off = 0; off + 32 <= len; off += 32) {
+            xcb_motion_notify_event_t m;
+            memcpy(&m, data + off, sizeof m);
+            if ((m.response_type & 0x7F) != XCB_MOTION_NOTIFY)
+                continue;
+            Event e;
+            e.kind = Event::RawMotion;
+            e.time = m.time;
+            e.state = m.state;
+            e.rootX = m.root_x;
+            e.rootY = m.root_y;
+            im.inputEvents.push_back(e);
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The key events of the grabs, from the server or only from memory; the
+// rest the grabber gets (keyboard map notices) the main connection has too.
+void TakeGrabbed(Connection::Impl& im, bool queuedOnly) {
+    while (im.grabber.c) {
+        xcb_generic_event_t* ev =
+            queuedOnly ? xcb_poll_for_queued_event(im.grabber.c) : xcb_poll_for_event(im.grabber.c);
+        if (!ev)
+            return;
+        uint8_t type = ev->response_type & 0x7F;
+        if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+            auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+            Event e;
+            e.kind = type == XCB_KEY_PRESS ? Event::KeyDown : Event::KeyUp;
+            e.window = k->event;
+            e.detail = k->detail;
+            e.state = k->state;
+            e.time = k->time;
+            e.x = k->event_x;
+            e.y = k->event_y;
+            e.rootX = k->root_x;
+            e.rootY = k->root_y;
+            im.inputEvents.push_back(e);
+        }
+        free(ev);
+    }
 }
 
 } // namespace
@@ -249,6 +371,13 @@ bool Connection::SelectRawInput(bool on) {
         impl_->c, xcb_input_xi_query_version(impl_->c, 2, 2), nullptr)};
     if (!v || v->major_version < 2)
         return false;
+    // Recorded motion is all motion, relative or absolute; raw motion only
+    // where the server records nothing.
+    bool recording = false;
+    if (on)
+        recording = StartRecording(*impl_);
+    else
+        StopRecording(*impl_);
     struct {
         xcb_input_event_mask_t head;
         uint32_t bits;
@@ -258,27 +387,67 @@ bool Connection::SelectRawInput(bool on) {
     mask.bits = on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS |
                               XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
                               XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
-                              XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
-                              XCB_INPUT_XI_EVENT_MASK_RAW_MOTION)
+                              XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE)
                    : 0u;
+    if (on && !recording)
+        mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
     xcb_generic_error_t* err = xcb_request_check(
         impl_->c, xcb_input_xi_select_events_checked(impl_->c, Root(), 1, &mask.head));
     bool ok = !err;
     free(err);
+    if (!ok)
+        StopRecording(*impl_);
     return ok;
 }
 
 bool Connection::GrabKey(uint8_t keycode, uint16_t modifiers) {
+    if (!OpenSide(impl_->grabber))
+        return false;
+    xcb_connection_t* g = impl_->grabber.c;
+    // No owner events: the grabbing client has no windows of its own.
     xcb_generic_error_t* err =
-        xcb_request_check(impl_->c, xcb_grab_key_checked(impl_->c, 1, Root(), modifiers, keycode,
-                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        xcb_request_check(g, xcb_grab_key_checked(g, 0, Root(), modifiers, keycode,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     bool ok = !err;
     free(err);
     return ok;
 }
 
 void Connection::UngrabKey(uint8_t keycode, uint16_t modifiers) {
-    xcb_ungrab_key(impl_->c, keycode, Root(), modifiers);
+    if (!impl_->grabber.c)
+        return;
+    xcb_ungrab_key(impl_->grabber.c, keycode, Root(), modifiers);
+    xcb_flush(impl_->grabber.c);
+}
+
+std::vector<int> Connection::InputFds() const {
+    std::vector<int> fds;
+    if (impl_->grabber.c)
+        fds.push_back(xcb_get_file_descriptor(impl_->grabber.c));
+    if (impl_->recorder.c)
+        fds.push_back(xcb_get_file_descriptor(impl_->recorder.c));
+    return fds;
+}
+
+bool Connection::NextInputEvent(Event& e) {
+    Impl& im = *impl_;
+    if (im.inputEvents.empty()) {
+        ReadRecorded(im);
+        TakeGrabbed(im, false);
+    }
+    if (im.inputEvents.empty())
+        return false;
+    e = im.inputEvents.front();
+    im.inputEvents.pop_front();
+    return true;
+}
+
+bool Connection::HasQueuedInputEvent() {
+    Impl& im = *impl_;
+    // The recorder is read whole each time; the grabber's events may also
+    // have come in along with a grab's reply, where poll does not see them.
+    TakeGrabbed(im, true);
+    return !im.inputEvents.empty();
 }
 
 void Connection::SelectRootProperties() {

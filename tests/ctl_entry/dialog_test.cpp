@@ -59,13 +59,12 @@ class EntryDialog : public CtlTest {
 
 TEST_F(EntryDialog, AFullAutoTabFieldMovesOnAndTabSelectsTheNextField) {
     ASSERT_TRUE(Focus(Item(kFirst)));
-    ASSERT_TRUE(Type("abc"));
-    // Keys are routed when they are read from the server, so the test lets
-    // the focus move before it types on.
-    ASSERT_TRUE(FocusIs(kSecond));
-    EXPECT_EQ(Text(Item(kFirst)), "abc");
-    ASSERT_TRUE(Type("de"));
+    // Typed in one go: the keys after the third go where the full field
+    // moved the focus, not to the field they were typed at.
+    ASSERT_TRUE(Type("abcde"));
     EXPECT_TRUE(WaitText(Item(kSecond), "de")) << Text(Item(kSecond));
+    EXPECT_EQ(Text(Item(kFirst)), "abc");
+    ASSERT_TRUE(FocusIs(kSecond));
     EXPECT_TRUE(BeepLog().empty()) << "nothing overflowed";
     // Tab: the password field, its whole text selected.
     ASSERT_TRUE(Keys({"Tab"}));

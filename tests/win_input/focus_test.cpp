@@ -122,3 +122,68 @@ TEST_F(OutsideFocus, ClickOnAForeignWindowWithoutWindowManagerKeepsTheActiveWind
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), a);
     EXPECT_EQ(GotOf(a, WM_SETFOCUS).size(), 1u);
 }
+
+namespace {
+
+// The window the next 'b' typed into a Mover sends the focus to.
+HWND moveFocusTo = 0;
+
+MRESULT MoverProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CHAR && !(SHORT1FROMMP(mp1) & KC_KEYUP) && CHARMSG_CHR(mp2) == 'b')
+        WinSetFocus(HWND_DESKTOP, moveFocusTo);
+    return InputProc(hwnd, msg, mp1, mp2);
+}
+
+// The characters of the key presses a window got, in order.
+std::string Typed(HWND hwnd) {
+    std::string s;
+    for (const Got& g : GotOf(hwnd, WM_CHAR))
+        if (!(g.mp1 & KC_KEYUP) && (g.mp1 & KC_CHAR))
+            s += char(g.mp2 & 0xFF);
+    return s;
+}
+
+} // namespace
+
+// The test thread does not look at its queue while xdotool types, so all
+// the keys wait there before the first is handled, as with a busy program.
+TEST_F(InputTest, KeysTypedAheadGoWhereAnEarlierKeyMovedTheFocus) {
+    ASSERT_TRUE(WinRegisterClass(hab, "Mover", MoverProc, 0, 0));
+    HWND a = WinCreateWindow(HWND_DESKTOP, "Mover", "a", WS_VISIBLE, 0, 0, 100, 100, 0, HWND_TOP, 1,
+                             nullptr, nullptr);
+    HWND b = MakeIn(150, 0, 100, 100);
+    ASSERT_TRUE(a && b);
+    moveFocusTo = b;
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, a));
+    ASSERT_TRUE(Xdo({"type", "abcd"}));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(b).size() >= 2; }));
+    EXPECT_EQ(Typed(a), "ab");
+    EXPECT_EQ(Typed(b), "cd");
+    // A routed key keeps what it said when it was typed.
+    std::vector<Got> c;
+    for (const Got& g : GotOf(b, WM_CHAR))
+        if ((g.mp2 & 0xFF) == 'c')
+            c.push_back(g);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(USHORT(c[0].mp1) & (KC_CHAR | KC_SCANCODE | KC_KEYUP | KC_PREVDOWN),
+              KC_CHAR | KC_SCANCODE);
+    EXPECT_EQ(UCHAR(c[0].mp1 >> 16), 1) << "repeat count";
+    EXPECT_EQ(UCHAR(c[0].mp1 >> 24), 0x2E) << "scan code";
+    EXPECT_NE(USHORT(c[1].mp1) & KC_KEYUP, 0);
+}
+
+// A click among typed keys: what was typed before it stays with the old
+// focus, what comes after goes to the window the click activated.
+TEST_F(InputTest, KeysKeepTheirOrderWithAClickThatMovesTheFocus) {
+    HWND a = MakeIn(0, 0, 100, 100);
+    HWND b = MakeIn(150, 0, 100, 100);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, a));
+    LONG h = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    ASSERT_TRUE(Xdo(
+        {"key", "x", "mousemove", "200", std::to_string(h - 1 - 50), "click", "1", "key", "y"}));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(b) == "y"; }));
+    EXPECT_EQ(Typed(a), "x");
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), b);
+    EXPECT_EQ(GotOf(b, WM_BUTTON1DOWN).size(), 1u);
+}

@@ -224,6 +224,36 @@ TEST_F(ForeignFocus, HotKeyReachesTheHookAndNotTheFocusedWindowAlsoWithNumLock) 
     EXPECT_TRUE(WinReleaseHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
 }
 
+// A grabbed chord pressed and let go in one burst: the hook hears every
+// release, so the keys after it carry only their own shift state.
+TEST_F(ForeignFocus, AFastGrabbedChordLeavesNoModifierHeld) {
+    ASSERT_TRUE(WinSetHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+    ASSERT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT | KC_ALT, 0, 'x', TRUE));
+    ASSERT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT, 0, 'l', TRUE));
+    const UCHAR scanX = 0x2D, scanL = 0x26, scanY = 0x15;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Xdo({"key", "ctrl+shift+alt+x"}));
+        ASSERT_TRUE(PumpUntil([&] { return HookedDowns(scanX).size() == size_t(round + 1); }));
+        EXPECT_EQ(SHORT1FROMMP(HookedDowns(scanX).back().mp1) & (KC_CTRL | KC_SHIFT | KC_ALT),
+                  KC_CTRL | KC_SHIFT | KC_ALT);
+        ASSERT_TRUE(Xdo({"key", "ctrl+shift+l"}));
+        ASSERT_TRUE(PumpUntil([&] { return HookedDowns(scanL).size() == size_t(round + 1); }));
+        EXPECT_EQ(SHORT1FROMMP(HookedDowns(scanL).back().mp1) & (KC_CTRL | KC_SHIFT | KC_ALT),
+                  KC_CTRL | KC_SHIFT)
+            << "Alt was let go with the chord";
+        ASSERT_TRUE(Xdo({"key", "y"}));
+        ASSERT_TRUE(PumpUntil([&] { return HookedDowns(scanY).size() == size_t(round + 1); }));
+        EXPECT_EQ(SHORT1FROMMP(HookedDowns(scanY).back().mp1) & (KC_CTRL | KC_SHIFT | KC_ALT), 0);
+    }
+    EXPECT_TRUE(XevSaw("0x79, y"));
+    std::string seen = xev.Output();
+    EXPECT_EQ(seen.find("keysym 0x78, x"), std::string::npos) << "the chord was grabbed";
+    EXPECT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT | KC_ALT, 0, 'x', FALSE));
+    EXPECT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT, 0, 'l', FALSE));
+    EXPECT_TRUE(WinReleaseHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+}
+
 TEST_F(ForeignFocus, AltIsDownWhileHeldAlsoWhenAForeignWindowHasTheFocus) {
     EXPECT_GE(WinGetKeyState(HWND_DESKTOP, VK_ALT), 0);
     ASSERT_TRUE(Xdo({"keydown", "alt"}));
@@ -235,6 +265,50 @@ TEST_F(ForeignFocus, AltIsDownWhileHeldAlsoWhenAForeignWindowHasTheFocus) {
     EXPECT_TRUE(WaitFor([] { return WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) < 0; }));
     ASSERT_TRUE(Xdo({"mouseup", "1"}));
     EXPECT_TRUE(WaitFor([] { return WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) >= 0; }));
+}
+
+// Every pointer motion reaches the hook however it was made: XTEST's
+// absolute moves (which make no raw motion), over the bare desktop and over
+// a window that takes motion itself, and relative moves, each once.
+TEST_F(InputTest, HookSeesEveryPointerMotionOnce) {
+    {
+        std::lock_guard<std::mutex> g(hookMutex);
+        hookSeen.clear();
+    }
+    HWND w = MakeIn(100, 100, 200, 200);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(WinSetHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+    LONG h = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    auto movesAt = [&](int x, int y) {
+        std::lock_guard<std::mutex> g(hookMutex);
+        std::vector<QMSG> out;
+        for (const QMSG& q : hookSeen)
+            if (q.msg == WM_MOUSEMOVE && q.ptl.x == x && q.ptl.y == y)
+                out.push_back(q);
+        return out;
+    };
+    struct Move {
+        const char* what;
+        std::vector<std::string> xdo;
+        int x, y;   // where the pointer is then, pm coordinates
+        HWND under; // the window the hook names
+    } moves[] = {
+        {"absolute, bare desktop", {"mousemove", "600", std::to_string(h - 1 - 500)}, 600, 500, 0},
+        {"absolute, over a window", {"mousemove", "150", std::to_string(h - 1 - 150)}, 150, 150, w},
+        {"relative", {"mousemove_relative", "--", "20", "-30"}, 170, 180, w},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        ASSERT_TRUE(Xdo(m.xdo));
+        ASSERT_TRUE(PumpUntil([&] { return !movesAt(m.x, m.y).empty(); }));
+        EXPECT_EQ(movesAt(m.x, m.y).front().hwnd, m.under);
+    }
+    // A last move settles what came before: each move was seen once.
+    ASSERT_TRUE(Xdo({"mousemove", "10", "10"}));
+    ASSERT_TRUE(PumpUntil([&] { return !movesAt(10, int(h) - 11).empty(); }));
+    for (const Move& m : moves)
+        EXPECT_EQ(movesAt(m.x, m.y).size(), 1u) << m.what;
+    EXPECT_TRUE(WinReleaseHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
 }
 
 TEST_F(InputTest, HookThatSwallowsKeepsKeysFromOwnWindows) {
