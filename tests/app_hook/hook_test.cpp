@@ -197,8 +197,7 @@ TEST_F(HookTest, EveryKeyAndButtonIsReportedAsHookInput) {
     EXPECT_FALSE(Await("hookinput 77").empty());
     ASSERT_TRUE(Xdo({"click", "1"}));
     EXPECT_FALSE(Await("hookinput 71").empty());
-    // Motion counts as activity. (Only relative motion, as a mouse makes
-    // it, comes as a raw event; XTEST's absolute moves do not.)
+    // Motion counts as activity.
     ASSERT_TRUE(Xdo({"mousemove_relative", "20", "30"}));
     EXPECT_FALSE(Await("hookinput 70").empty());
     // A click on a window is no click on the desktop.
