@@ -438,13 +438,9 @@ MRESULT EntryProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(TRUE);
     }
     case WM_SETWINDOWPARAMS: {
-        auto* wp = static_cast<WNDPARAMS*>(mp1);
-        if (!wp || !(wp->fsStatus & WPM_TEXT))
-            return MRFROMSHORT(FALSE);
         std::string t;
-        if (wp->pszText)
-            t.assign(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
-                                                               : strlen(wp->pszText));
+        if (!win::TextOfParams(static_cast<WNDPARAMS*>(mp1), t))
+            return MRFROMSHORT(FALSE);
         SetText(hwnd, *e, std::move(t));
         return MRFROMSHORT(TRUE);
     }

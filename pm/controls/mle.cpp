@@ -403,13 +403,9 @@ MRESULT Message(HWND hwnd, Mle* m, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_VSCROLL:
     case WM_HSCROLL: BarScroll(hwnd, *m, msg == WM_VSCROLL, mp2); return nullptr;
     case WM_SETWINDOWPARAMS: {
-        auto* wp = static_cast<WNDPARAMS*>(mp1);
-        if (!wp || !(wp->fsStatus & WPM_TEXT))
-            return MRFROMSHORT(FALSE);
         std::string t;
-        if (wp->pszText)
-            t.assign(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
-                                                               : strlen(wp->pszText));
+        if (!win::TextOfParams(static_cast<WNDPARAMS*>(mp1), t))
+            return MRFROMSHORT(FALSE);
         SetText(hwnd, *m, std::move(t));
         return MRFROMSHORT(TRUE);
     }

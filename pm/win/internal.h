@@ -148,6 +148,9 @@ bool DestroyLocal(const std::shared_ptr<Window>& w);
 
 // Texts of local windows and the answer to a text query.
 void AnswerTextQuery(const std::string& text, WNDPARAMS* wp);
+// The text a WM_SETWINDOWPARAMS carries (cut to cchText with WPM_CCHTEXT);
+// false when it carries none.
+bool TextOfParams(const WNDPARAMS* wp, std::string& text);
 void SetLocalText(const std::shared_ptr<Window>& w, const std::string& text);
 std::string LocalText(const std::shared_ptr<Window>& w);
 

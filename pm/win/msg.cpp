@@ -557,13 +557,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         AnswerTextQuery(LocalText(w), static_cast<WNDPARAMS*>(mp1));
         return MRFROMSHORT(TRUE);
     case WM_SETWINDOWPARAMS: {
-        auto* wp = static_cast<WNDPARAMS*>(mp1);
-        if (!wp || !(wp->fsStatus & WPM_TEXT))
-            return nullptr;
         std::string t;
-        if (wp->pszText)
-            t.assign(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
-                                                               : strlen(wp->pszText));
+        if (!TextOfParams(static_cast<WNDPARAMS*>(mp1), t))
+            return nullptr;
         SetLocalText(w, t);
         return MRFROMSHORT(TRUE);
     }

@@ -221,6 +221,16 @@ bool DestroyLocal(const std::shared_ptr<Window>& w) {
 }
 
 // Copies a text for WM_QUERYWINDOWPARAMS: at most cchText characters and a NUL.
+bool TextOfParams(const WNDPARAMS* wp, std::string& text) {
+    if (!wp || !(wp->fsStatus & WPM_TEXT))
+        return false;
+    text.clear();
+    if (wp->pszText)
+        text.assign(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
+                                                              : strlen(wp->pszText));
+    return true;
+}
+
 void AnswerTextQuery(const std::string& text, WNDPARAMS* wp) {
     if (!wp)
         return;
