@@ -138,8 +138,13 @@ Connection::~Connection() {
         if (impl_->keysyms)
             xcb_key_symbols_free(impl_->keysyms);
     }
-    if (impl_ && impl_->c)
+    if (impl_ && impl_->c) {
+        // A server that sees the hang-up before it has read the last
+        // requests drops them: one round trip first has them carried out.
+        if (!Broken())
+            Sync();
         xcb_disconnect(impl_->c);
+    }
 }
 
 int Connection::Fd() const {
