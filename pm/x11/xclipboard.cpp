@@ -359,9 +359,20 @@ bool ClipboardFetch(std::string& out, std::chrono::milliseconds bound) {
     if (!b)
         return false;
     std::lock_guard<std::mutex> one(b->fetchMutex);
+    bool owning;
     {
         std::lock_guard<std::mutex> g(b->m);
-        if (b->owning) {
+        owning = b->owning;
+    }
+    if (owning) {
+        // Another client may have taken the selection while its clear is
+        // still on the way to our thread: the server knows the owner.
+        xcb_get_selection_owner_reply_t* r = xcb_get_selection_owner_reply(
+            b->c, xcb_get_selection_owner(b->c, b->atom[kClipboard]), nullptr);
+        bool stillOwner = r && r->owner == b->win;
+        free(r);
+        std::lock_guard<std::mutex> g(b->m);
+        if (stillOwner && b->owning) {
             out = b->offered;
             return true;
         }

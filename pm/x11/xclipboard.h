@@ -22,9 +22,10 @@ bool ClipboardOffer(const std::string& text);
 // owned it or nobody else took it since).
 void ClipboardRelease();
 
-// The selection's text as UTF-8 (own text without a round trip). Waits for
-// the owner's answer at most `bound` (longer transfers in pieces restart
-// it with every piece); false when there is no owner, no text, or no answer.
+// The selection's text as UTF-8: the own text while the server still names
+// this process the owner. Waits for another owner's answer at most `bound`
+// (longer transfers in pieces restart it with every piece); false when
+// there is no owner, no text, or no answer.
 bool ClipboardFetch(std::string& out, std::chrono::milliseconds bound);
 
 } // namespace pm::x11

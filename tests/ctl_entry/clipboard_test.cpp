@@ -32,7 +32,7 @@ TEST_F(Clipboard, TextCopiedInAFieldReachesAnotherClient) {
     std::string got;
     ASSERT_TRUE(XclipOut(got));
     EXPECT_EQ(got, "this");
-    EXPECT_EQ(Query(), "this") << "the own text, without asking the server";
+    EXPECT_EQ(Query(), "this") << "the own text, while this process owns the selection";
     // Ctrl+Ins copies, Shift+Del cuts.
     ASSERT_TRUE(Focus(f));
     WinSendMsg(f, EM_SETSEL, MPFROM2SHORT(0, 4), 0);
