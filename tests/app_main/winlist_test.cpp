@@ -35,20 +35,23 @@ std::string Expected(HWND hwnd, int depth, int mode) {
     return e;
 }
 
-void Walk(HWND parent, int depth, int mode, std::vector<Entry>& out) {
+void Walk(HWND parent, int depth, int mode, bool iconTitles, std::vector<Entry>& out) {
     HENUM e = WinBeginEnumWindows(parent);
     while (HWND h = WinGetNextWindow(e)) {
         WinLockWindow(h, FALSE);
-        if (mode != 23 || depth == 0)
+        if ((mode != 23 || depth == 0) && (iconTitles || ClassOf(h) != "#32765"))
             out.push_back({Expected(h, depth, mode), h});
-        Walk(h, depth + 1, mode, out);
+        Walk(h, depth + 1, mode, iconTitles, out);
     }
     WinEndEnumWindows(e);
 }
 
-std::vector<Entry> ExpectedList(int mode) {
+// The whole list a refresh must give. A refresh empties the list and asks
+// window after window for its text, serving the test's questions between
+// them, so only the whole list shows that it is over.
+std::vector<Entry> ExpectedList(int mode, bool iconTitles = true) {
     std::vector<Entry> v;
-    Walk(HWND_DESKTOP, 0, mode, v);
+    Walk(HWND_DESKTOP, 0, mode, iconTitles, v);
     return v;
 }
 
@@ -117,15 +120,16 @@ TEST_F(WinListTest, SortingByHandleAscendsAndKeepsEveryEntry) {
     ASSERT_TRUE(WaitFor([&] { return Entries() == ExpectedList(21); }, 10s, 20ms));
     std::vector<Entry> unsorted = Entries();
 
+    std::vector<Entry> byHandle = unsorted;
+    std::stable_sort(byHandle.begin(), byHandle.end(),
+                     [](const Entry& a, const Entry& b) { return ULONG(a.hwnd) < ULONG(b.hwnd); });
     Command(24);
     ASSERT_TRUE(WaitFor([&] { return Checked(24); }, 10s, 10ms));
+    EXPECT_TRUE(WaitFor([&] { return Entries() == byHandle; }, 10s, 20ms));
     std::vector<Entry> sorted = Entries();
     ASSERT_EQ(sorted.size(), unsorted.size());
     for (size_t i = 1; i < sorted.size(); ++i)
         EXPECT_LT(ULONG(sorted[i - 1].hwnd), ULONG(sorted[i].hwnd)) << sorted[i].text;
-    std::vector<Entry> byHandle = unsorted;
-    std::stable_sort(byHandle.begin(), byHandle.end(),
-                     [](const Entry& a, const Entry& b) { return ULONG(a.hwnd) < ULONG(b.hwnd); });
     EXPECT_EQ(sorted, byHandle);
     // The walk order comes back with the second toggle.
     Command(24);
@@ -157,11 +161,13 @@ TEST_F(WinListTest, IconTitlesAreLeftOutWhenAsked) {
 
     Command(25);
     ASSERT_TRUE(WaitFor([&] { return Checked(25); }, 10s, 10ms));
-    EXPECT_TRUE(WaitForEntry(title, false));
+    EXPECT_TRUE(WaitFor([&] { return Entries() == ExpectedList(23, false); }, 10s, 20ms));
+    EXPECT_LT(IndexOf(title), 0);
     EXPECT_GE(IndexOf(frame), 0);
     // Also among the class names.
     Command(22);
     ASSERT_TRUE(WaitFor([&] { return Checked(22); }, 10s, 10ms));
+    EXPECT_TRUE(WaitFor([&] { return Entries() == ExpectedList(22, false); }, 10s, 20ms));
     EXPECT_GE(IndexOf(frame), 0);
     EXPECT_LT(IndexOf(title), 0);
     Command(25);
@@ -178,6 +184,7 @@ TEST_F(WinListTest, RefreshKeepsTheSelectionInPlace) {
     ASSERT_TRUE(StartHost());
     Command(21);
     ASSERT_TRUE(WaitFor([&] { return Checked(21); }, 10s, 10ms));
+    ASSERT_TRUE(WaitFor([&] { return Entries() == ExpectedList(21); }, 10s, 20ms));
     std::vector<Entry> tree = Entries();
     ASSERT_GT(tree.size(), 20u);
 
