@@ -104,13 +104,16 @@ TEST_F(Vio, ClosingTheWindowHangsUpTheProgram) {
         const char* script;
         int status;
     } cases[] = {
-        {"sleep 60", 128 + SIGHUP},
+        {": > ready; sleep 60", 128 + SIGHUP},
         // One that ignores the hang-up is killed after a while.
-        {"trap '' HUP; sleep 60", 128 + SIGKILL},
+        {"trap '' HUP; : > ready; sleep 60", 128 + SIGKILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
+        // Closed once the script has come so far that its trap is set.
+        unlink((TempDir() + "/ready").c_str());
         ASSERT_TRUE(StartVio({"sh", "-c", c.script}));
+        ASSERT_TRUE(WaitFor([&] { return Exists("ready"); }));
         ASSERT_TRUE(WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
                                MPFROM2SHORT(CMDSRC_MENU, FALSE)));
         EXPECT_EQ(vio.Wait(10s), c.status);
