@@ -202,7 +202,7 @@ ULONG WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG cb) {
         data[i].id = l.records[i].hwnd;
         ptrs.push_back(&data[i]);
     }
-    c->Query(ptrs, 0);
+    c->Query(ptrs, pm::x11::WantAttrs);
     std::vector<Record> live;
     for (size_t i = 0; i < l.records.size(); ++i)
         if (data[i].exists || l.records[i].hwnd == 0)

@@ -2,6 +2,7 @@
 // FCF_TASKLIST frames, and switching to an entry's window.
 #include "frames.h"
 
+#include <csignal>
 #include <unistd.h>
 
 using namespace framestest;
@@ -98,4 +99,20 @@ TEST_F(SwitchList, ATaskListFrameOfAnotherProcessHasAnEntryThatBringsItToTheFron
                 return false;
         return true;
     }));
+}
+
+TEST_F(SwitchList, TheEntryOfAProgramThatDiedIsLeftOut) {
+    FramePeer peer;
+    ASSERT_TRUE(peer.Start());
+    HWND f = peer.Std(kStd | FCF_TASKLIST, "Doomed", 150, 160, 240, 180);
+    ASSERT_NE(f, 0u);
+    const ULONG before = WinQuerySwitchList(hab, nullptr, 0);
+    ASSERT_GE(before, 1u);
+    // Killed, it removes nothing itself; its window goes with its connection.
+    peer.p.Kill(SIGKILL);
+    ASSERT_EQ(peer.p.Wait(10s), 128 + SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindow(hab, f); }));
+    for (const SWENTRY& e : Entries())
+        EXPECT_NE(e.swctl.hwnd, f);
+    EXPECT_EQ(WinQuerySwitchList(hab, nullptr, 0), before - 1);
 }
