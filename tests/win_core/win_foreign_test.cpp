@@ -50,6 +50,13 @@ std::map<std::string, long> XwinInfo(HWND h) {
     return m;
 }
 
+// The X server's own answer: the window is mapped and shown.
+bool Viewable(HWND h) {
+    std::string out;
+    return RunCommand({"xwininfo", "-id", std::to_string(h)}, &out) == 0 &&
+           out.find("Map State: IsViewable") != std::string::npos;
+}
+
 class Foreign : public WinTest {};
 
 } // namespace
@@ -62,7 +69,8 @@ TEST_F(Foreign, EnumerationMeetsXtermAndXlogo) {
     ASSERT_TRUE(WaitFor([&] {
         logo = FindTopOf(xlogo.Pid());
         term = FindTopOf(xterm.Pid());
-        return logo.text == "Logo Title" && term.text == "Term Title";
+        // A client names its window before it maps it.
+        return logo.text == "Logo Title" && term.text == "Term Title" && Viewable(logo.hwnd);
     }));
     EXPECT_EQ(logo.cls, "XLogo");
     EXPECT_EQ(term.cls, "XTerm");
