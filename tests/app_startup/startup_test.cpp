@@ -29,6 +29,21 @@ bool Xdo(const std::vector<std::string>& args) {
     return RunCommand(argv) == 0;
 }
 
+// The X input focus lies in the top-level window top (a box is named
+// before it is shown and given the focus).
+bool FocusIn(unsigned long top) {
+    std::string out;
+    if (RunCommand({"xdotool", "getwindowfocus", "-f"}, &out) != 0)
+        return false;
+    HWND h = HWND(strtoul(out.c_str(), nullptr, 10));
+    for (int depth = 0; h && h != HWND_DESKTOP && depth < 64; ++depth) {
+        if (h == top)
+            return true;
+        h = WinQueryWindow(h, QW_PARENT, FALSE);
+    }
+    return false;
+}
+
 std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> out;
     std::ifstream f(path);
@@ -100,7 +115,7 @@ class StartupTest : public PmXTest {
     bool AnswerBox(int number) {
         std::string title = "Parlan - Error #" + std::to_string(number);
         unsigned long box = 0;
-        if (!WaitFor([&] { return (box = WindowNamed(title)) != 0; }, 15s, 20ms))
+        if (!WaitFor([&] { return (box = WindowNamed(title)) != 0 && FocusIn(box); }, 15s, 20ms))
             return false;
         return Xdo({"key", "--clearmodifiers", "Return"}) &&
                WaitFor([&] { return WindowNamed(title) == 0; }, 10s, 20ms);
@@ -191,7 +206,12 @@ TEST_F(StartupTest, CommandLineBeyondTheParameterBufferIsAnInvalidParameter) {
     std::vector<std::string> args(100, "/S");
     Run run;
     ASSERT_TRUE(Start(run, args, PM_LIB_DIR));
-    ASSERT_TRUE(WaitFor([] { return WindowNamed("Parlan - Error #9") != 0; }, 15s, 20ms));
+    ASSERT_TRUE(WaitFor(
+        [] {
+            unsigned long box = WindowNamed("Parlan - Error #9");
+            return box != 0 && FocusIn(box);
+        },
+        15s, 20ms));
     // Cancel: no help box, the start-up ends.
     ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Escape"}));
     EXPECT_EQ(run.p.Wait(10s), 3);
