@@ -61,6 +61,24 @@ class Shell : public WinTest {
     }
     HWND ProgramList() { return WinWindowFromID(WinWindowFromID(starter, FID_CLIENT), 1); }
     bool Key(const std::string& k) { return RunCommand({"xdotool", "key", k}) == 0; }
+    // The window of the X input focus, which keys typed now reach; pm
+    // records its own focus first, then gives the X focus.
+    HWND XFocus() {
+        std::string out;
+        if (RunCommand({"xdotool", "getwindowfocus", "-f"}, &out) != 0)
+            return 0;
+        return HWND(strtoul(out.c_str(), nullptr, 10));
+    }
+    // The X input focus lies in the top-level window top.
+    bool FocusIn(HWND top) {
+        HWND h = XFocus();
+        for (int depth = 0; h && h != HWND_DESKTOP && depth < 64; ++depth) {
+            if (h == top)
+                return true;
+            h = WinQueryWindow(h, QW_PARENT, FALSE);
+        }
+        return false;
+    }
     Process shell;
     HWND starter = 0, tasks = 0;
 };
@@ -110,7 +128,9 @@ TEST_F(Shell, EnterOnAProgramStartsIt) {
     Write("Group0", "Tools\nMarker\ttouch\t" + marker);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WinSetWindowPos(starter, HWND_TOP, 0, 0, 0, 0, SWP_ACTIVATE | SWP_ZORDER));
-    ASSERT_TRUE(WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == ProgramList(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return WinQueryFocus(HWND_DESKTOP, FALSE) == ProgramList() && XFocus() == ProgramList();
+    }));
     ASSERT_TRUE(Key("Return"));
     EXPECT_TRUE(WaitFor([&] { return access(marker.c_str(), F_OK) == 0; }));
 }
@@ -130,7 +150,8 @@ TEST_F(Shell, CtrlEscShowsTheTaskListWhichSwitchesToTheChosenEntry) {
     HWND list = WinWindowFromID(WinWindowFromID(tasks, FID_CLIENT), 1);
     ASSERT_TRUE(
         PumpUntil([&] { return SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0)) == 2; }));
-    ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == list; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == list && XFocus() == list; }));
     ASSERT_TRUE(Key("End"));
     ASSERT_TRUE(Key("Return"));
     EXPECT_TRUE(PumpUntil([&] {
@@ -174,7 +195,9 @@ TEST_F(Shell, NewAndRenameAskForTheGroupsNameAndKeepItInTheProfile) {
     auto ask = [&](USHORT id, const char* title) {
         WinPostMsg(starter, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         HWND dlg = 0;
-        EXPECT_TRUE(WaitFor([&] { return (dlg = FrameTitled(title)) && WinIsWindowVisible(dlg); }));
+        // A dialog is shown before it takes the focus.
+        EXPECT_TRUE(WaitFor(
+            [&] { return (dlg = FrameTitled(title)) && WinIsWindowVisible(dlg) && FocusIn(dlg); }));
         return dlg;
     };
     // Cancel leaves everything as it was.
