@@ -32,10 +32,7 @@ bool Xdo(const std::vector<std::string>& args) {
 // The X input focus lies in the top-level window top (a box is named
 // before it is shown and given the focus).
 bool FocusIn(unsigned long top) {
-    std::string out;
-    if (RunCommand({"xdotool", "getwindowfocus", "-f"}, &out) != 0)
-        return false;
-    HWND h = HWND(strtoul(out.c_str(), nullptr, 10));
+    HWND h = HWND(XInputFocus());
     for (int depth = 0; h && h != HWND_DESKTOP && depth < 64; ++depth) {
         if (h == top)
             return true;

@@ -284,7 +284,7 @@ TEST_F(Dialog, ThePreregisteredControlsAnswerTheDialogManager) {
         auto focusIs = [&](USHORT id) {
             return WaitFor([&] {
                 HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
-                return f && WinQueryWindowUShort(f, QWS_ID) == id;
+                return f && WinQueryWindowUShort(f, QWS_ID) == id && XInputFocus() == f;
             });
         };
         struct Step {

@@ -61,14 +61,7 @@ class Shell : public WinTest {
     }
     HWND ProgramList() { return WinWindowFromID(WinWindowFromID(starter, FID_CLIENT), 1); }
     bool Key(const std::string& k) { return RunCommand({"xdotool", "key", k}) == 0; }
-    // The window of the X input focus, which keys typed now reach; pm
-    // records its own focus first, then gives the X focus.
-    HWND XFocus() {
-        std::string out;
-        if (RunCommand({"xdotool", "getwindowfocus", "-f"}, &out) != 0)
-            return 0;
-        return HWND(strtoul(out.c_str(), nullptr, 10));
-    }
+    HWND XFocus() { return HWND(XInputFocus()); }
     // The X input focus lies in the top-level window top.
     bool FocusIn(HWND top) {
         HWND h = XFocus();
