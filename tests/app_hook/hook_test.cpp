@@ -25,6 +25,13 @@ unsigned long WindowNamed(const std::string& title) {
     return at == std::string::npos ? 0 : std::stoul(out.substr(at + 11), nullptr, 16);
 }
 
+// The window is mapped and shown, so that it can take the focus.
+bool Viewable(unsigned long w) {
+    std::string out;
+    return RunCommand({"xwininfo", "-id", std::to_string(w)}, &out) == 0 &&
+           out.find("Map State: IsViewable") != std::string::npos;
+}
+
 bool Xdo(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return RunCommand(args) == 0;
@@ -89,6 +96,8 @@ class HookTest : public PmXTest {
         unsigned long w = 0;
         ASSERT_TRUE(WaitFor([&] { return (w = WindowNamed("HookTerm")) != 0; }, 15s, 20ms));
         ASSERT_TRUE(WaitFor([&] { return access(typedFile.c_str(), F_OK) == 0; }, 15s, 20ms));
+        // xterm names its window and starts its program before it maps it.
+        ASSERT_TRUE(WaitFor([&] { return Viewable(w); }, 15s, 20ms));
         xtermWindow = w;
         ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(w)}));
     }
