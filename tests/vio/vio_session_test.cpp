@@ -187,8 +187,14 @@ TEST_F(Vio, TheResetItemClearsTheScreen) {
                 n += img.At(x, y) != 0;
         return n;
     };
-    ASSERT_TRUE(
-        WaitFor([&] { return Grab(client, TempDir(), img) && inkOfRow0() > 30; }, 10s, 50ms));
+    // The text is there: more ink than a cursor cell, on the black of a
+    // painted screen (the window is white before its first paint).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Grab(client, TempDir(), img) && inkOfRow0() > cw * ch &&
+                   img.At(40 * cw, 12 * ch) == 0;
+        },
+        10s, 50ms));
     WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     // Only the cursor, back home, is left.
     EXPECT_TRUE(WaitFor(
