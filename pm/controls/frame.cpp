@@ -253,9 +253,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinSetActiveWindow(HWND_DESKTOP, hwnd);
         ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
         if (style & WS_MINIMIZED) {
-            BeginTrack(hwnd, FrameData::Track::Move, 0);
+            BeginTrack(hwnd, FrameData::Track::Move, 0, hwnd, mp1);
         } else if (int e = EdgesAt(hwnd, SHORT(SHORT1FROMMP(mp1)), SHORT(SHORT2FROMMP(mp1)))) {
-            BeginTrack(hwnd, FrameData::Track::Size, e);
+            BeginTrack(hwnd, FrameData::Track::Size, e, hwnd, mp1);
         }
         return MRFROMSHORT(TRUE);
     }

@@ -70,8 +70,11 @@ void AdjustState(HWND frame, PSWP swp);
 int SlotWidth();
 void SyncIconTitle(HWND frame);
 // Keyboard and mouse tracking of the frame (SC_MOVE, SC_SIZE, title bar,
-// border).
-void BeginTrack(HWND frame, FrameData::Track how, int edges);
+// border). A press at `pressed` of `from` (its window coordinates, the
+// button message's mp1) starts the mouse tracking: the moves count from
+// there, not from where the pointer has gone by the time the press is
+// handled.
+void BeginTrack(HWND frame, FrameData::Track how, int edges, HWND from, MPARAM pressed);
 void BeginKeyboardTrack(HWND frame, FrameData::Track how, int edges);
 // True when the message was part of a tracking.
 bool TrackInput(HWND frame, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -50,7 +50,7 @@ void End(HWND frame, FrameData& d) {
 
 namespace {
 
-void Start(HWND frame, FrameData::Track how, int edges, bool keyboard) {
+void Start(HWND frame, FrameData::Track how, int edges, bool keyboard, POINTL start) {
     FrameData* d = DataOf(frame, true);
     SWP pos;
     if (!WinQueryWindowPos(frame, &pos))
@@ -61,7 +61,7 @@ void Start(HWND frame, FrameData::Track how, int edges, bool keyboard) {
     d->track = how;
     d->edges = edges;
     d->keyboard = keyboard;
-    d->start = PointerNow();
+    d->start = start;
     d->startPos = pos;
     WinSetCapture(HWND_DESKTOP, frame);
     if (keyboard)
@@ -70,16 +70,18 @@ void Start(HWND frame, FrameData::Track how, int edges, bool keyboard) {
 
 } // namespace
 
-void BeginTrack(HWND frame, FrameData::Track how, int edges) {
+void BeginTrack(HWND frame, FrameData::Track how, int edges, HWND from, MPARAM pressed) {
     // A click that is over already (the release is queued behind the
     // press) moves nothing.
     if (!(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000))
         return;
-    Start(frame, how, edges, false);
+    POINTL p{SHORT(SHORT1FROMMP(pressed)), SHORT(SHORT2FROMMP(pressed))};
+    WinMapWindowPoints(from, HWND_DESKTOP, &p, 1);
+    Start(frame, how, edges, false, p);
 }
 
 void BeginKeyboardTrack(HWND frame, FrameData::Track how, int edges) {
-    Start(frame, how, edges, true);
+    Start(frame, how, edges, true, PointerNow());
 }
 
 bool TrackInput(HWND frame, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -29,7 +29,7 @@ MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         HWND frame = FrameOf(hwnd);
         WinSetActiveWindow(HWND_DESKTOP, frame);
         if (!(WinQueryWindowULong(frame, QWL_STYLE) & WS_MAXIMIZED))
-            BeginTrack(frame, FrameData::Track::Move, 0);
+            BeginTrack(frame, FrameData::Track::Move, 0, hwnd, mp1);
         return MRFROMSHORT(TRUE);
     }
     case WM_SETWINDOWPARAMS: {

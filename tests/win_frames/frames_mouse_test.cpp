@@ -26,6 +26,24 @@ TEST_F(FrameTest, DraggingTheTitleBarMovesTheFrame) {
     EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{160, 160, 300, 200}));
 }
 
+TEST_F(FrameTest, ADragCountsFromWhereTheButtonWentDown) {
+    // The pointer goes on before the press is handled, as with a busy
+    // program: the frame follows it the whole way all the same.
+    HWND f = Std(kStd, "Busy", nullptr, 100, 200, 300, 200);
+    ASSERT_NE(f, 0u);
+    HWND bar = WinWindowFromID(f, FID_TITLEBAR);
+    SWP b = PosOf(bar);
+    LONG x = 100 + b.x + b.cx / 2, y = 200 + b.y + b.cy / 2;
+    ASSERT_TRUE(MoveTo(x, y));
+    ASSERT_TRUE(Xdo({"mousedown", "1"}));
+    ASSERT_TRUE(MoveTo(x + 40, y - 30));
+    ASSERT_TRUE(PumpUntil([&] { return PosOf(f).x == 140 && PosOf(f).y == 170; }))
+        << PosOf(f).x << "," << PosOf(f).y;
+    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    ASSERT_TRUE(PumpUntil([&] { return WinQueryCapture(HWND_DESKTOP, FALSE) == 0u; }));
+    EXPECT_EQ(Rect4(PosOf(f)), (std::vector<int>{140, 170, 300, 200}));
+}
+
 TEST_F(FrameTest, DraggingTheSizingBorderSizesTheFrame) {
     HWND client = 0;
     HWND f = Std(kStd, "Size", &client, 100, 100, 300, 200);
