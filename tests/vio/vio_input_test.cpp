@@ -29,7 +29,23 @@ TEST_F(Vio, KeysReachTheProgramAsXtermBytes) {
 }
 
 TEST_F(Vio, CursorKeysFollowTheApplicationMode) {
-    ASSERT_TRUE(StartRecorder("printf '\\033[?1h'; "));
+    // Ten characters follow the mode: once the cursor stands behind them on
+    // the painted screen, the terminal has taken the mode as well.
+    ASSERT_TRUE(StartRecorder("printf '\\033[?1h0123456789'; "));
+    const SWP c = PosOf(client);
+    const int cw = c.cx / 80, ch = c.cy / 25;
+    Image img;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (!Grab(client, TempDir(), img) || img.At(40 * cw, 12 * ch) != 0)
+                return false;
+            for (int y = 0; y < ch; ++y)
+                for (int x = 10 * cw; x < 11 * cw; ++x)
+                    if (img.At(x, y) != 0)
+                        return true;
+            return false;
+        },
+        10s, 50ms));
     EXPECT_EQ(Press("Up", 3), "\x1bOA");
     EXPECT_EQ(Press("Home", 3), "\x1bOH");
 }
