@@ -146,6 +146,10 @@ void ReleaseSurface(Window& w);
 // Destroys a local window of the calling thread with its descendants.
 bool DestroyLocal(const std::shared_ptr<Window>& w);
 
+// True for the procedures whose answer to WM_QUERYWINDOWPARAMS is the
+// window's own text (WinDefWindowProc's), the same in every process.
+bool AnswersTextByDefault(PFNWP proc);
+
 // Texts of local windows and the answer to a text query.
 void AnswerTextQuery(const std::string& text, WNDPARAMS* wp);
 void SetLocalText(const std::shared_ptr<Window>& w, const std::string& text);

@@ -28,31 +28,55 @@ thread_local std::unique_ptr<Snapshot> snapshot;
 thread_local std::vector<Enumeration> enumerations;
 thread_local HENUM nextEnum = 1;
 
-constexpr unsigned kFull =
-    x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm | x11::WantForeign;
+// What every window of a snapshot is asked for. Windows that turn out to
+// carry no pm state are then asked which foreign properties (WM_CLASS,
+// names, hints, protocols, _NET_WM_PID) they have, and then for those:
+// pm windows are described by their state alone, and most foreign windows
+// have few of them.
+constexpr unsigned kStructure = x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm;
 
-// Reads the tree below `top` level by level into the snapshot.
+bool HasPmState(const x11::WindowData& d) {
+    SharedState st;
+    return UnpackState(d.pmState, st, nullptr);
+}
+
+// Reads the tree below `top` level by level into the snapshot. The later
+// questions about the foreign windows of one level travel in the batches
+// of the next levels, so a tree of n levels costs n + 2 waits.
 void BuildSnapshot(x11::Connection* c, Xid top) {
     snapshot = std::make_unique<Snapshot>();
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
-    x11::WindowData& t = snapshot->data[top];
-    t.id = top;
-    c->QueryOne(t, kFull);
-    std::vector<Xid> level = t.children;
-    while (!level.empty()) {
-        std::vector<x11::WindowData*> batch;
-        batch.reserve(level.size());
+    std::vector<Xid> level{top};
+    std::vector<x11::WindowData*> listed, unlisted, current;
+    std::vector<x11::Connection::Ask> asks;
+    while (!level.empty() || !unlisted.empty() || !listed.empty()) {
+        asks.clear();
+        current.clear();
+        for (x11::WindowData* d : listed)
+            asks.push_back({d, x11::WantForeign});
+        for (x11::WindowData* d : unlisted)
+            asks.push_back({d, x11::WantForeignList});
         for (Xid id : level) {
             x11::WindowData& d = snapshot->data[id];
             d.id = id;
-            batch.push_back(&d);
+            current.push_back(&d);
+            asks.push_back({&d, kStructure});
         }
-        c->Query(batch, kFull);
-        std::vector<Xid> nextLevel;
-        for (x11::WindowData* d : batch)
+        c->Query(asks);
+        listed.clear();
+        for (x11::WindowData* d : unlisted)
             if (d->exists)
-                nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
+                listed.push_back(d);
+        unlisted.clear();
+        std::vector<Xid> nextLevel;
+        for (x11::WindowData* d : current) {
+            if (!d->exists)
+                continue;
+            nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
+            if (!HasPmState(*d))
+                unlisted.push_back(d);
+        }
         level.swap(nextLevel);
     }
 }

@@ -220,6 +220,18 @@ bool DestroyLocal(const std::shared_ptr<Window>& w) {
     return true;
 }
 
+bool AnswersTextByDefault(PFNWP proc) {
+    if (proc == WinDefWindowProc)
+        return true;
+    // The preregistered procedures that leave text queries to
+    // WinDefWindowProc: frame, button, static, title bar, icon title.
+    static const int numbers[] = {1, 3, 5, 9, 32765};
+    for (int n : numbers)
+        if (const controls::Builtin* b = controls::FindBuiltin(n); b && b->proc == proc)
+            return true;
+    return false;
+}
+
 // Copies a text for WM_QUERYWINDOWPARAMS: at most cchText characters and a NUL.
 void AnswerTextQuery(const std::string& text, WNDPARAMS* wp) {
     if (!wp)
@@ -323,7 +335,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         w->st.tid = uint32_t(q->tid);
         w->st.flags =
             (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
-            (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) | (cls->frame ? uint32_t(kStateFrame) : 0u);
+            (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) | (cls->frame ? uint32_t(kStateFrame) : 0u) |
+            (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u);
         w->st.style = flStyle & ~WS_VISIBLE;
         w->st.id = id;
         w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
@@ -427,9 +440,25 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w || !pfnwp)
         return nullptr;
-    std::lock_guard<std::mutex> g(RegistryMutex());
-    PFNWP old = w->proc;
-    w->proc = pfnwp;
+    bool byDefault = AnswersTextByDefault(pfnwp);
+    bool flagged;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        flagged = (w->st.flags & kStateDefaultText) != 0;
+    }
+    // While the flag is on, other processes answer text queries of the
+    // window from its text property: it goes off before a procedure of
+    // another kind takes over, and on only after one of the default kind has.
+    if (flagged && !byDefault)
+        UpdateSharedState(hwnd, [](SharedState& s) { s.flags &= ~uint32_t(kStateDefaultText); });
+    PFNWP old;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        old = w->proc;
+        w->proc = pfnwp;
+    }
+    if (!flagged && byDefault)
+        UpdateSharedState(hwnd, [](SharedState& s) { s.flags |= uint32_t(kStateDefaultText); });
     return old;
 }
 
