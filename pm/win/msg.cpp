@@ -99,10 +99,13 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
 }
 
 // The text of a pm window of another process whose procedure answers text
-// queries the default way: the text property, read with the state under a
+// queries the default way: from an open walk's snapshot while that is
+// provably current, else the text property, read with the state under a
 // server grab so that both are of one moment. False when the window's
 // procedure must be asked (or the window is gone: the send tells).
 bool DefaultTextOf(HWND hwnd, std::string& text) {
+    if (SnapshotDefaultText(hwnd, text))
+        return true;
     SharedState st;
     // An open walk's snapshot spares the read for windows that surely
     // need their procedure; one it shows with the flag is read afresh.
@@ -119,6 +122,9 @@ bool DefaultTextOf(HWND hwnd, std::string& text) {
     c->UngrabServer();
     c->Flush();
     if (!UnpackState(d.pmState, st, nullptr) || !(st.flags & kStateDefaultText))
+        return false;
+    // The server takes a while to drop the windows of a process that ended.
+    if (ProcessEnded(PID(st.pid)))
         return false;
     text = std::move(d.pmText);
     return true;

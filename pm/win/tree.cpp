@@ -6,6 +6,9 @@
 #include "win/queue.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace pm::win {
@@ -16,6 +19,19 @@ struct Snapshot {
     Xid root = 0;
     int rootHeight = 0;
     std::unordered_map<Xid, x11::WindowData> data;
+    bool serialKnown = false;
+    uint64_t textSerial = 0; // read before the tree was
+    // Processes whose windows' texts were answered, with a pidfd that turns
+    // readable when the process ends (-1: not to be had).
+    std::unordered_map<PID, int> processes;
+    Snapshot() = default;
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    ~Snapshot() {
+        for (auto& [pid, fd] : processes)
+            if (fd >= 0)
+                close(fd);
+    }
 };
 
 struct Enumeration {
@@ -30,9 +46,9 @@ thread_local HENUM nextEnum = 1;
 
 // What every window of a snapshot is asked for. Windows that turn out to
 // carry no pm state are then asked which foreign properties (WM_CLASS,
-// names, hints, protocols, _NET_WM_PID) they have, and then for those:
-// pm windows are described by their state alone, and most foreign windows
-// have few of them.
+// names, hints, protocols, _NET_WM_PID) they have, and then for those;
+// pm windows for their text property: pm windows are described by their
+// state and text, and most foreign windows have few of those properties.
 constexpr unsigned kStructure = x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm;
 
 bool HasPmState(const x11::WindowData& d) {
@@ -47,16 +63,20 @@ void BuildSnapshot(x11::Connection* c, Xid top) {
     snapshot = std::make_unique<Snapshot>();
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
+    snapshot->serialKnown = ReadTextSerial(snapshot->textSerial);
     std::vector<Xid> level{top};
-    std::vector<x11::WindowData*> listed, unlisted, current;
+    std::vector<x11::WindowData*> listed, unlisted, pm, current;
     std::vector<x11::Connection::Ask> asks;
-    while (!level.empty() || !unlisted.empty() || !listed.empty()) {
+    while (!level.empty() || !unlisted.empty() || !listed.empty() || !pm.empty()) {
         asks.clear();
         current.clear();
         for (x11::WindowData* d : listed)
             asks.push_back({d, x11::WantForeign});
         for (x11::WindowData* d : unlisted)
             asks.push_back({d, x11::WantForeignList});
+        for (x11::WindowData* d : pm)
+            asks.push_back({d, x11::WantPmText});
+        pm.clear();
         for (Xid id : level) {
             x11::WindowData& d = snapshot->data[id];
             d.id = id;
@@ -76,6 +96,8 @@ void BuildSnapshot(x11::Connection* c, Xid top) {
             nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
             if (!HasPmState(*d))
                 unlisted.push_back(d);
+            else
+                pm.push_back(d);
         }
         level.swap(nextLevel);
     }
@@ -149,6 +171,41 @@ const x11::WindowData* SnapshotFind(Xid id) {
         return nullptr;
     auto it = snapshot->data.find(id);
     return it == snapshot->data.end() || !it->second.exists ? nullptr : &it->second;
+}
+
+bool ProcessEnded(PID pid) {
+    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd p{fd, POLLIN, 0};
+    bool ended = poll(&p, 1, 0) != 0;
+    close(fd);
+    return ended;
+}
+
+bool SnapshotDefaultText(Xid id, std::string& text) {
+    const x11::WindowData* d = SnapshotFind(id);
+    SharedState st;
+    if (!d || !(d->have & x11::WantPmText) || !UnpackState(d->pmState, st, nullptr) ||
+        !(st.flags & kStateDefaultText) || !snapshot->serialKnown)
+        return false;
+    uint64_t now = 0;
+    if (!ReadTextSerial(now) || now != snapshot->textSerial)
+        return false;
+    // A process that ended took its windows with it, whatever it did not
+    // destroy itself.
+    auto it = snapshot->processes.find(PID(st.pid));
+    if (it == snapshot->processes.end())
+        it =
+            snapshot->processes.emplace(PID(st.pid), int(syscall(SYS_pidfd_open, pid_t(st.pid), 0)))
+                .first;
+    if (it->second < 0)
+        return false;
+    pollfd p{it->second, POLLIN, 0};
+    if (poll(&p, 1, 0) != 0)
+        return false;
+    text = d->pmText;
+    return true;
 }
 
 void SnapshotForget(Xid id) {

@@ -3,6 +3,7 @@
 // asked, whether its procedure gives it or the server's properties do.
 #include "wintest.h"
 
+#include <csignal>
 #include <xcb/xcb.h>
 
 using namespace wintest;
@@ -95,6 +96,36 @@ TEST_F(Texts, AWindowThatIsGoneHasNoText) {
         EXPECT_EQ(TextOf(other), "other");
     });
     EXPECT_EQ(TextOf(h), "");
+}
+
+TEST_F(Texts, WindowsOfAProcessThatEndedHaveNoText) {
+    HWND h = peer.Create(0, "Plain", "alpha", 10, 10, 50, 20);
+    ASSERT_NE(h, 0u);
+    InWalk([&] {
+        EXPECT_EQ(TextOf(h), "alpha");
+        // Killed: it destroys nothing itself.
+        peer.p.Kill(SIGKILL);
+        EXPECT_EQ(peer.p.Wait(10s), 128 + SIGKILL);
+        EXPECT_EQ(TextOf(h), "");
+    });
+    EXPECT_EQ(TextOf(h), "");
+}
+
+TEST_F(Texts, AWalkSeesTextsOfWindowsMadeAndChangedMeanwhile) {
+    HWND a = peer.Create(0, "Plain", "one", 10, 10, 50, 20);
+    ASSERT_NE(a, 0u);
+    InWalk([&] {
+        HWND b = peer.Create(0, "Plain", "two", 10, 10, 50, 20);
+        ASSERT_NE(b, 0u);
+        EXPECT_EQ(TextOf(b), "two");
+        EXPECT_EQ(TextOf(a), "one");
+        // A change of another window makes every text of the walk read afresh.
+        ASSERT_EQ(Tell("settext", b, "three"), "ok");
+        EXPECT_EQ(TextOf(b), "three");
+        EXPECT_EQ(TextOf(a), "one");
+        ASSERT_EQ(Tell("settext", a, "four"), "ok");
+        EXPECT_EQ(TextOf(a), "four");
+    });
 }
 
 TEST_F(Texts, ADefaultWindowAnswersWhileItsProcessIsBusy) {
