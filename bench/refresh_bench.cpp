@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -191,7 +192,8 @@ int main(int argc, char** argv) {
     Stop(p2);
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
-    rmdir((std::string(runtime) + "/pm").c_str());
-    rmdir(runtime);
+    // The runtime files of every process of the run (sockets, segments).
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime, ignored);
     return r / xw <= 2.0 ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -194,8 +195,9 @@ int main(int argc, char** argv) {
     Stop(p2);
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
-    rmdir((std::string(runtime) + "/pm").c_str());
-    rmdir(runtime);
+    // The runtime files of every process of the run (sockets, segments).
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime, ignored);
     // 50 foreign and 50 pm top-level windows, each with 9 descendants.
     return tally.windows >= 1000 && tally.withText >= 1000 ? 0 : 1;
 }

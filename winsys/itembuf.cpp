@@ -50,10 +50,11 @@ PVOID GetGiveableBuffer(HWND hwnd, USHORT size) {
         }
     if (slot && HoldSegment(slot, size)) {
         SEL sel = slot->selector;
-        // Only another process is given the segment; a window whose process
-        // is not known (a client of another machine) is answered by pm here.
+        // Only another pm process is given the segment; a window whose
+        // process is not known (a client of another machine) or that has no
+        // pm thread (a foreign client's) is answered by pm here.
         SEL there = sel;
-        if (pid == own.pid || pid == 0 || DosGiveSeg(sel, pid, &there) == NO_ERROR) {
+        if (pid == own.pid || pid == 0 || tid == 0 || DosGiveSeg(sel, pid, &there) == NO_ERROR) {
             slot->inUse = TRUE;
             result = MAKEP(there, 0);
         }

@@ -146,6 +146,28 @@ void ReleaseSurface(Window& w);
 // Destroys a local window of the calling thread with its descendants.
 bool DestroyLocal(const std::shared_ptr<Window>& w);
 
+// The desktop's text serial: a counter in the runtime directory that every
+// pm process maps. It is raised after a change of a window's text, the end
+// of its default text answers or its destruction is complete at the server,
+// and before the call that made it returns. A walk that finds it where it
+// was before its snapshot was read knows the texts it read are current.
+// False when there is none to read (a process without a runtime directory).
+bool ReadTextSerial(uint64_t& value);
+void RaiseTextSerial();
+
+// The text of a window of another process from the open walk's snapshot,
+// when that is provably its procedure's answer now: its procedure answers
+// the default way, no text changed on the desktop since, and its process
+// still runs.
+bool SnapshotDefaultText(Xid id, std::string& text);
+
+// True when the process has ended (also when it is a zombie).
+bool ProcessEnded(PID pid);
+
+// True for the procedures whose answer to WM_QUERYWINDOWPARAMS is the
+// window's own text (WinDefWindowProc's), the same in every process.
+bool AnswersTextByDefault(PFNWP proc);
+
 // Texts of local windows and the answer to a text query.
 void AnswerTextQuery(const std::string& text, WNDPARAMS* wp);
 // The text a WM_SETWINDOWPARAMS carries (cut to cchText with WPM_CCHTEXT);

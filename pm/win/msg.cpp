@@ -99,6 +99,38 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
     }
 }
 
+// The text of a pm window of another process whose procedure answers text
+// queries the default way: from an open walk's snapshot while that is
+// provably current, else the text property, read with the state under a
+// server grab so that both are of one moment. False when the window's
+// procedure must be asked (or the window is gone: the send tells).
+bool DefaultTextOf(HWND hwnd, std::string& text) {
+    if (SnapshotDefaultText(hwnd, text))
+        return true;
+    SharedState st;
+    // An open walk's snapshot spares the read for windows that surely
+    // need their procedure; one it shows with the flag is read afresh.
+    if (const x11::WindowData* sd = SnapshotFind(hwnd))
+        if (UnpackState(sd->pmState, st, nullptr) && !(st.flags & kStateDefaultText))
+            return false;
+    x11::Lease c;
+    if (!c)
+        return false;
+    x11::WindowData d;
+    d.id = hwnd;
+    c->GrabServer();
+    c->QueryOne(d, x11::WantPm | x11::WantPmText);
+    c->UngrabServer();
+    c->Flush();
+    if (!UnpackState(d.pmState, st, nullptr) || !(st.flags & kStateDefaultText))
+        return false;
+    // The server takes a while to drop the windows of a process that ended.
+    if (ProcessEnded(PID(st.pid)))
+        return false;
+    text = std::move(d.pmText);
+    return true;
+}
+
 // A record or text that a message carries in mp2 (the menu messages): it
 // travels with the message to another process, and an answer comes back.
 struct Mp2Record {
@@ -190,6 +222,13 @@ MRESULT SendAny(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, size_t recordSize)
         }
         if (pid == PID(getpid()))
             return nullptr; // one of ours that is gone
+        if (msg == WM_QUERYWINDOWPARAMS && mp1) {
+            std::string text;
+            if (DefaultTextOf(hwnd, text)) {
+                AnswerTextQuery(text, static_cast<WNDPARAMS*>(mp1));
+                return MRFROMSHORT(TRUE);
+            }
+        }
         bool ok = false;
         MRESULT r;
         // Records the receiver cannot reach through a given segment are

@@ -25,6 +25,7 @@ RECTL WholeOf(const Window& w) {
 void AddInvalid(const std::shared_ptr<Window>& w, const RECTL& r) {
     if (r.xRight <= r.xLeft || r.yTop <= r.yBottom)
         return;
+    bool disabled;
     {
         std::lock_guard<std::mutex> g(RegistryMutex());
         if (w->invalid) {
@@ -33,13 +34,17 @@ void AddInvalid(const std::shared_ptr<Window>& w, const RECTL& r) {
             w->invalidRect = r;
             w->invalid = true;
         }
+        disabled = w->updateDisabled;
     }
     if (w->queue) {
         {
             std::lock_guard<std::mutex> g(w->queue->m);
             w->queue->dirty.insert(w->hwnd);
         }
-        w->queue->Wake();
+        // A window with its updates off paints nothing until they are
+        // turned on again, which invalidates it and wakes the queue then.
+        if (!disabled)
+            w->queue->Wake();
     }
 }
 

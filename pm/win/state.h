@@ -15,6 +15,10 @@ enum StateFlags : uint32_t {
     kStateZeroCx = 2, // the X window is 1 wide, the pm window 0
     kStateZeroCy = 4,
     kStateFrame = 8, // the class has the frame words
+    // The window's procedure answers WM_QUERYWINDOWPARAMS from the window's
+    // text, which is the text property: other processes may read that
+    // instead of asking. Cleared before another procedure takes over.
+    kStateDefaultText = 16,
 };
 
 struct SharedState {

@@ -6,6 +6,9 @@
 #include "win/queue.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace pm::win {
@@ -16,6 +19,19 @@ struct Snapshot {
     Xid root = 0;
     int rootHeight = 0;
     std::unordered_map<Xid, x11::WindowData> data;
+    bool serialKnown = false;
+    uint64_t textSerial = 0; // read before the tree was
+    // Processes whose windows' texts were answered, with a pidfd that turns
+    // readable when the process ends (-1: not to be had).
+    std::unordered_map<PID, int> processes;
+    Snapshot() = default;
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    ~Snapshot() {
+        for (auto& [pid, fd] : processes)
+            if (fd >= 0)
+                close(fd);
+    }
 };
 
 struct Enumeration {
@@ -28,31 +44,61 @@ thread_local std::unique_ptr<Snapshot> snapshot;
 thread_local std::vector<Enumeration> enumerations;
 thread_local HENUM nextEnum = 1;
 
-constexpr unsigned kFull =
-    x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm | x11::WantForeign;
+// What every window of a snapshot is asked for. Windows that turn out to
+// carry no pm state are then asked which foreign properties (WM_CLASS,
+// names, hints, protocols, _NET_WM_PID) they have, and then for those;
+// pm windows for their text property: pm windows are described by their
+// state and text, and most foreign windows have few of those properties.
+constexpr unsigned kStructure = x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm;
 
-// Reads the tree below `top` level by level into the snapshot.
+bool HasPmState(const x11::WindowData& d) {
+    SharedState st;
+    return UnpackState(d.pmState, st, nullptr);
+}
+
+// Reads the tree below `top` level by level into the snapshot. The later
+// questions about the foreign windows of one level travel in the batches
+// of the next levels, so a tree of n levels costs n + 2 waits.
 void BuildSnapshot(x11::Connection* c, Xid top) {
     snapshot = std::make_unique<Snapshot>();
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
-    x11::WindowData& t = snapshot->data[top];
-    t.id = top;
-    c->QueryOne(t, kFull);
-    std::vector<Xid> level = t.children;
-    while (!level.empty()) {
-        std::vector<x11::WindowData*> batch;
-        batch.reserve(level.size());
+    snapshot->serialKnown = ReadTextSerial(snapshot->textSerial);
+    std::vector<Xid> level{top};
+    std::vector<x11::WindowData*> listed, unlisted, pm, current;
+    std::vector<x11::Connection::Ask> asks;
+    while (!level.empty() || !unlisted.empty() || !listed.empty() || !pm.empty()) {
+        asks.clear();
+        current.clear();
+        for (x11::WindowData* d : listed)
+            asks.push_back({d, x11::WantForeign});
+        for (x11::WindowData* d : unlisted)
+            asks.push_back({d, x11::WantForeignList});
+        for (x11::WindowData* d : pm)
+            asks.push_back({d, x11::WantPmText});
+        pm.clear();
         for (Xid id : level) {
             x11::WindowData& d = snapshot->data[id];
             d.id = id;
-            batch.push_back(&d);
+            current.push_back(&d);
+            asks.push_back({&d, kStructure});
         }
-        c->Query(batch, kFull);
-        std::vector<Xid> nextLevel;
-        for (x11::WindowData* d : batch)
+        c->Query(asks);
+        listed.clear();
+        for (x11::WindowData* d : unlisted)
             if (d->exists)
-                nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
+                listed.push_back(d);
+        unlisted.clear();
+        std::vector<Xid> nextLevel;
+        for (x11::WindowData* d : current) {
+            if (!d->exists)
+                continue;
+            nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
+            if (!HasPmState(*d))
+                unlisted.push_back(d);
+            else
+                pm.push_back(d);
+        }
         level.swap(nextLevel);
     }
 }
@@ -125,6 +171,41 @@ const x11::WindowData* SnapshotFind(Xid id) {
         return nullptr;
     auto it = snapshot->data.find(id);
     return it == snapshot->data.end() || !it->second.exists ? nullptr : &it->second;
+}
+
+bool ProcessEnded(PID pid) {
+    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd p{fd, POLLIN, 0};
+    bool ended = poll(&p, 1, 0) != 0;
+    close(fd);
+    return ended;
+}
+
+bool SnapshotDefaultText(Xid id, std::string& text) {
+    const x11::WindowData* d = SnapshotFind(id);
+    SharedState st;
+    if (!d || !(d->have & x11::WantPmText) || !UnpackState(d->pmState, st, nullptr) ||
+        !(st.flags & kStateDefaultText) || !snapshot->serialKnown)
+        return false;
+    uint64_t now = 0;
+    if (!ReadTextSerial(now) || now != snapshot->textSerial)
+        return false;
+    // A process that ended took its windows with it, whatever it did not
+    // destroy itself.
+    auto it = snapshot->processes.find(PID(st.pid));
+    if (it == snapshot->processes.end())
+        it =
+            snapshot->processes.emplace(PID(st.pid), int(syscall(SYS_pidfd_open, pid_t(st.pid), 0)))
+                .first;
+    if (it->second < 0)
+        return false;
+    pollfd p{it->second, POLLIN, 0};
+    if (poll(&p, 1, 0) != 0)
+        return false;
+    text = d->pmText;
+    return true;
 }
 
 void SnapshotForget(Xid id) {

@@ -1,12 +1,16 @@
 // Classes, creating and destroying windows, window words and texts.
 #include "controls/builtin.h"
 #include "kernel/apiscope.h"
+#include "kernel/settings.h"
 #include "win/input.h"
 #include "win/queue.h"
 
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pm::win {
@@ -168,6 +172,7 @@ void PublishText(const std::shared_ptr<Window>& w) {
                        uint32_t(text.size()));
     }
     c->Sync();
+    RaiseTextSerial();
 }
 
 bool DestroyLocal(const std::shared_ptr<Window>& w) {
@@ -204,8 +209,9 @@ bool DestroyLocal(const std::shared_ptr<Window>& w) {
         x11::Lease c;
         if (c) {
             c->DestroyWindow(w->hwnd);
-            c->Flush();
+            c->Sync();
         }
+        RaiseTextSerial(); // walks read their texts afresh
     }
     for (auto& x : gone) {
         ForgetFocus(x->hwnd);
@@ -218,6 +224,75 @@ bool DestroyLocal(const std::shared_ptr<Window>& w) {
         }
     }
     return true;
+}
+
+namespace {
+
+// The text serial of the runtime directory, mapped once per directory
+// (the directory follows the environment, as every runtime file does).
+struct SerialMap {
+    std::mutex m;
+    std::string dir;
+    std::atomic<uint64_t>* p = nullptr;
+};
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
+
+std::atomic<uint64_t>* MapSerial(SerialMap& s) {
+    std::string dir = settings::RuntimeDir();
+    if (s.p && dir == s.dir)
+        return s.p;
+    if (s.p)
+        munmap(s.p, sizeof *s.p);
+    s.p = nullptr;
+    s.dir = dir;
+    if (dir.empty() || !settings::MakeDirs(dir))
+        return nullptr;
+    int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    void* p = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && (st.st_size >= 8 || ftruncate(fd, 8) == 0))
+        p = mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    s.p = p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(p);
+    return s.p;
+}
+
+SerialMap& Serial() {
+    static SerialMap* s = new SerialMap; // used until the very end
+    return *s;
+}
+
+} // namespace
+
+bool ReadTextSerial(uint64_t& value) {
+    SerialMap& s = Serial();
+    std::lock_guard<std::mutex> g(s.m);
+    std::atomic<uint64_t>* p = MapSerial(s);
+    if (!p)
+        return false;
+    value = p->load(std::memory_order_acquire);
+    return true;
+}
+
+void RaiseTextSerial() {
+    SerialMap& s = Serial();
+    std::lock_guard<std::mutex> g(s.m);
+    if (std::atomic<uint64_t>* p = MapSerial(s))
+        p->fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool AnswersTextByDefault(PFNWP proc) {
+    if (proc == WinDefWindowProc)
+        return true;
+    // The preregistered procedures that leave text queries to
+    // WinDefWindowProc: frame, button, static, title bar, icon title.
+    static const int numbers[] = {1, 3, 5, 9, 32765};
+    for (int n : numbers)
+        if (const controls::Builtin* b = controls::FindBuiltin(n); b && b->proc == proc)
+            return true;
+    return false;
 }
 
 // Copies a text for WM_QUERYWINDOWPARAMS: at most cchText characters and a NUL.
@@ -333,7 +408,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         w->st.tid = uint32_t(q->tid);
         w->st.flags =
             (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
-            (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) | (cls->frame ? uint32_t(kStateFrame) : 0u);
+            (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) | (cls->frame ? uint32_t(kStateFrame) : 0u) |
+            (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u);
         w->st.style = flStyle & ~WS_VISIBLE;
         w->st.id = id;
         w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
@@ -437,9 +513,27 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w || !pfnwp)
         return nullptr;
-    std::lock_guard<std::mutex> g(RegistryMutex());
-    PFNWP old = w->proc;
-    w->proc = pfnwp;
+    bool byDefault = AnswersTextByDefault(pfnwp);
+    bool flagged;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        flagged = (w->st.flags & kStateDefaultText) != 0;
+    }
+    // While the flag is on, other processes answer text queries of the
+    // window from its text property: it goes off before a procedure of
+    // another kind takes over, and on only after one of the default kind has.
+    if (flagged && !byDefault) {
+        UpdateSharedState(hwnd, [](SharedState& s) { s.flags &= ~uint32_t(kStateDefaultText); });
+        RaiseTextSerial();
+    }
+    PFNWP old;
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        old = w->proc;
+        w->proc = pfnwp;
+    }
+    if (!flagged && byDefault)
+        UpdateSharedState(hwnd, [](SharedState& s) { s.flags |= uint32_t(kStateDefaultText); });
     return old;
 }
 

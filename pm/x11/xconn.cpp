@@ -297,8 +297,15 @@ struct Cookies {
     xcb_query_tree_cookie_t tree{};
     xcb_get_window_attributes_cookie_t attrs{};
     xcb_get_geometry_cookie_t geom{};
+    xcb_list_properties_cookie_t list{};
+    unsigned foreignAsked = 0; // bits of the foreign properties asked for
     xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{}, pid{};
 };
+
+// The foreign properties in the order of their bits in foreignProps.
+constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,   Atom::WmName,
+                                  Atom::WmNormalHints, Atom::WmProtocols, Atom::NetWmPid};
+constexpr unsigned kAllForeign = (1u << std::size(kForeignProps)) - 1;
 
 xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t len = 1 << 16) {
     return xcb_get_property(c, 0, w, AtomValue(a), XCB_GET_PROPERTY_TYPE_ANY, 0, len);
@@ -318,10 +325,19 @@ std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* pr
 } // namespace
 
 void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
+    std::vector<Ask> asks;
+    asks.reserve(windows.size());
+    for (WindowData* w : windows)
+        asks.push_back({w, want});
+    Query(asks);
+}
+
+void Connection::Query(const std::vector<Ask>& asks) {
     xcb_connection_t* c = impl_->c;
-    std::vector<Cookies> cookies(windows.size());
-    for (size_t i = 0; i < windows.size(); ++i) {
-        Xid w = windows[i]->id;
+    std::vector<Cookies> cookies(asks.size());
+    for (size_t i = 0; i < asks.size(); ++i) {
+        Xid w = asks[i].window->id;
+        unsigned want = asks[i].want;
         Cookies& k = cookies[i];
         if (want & WantTree)
             k.tree = xcb_query_tree(c, w);
@@ -333,17 +349,22 @@ void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
             k.pm = AskProp(c, w, Atom::PmState);
         if (want & WantPmText)
             k.pmText = AskProp(c, w, Atom::PmText);
+        if (want & WantForeignList)
+            k.list = xcb_list_properties(c, w);
         if (want & WantForeign) {
-            k.cls = AskProp(c, w, Atom::WmClass);
-            k.netName = AskProp(c, w, Atom::NetWmName);
-            k.name = AskProp(c, w, Atom::WmName);
-            k.hints = AskProp(c, w, Atom::WmNormalHints);
-            k.protocols = AskProp(c, w, Atom::WmProtocols);
-            k.pid = AskProp(c, w, Atom::NetWmPid);
+            const WindowData& d = *asks[i].window;
+            // Only those the window has, when that is known.
+            k.foreignAsked = (d.have & WantForeignList) ? d.foreignProps : kAllForeign;
+            xcb_get_property_cookie_t* slots[] = {&k.cls,   &k.netName,   &k.name,
+                                                  &k.hints, &k.protocols, &k.pid};
+            for (size_t b = 0; b < std::size(kForeignProps); ++b)
+                if (k.foreignAsked & (1u << b))
+                    *slots[b] = AskProp(c, w, kForeignProps[b]);
         }
     }
-    for (size_t i = 0; i < windows.size(); ++i) {
-        WindowData& d = *windows[i];
+    for (size_t i = 0; i < asks.size(); ++i) {
+        WindowData& d = *asks[i].window;
+        unsigned want = asks[i].want;
         Cookies& k = cookies[i];
         bool exists = true;
         xcb_generic_error_t* err = nullptr;
@@ -391,8 +412,32 @@ void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
             d.pmState = TakeProp(c, k.pm);
         if (want & WantPmText)
             d.pmText = TakeProp(c, k.pmText);
+        if (want & WantForeignList) {
+            Reply<xcb_list_properties_reply_t> r{xcb_list_properties_reply(c, k.list, &err)};
+            free(err);
+            err = nullptr;
+            d.foreignProps = 0;
+            if (r) {
+                const xcb_atom_t* atoms = xcb_list_properties_atoms(r.p);
+                int n = xcb_list_properties_atoms_length(r.p);
+                for (int a = 0; a < n; ++a)
+                    for (size_t b = 0; b < std::size(kForeignProps); ++b)
+                        if (atoms[a] == AtomValue(kForeignProps[b]))
+                            d.foreignProps |= 1u << b;
+            } else {
+                exists = false;
+            }
+        }
         if (want & WantForeign) {
-            std::string cls = TakeProp(c, k.cls);
+            // A property not asked for is one the window does not have.
+            auto take = [&](int bit, xcb_get_property_cookie_t ck, bool* present = nullptr) {
+                if (k.foreignAsked & (1u << bit))
+                    return TakeProp(c, ck, present);
+                if (present)
+                    *present = false;
+                return std::string();
+            };
+            std::string cls = take(0, k.cls);
             size_t nul = cls.find('\0');
             if (nul != std::string::npos) {
                 std::string rest = cls.substr(nul + 1);
@@ -401,10 +446,10 @@ void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
                 d.wmClass.clear();
             }
             bool haveNet = false;
-            std::string net = TakeProp(c, k.netName, &haveNet);
-            std::string name = TakeProp(c, k.name);
+            std::string net = take(1, k.netName, &haveNet);
+            std::string name = take(2, k.name);
             d.name = haveNet ? net : name;
-            std::string hints = TakeProp(c, k.hints);
+            std::string hints = take(3, k.hints);
             d.sizeFixed = false;
             if (hints.size() >= 9 * 4) {
                 uint32_t v[9];
@@ -413,7 +458,7 @@ void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
                 d.sizeFixed =
                     (v[0] & pMinSize) && (v[0] & pMaxSize) && v[5] == v[7] && v[6] == v[8];
             }
-            std::string prot = TakeProp(c, k.protocols);
+            std::string prot = take(4, k.protocols);
             d.deleteProtocol = false;
             for (size_t o = 0; o + 4 <= prot.size(); o += 4) {
                 uint32_t a;
@@ -421,7 +466,7 @@ void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
                 if (a == AtomValue(Atom::WmDeleteWindow))
                     d.deleteProtocol = true;
             }
-            std::string pid = TakeProp(c, k.pid);
+            std::string pid = take(5, k.pid);
             d.netPid = 0;
             if (pid.size() >= 4)
                 memcpy(&d.netPid, pid.data(), 4);

@@ -122,6 +122,9 @@ enum Want : unsigned {
     WantPm = 8,       // the shared state property of pm windows
     WantForeign = 16, // WM_CLASS, names, size hints, protocols, _NET_WM_PID
     WantPmText = 32,  // the text property of pm windows
+    // Which of the WantForeign properties the window has: a later
+    // WantForeign asks only for those.
+    WantForeignList = 64,
 };
 
 struct WindowData {
@@ -138,7 +141,8 @@ struct WindowData {
     bool sizeFixed = false;
     bool deleteProtocol = false;
     uint32_t netPid = 0;
-    unsigned have = 0; // the Want bits filled
+    unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
+    unsigned have = 0;         // the Want bits filled
 };
 
 enum class Stack { Above, Below };
@@ -183,6 +187,12 @@ class Connection {
 
     // Fills every entry, sending all requests before collecting any reply.
     void Query(std::vector<WindowData*>& windows, unsigned want);
+    // The same with a want of its own for each window.
+    struct Ask {
+        WindowData* window;
+        unsigned want;
+    };
+    void Query(const std::vector<Ask>& asks);
     bool QueryOne(WindowData& w, unsigned want);
 
     // Process id of the client that made the window (X-Resource), 0 if unknown.

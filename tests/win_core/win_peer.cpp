@@ -8,11 +8,16 @@
 //   word H INDEX        -> "word V" (WinQueryWindowUShort)
 //   log H               -> "log M1 M2 ..." (messages H received)
 //   ping                -> "pong"
+//   settext H TEXT      WinSetWindowText (TEXT - for none) -> "ok"
+//   subclass H          H's text queries are answered "sub:" and its text -> "ok"
+//   unsubclass H        back to the procedure before -> "ok"
+//   destroy H           -> "ok" or "failed"
 // Messages: WM_USER+1 returns mp1 + 1; WM_USER+2 sends WM_USER+1 with 41 to
 // the window mp1 and returns the answer.
 #include "peer.h"
 #include "pm/pm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +48,31 @@ MRESULT PeerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CLOSE: return 0; // stays
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+std::map<HWND, PFNWP> beforeSubclass;
+
+MRESULT SubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    logs[hwnd].push_back(msg);
+    PFNWP before = beforeSubclass[hwnd];
+    if (msg == WM_QUERYWINDOWPARAMS) {
+        auto* wp = static_cast<WNDPARAMS*>(mp1);
+        char own[200] = "";
+        WNDPARAMS q{};
+        q.fsStatus = WPM_TEXT;
+        q.cchText = sizeof own - 1;
+        q.pszText = own;
+        before(hwnd, WM_QUERYWINDOWPARAMS, &q, nullptr);
+        std::string text = std::string("sub:") + own;
+        if (wp && (wp->fsStatus & WPM_TEXT) && wp->pszText) {
+            size_t n = std::min<size_t>(text.size(), wp->cchText);
+            memcpy(wp->pszText, text.data(), n);
+            wp->pszText[n] = '\0';
+            wp->cchText = USHORT(n);
+        }
+        return MRFROMSHORT(TRUE);
+    }
+    return before(hwnd, msg, mp1, mp2);
 }
 
 void Answer(const std::string& s) {
@@ -105,6 +135,26 @@ void Run(const std::string& line) {
         for (ULONG m : logs[HWND(h)])
             s += " " + std::to_string(m);
         Answer(s);
+    } else if (cmd == "settext") {
+        unsigned long h;
+        std::string text;
+        in >> std::hex >> h >> text;
+        if (text == "-")
+            text.clear();
+        Answer(WinSetWindowText(HWND(h), text.c_str()) ? "ok" : "failed");
+    } else if (cmd == "subclass") {
+        unsigned long h;
+        in >> std::hex >> h;
+        beforeSubclass[HWND(h)] = WinSubclassWindow(HWND(h), SubclassProc);
+        Answer(beforeSubclass[HWND(h)] ? "ok" : "failed");
+    } else if (cmd == "unsubclass") {
+        unsigned long h;
+        in >> std::hex >> h;
+        Answer(WinSubclassWindow(HWND(h), beforeSubclass[HWND(h)]) ? "ok" : "failed");
+    } else if (cmd == "destroy") {
+        unsigned long h;
+        in >> std::hex >> h;
+        Answer(WinDestroyWindow(HWND(h)) ? "ok" : "failed");
     } else if (cmd == "ping") {
         Answer("pong");
     } else {
@@ -120,6 +170,7 @@ int main() {
     if (!hmq)
         return 1;
     WinRegisterClass(hab, "Peer", PeerProc, 0, 4);
+    WinRegisterClass(hab, "Plain", WinDefWindowProc, 0, 4);
     pmtest::RunPeerLoop(hab, hmq, Run);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
