@@ -46,24 +46,9 @@ TEST_F(Clipboard, TextCopiedInAFieldReachesAnotherClient) {
 }
 
 // A field in another pm process.
-class FieldPeer {
+class FieldPeer : public LinePeer {
   public:
-    bool Start() {
-        Process::Options o;
-        o.captureOutput = true;
-        o.pipeInput = true;
-        if (!p.Start({TestBinPath("ctl_entry_peer")}, o))
-            return false;
-        std::string line;
-        return p.ReadLine(line, 10s) && line == "ready";
-    }
-    std::string Ask(const std::string& cmd) {
-        if (!p.Write(cmd + "\n"))
-            return {};
-        std::string line;
-        return p.ReadLine(line, 10s) ? line : std::string();
-    }
-    Process p;
+    FieldPeer() : LinePeer("ctl_entry_peer") {}
 };
 
 TEST_F(Clipboard, CopyInOneProcessPasteInAnother) {

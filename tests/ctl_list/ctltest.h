@@ -143,24 +143,9 @@ class CtlTest : public InputTest {
     HWND host = 0;
 };
 
-class CtlPeer {
+class CtlPeer : public LinePeer {
   public:
-    bool Start() {
-        Process::Options o;
-        o.captureOutput = true;
-        o.pipeInput = true;
-        if (!p.Start({TestBinPath("ctl_list_peer")}, o))
-            return false;
-        std::string line;
-        return p.ReadLine(line, 10s) && line == "ready";
-    }
-    std::string Ask(const std::string& cmd) {
-        if (!p.Write(cmd + "\n"))
-            return {};
-        std::string line;
-        return p.ReadLine(line, 10s) ? line : std::string();
-    }
-    Process p;
+    CtlPeer() : LinePeer("ctl_list_peer") {}
 };
 
 } // namespace ctltest

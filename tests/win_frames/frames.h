@@ -90,23 +90,9 @@ class FrameTest : public WinTest {
 };
 
 // A pm process of its own (frames_peer).
-class FramePeer {
+class FramePeer : public LinePeer {
   public:
-    bool Start() {
-        Process::Options o;
-        o.captureOutput = true;
-        o.pipeInput = true;
-        if (!p.Start({TestBinPath("frames_peer")}, o))
-            return false;
-        std::string line;
-        return p.ReadLine(line, 10s) && line == "ready";
-    }
-    std::string Ask(const std::string& cmd) {
-        if (!p.Write(cmd + "\n"))
-            return {};
-        std::string line;
-        return p.ReadLine(line, 10s) ? line : std::string();
-    }
+    FramePeer() : LinePeer("frames_peer") {}
     HWND Std(ULONG fcf, const std::string& title, int x, int y, int cx, int cy) {
         std::string a =
             Ask("std " + Hex(fcf) + " " + title + " " + std::to_string(x) + " " +
@@ -114,7 +100,6 @@ class FramePeer {
         unsigned long h = 0;
         return sscanf(a.c_str(), "hwnd %lx", &h) == 1 ? HWND(h) : 0;
     }
-    Process p;
 };
 
 constexpr ULONG kStd = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SIZEBORDER;

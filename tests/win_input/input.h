@@ -73,24 +73,9 @@ class InputTest : public WinTest {
     }
 };
 
-class InPeer {
+class InPeer : public LinePeer {
   public:
-    bool Start() {
-        Process::Options o;
-        o.captureOutput = true;
-        o.pipeInput = true;
-        if (!p.Start({TestBinPath("input_peer")}, o))
-            return false;
-        std::string line;
-        return p.ReadLine(line, 10s) && line == "ready";
-    }
-    std::string Ask(const std::string& cmd) {
-        if (!p.Write(cmd + "\n"))
-            return {};
-        std::string line;
-        return p.ReadLine(line, 10s) ? line : std::string();
-    }
-    Process p;
+    InPeer() : LinePeer("input_peer") {}
 };
 
 } // namespace inputtest

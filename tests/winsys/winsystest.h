@@ -59,23 +59,9 @@ inline void ResetGiveableBuffers() {
 }
 
 // A pm process of its own (winsys_peer).
-class WsPeer {
+class WsPeer : public LinePeer {
   public:
-    bool Start() {
-        Process::Options o;
-        o.captureOutput = true;
-        o.pipeInput = true;
-        if (!p.Start({TestBinPath("winsys_peer")}, o))
-            return false;
-        std::string line;
-        return p.ReadLine(line, 10s) && line == "ready";
-    }
-    std::string Ask(const std::string& cmd) {
-        if (!p.Write(cmd + "\n"))
-            return {};
-        std::string line;
-        return p.ReadLine(line, 10s) ? line : std::string();
-    }
+    WsPeer() : LinePeer("winsys_peer") {}
     HWND AskHwnd(const std::string& cmd) {
         unsigned long h = 0;
         return sscanf(Ask(cmd).c_str(), "hwnd %lx", &h) == 1 ? HWND(h) : 0;
@@ -85,7 +71,6 @@ class WsPeer {
         return AskHwnd("window " + Hex(parent) + " " + std::to_string(id) + " " + text);
     }
     PID Pid() { return PID(p.Pid()); }
-    Process p;
 };
 
 class WinsysTest : public WinTest {
