@@ -14,6 +14,17 @@ namespace pm::x11 {
 
 namespace {
 
+// Key, button and motion events share these fields.
+template <typename DeviceEvent> void FromDeviceEvent(const DeviceEvent& d, Event& e) {
+    e.window = d.event;
+    e.state = d.state;
+    e.time = d.time;
+    e.x = d.event_x;
+    e.y = d.event_y;
+    e.rootX = d.root_x;
+    e.rootY = d.root_y;
+}
+
 template <typename T> struct Reply {
     T* p = nullptr;
     ~Reply() { free(p); }
@@ -177,40 +188,22 @@ bool TranslateInput(Connection::Impl& im, xcb_generic_event_t* ev, Event& e) {
                 return false;
         }
         e.kind = type == XCB_KEY_PRESS ? Event::KeyDown : Event::KeyUp;
-        e.window = k->event;
         e.detail = k->detail;
-        e.state = k->state;
-        e.time = k->time;
-        e.x = k->event_x;
-        e.y = k->event_y;
-        e.rootX = k->root_x;
-        e.rootY = k->root_y;
+        FromDeviceEvent(*k, e);
         return true;
     }
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
         auto* b = reinterpret_cast<xcb_button_press_event_t*>(ev);
         e.kind = type == XCB_BUTTON_PRESS ? Event::ButtonDown : Event::ButtonUp;
-        e.window = b->event;
         e.detail = b->detail;
-        e.state = b->state;
-        e.time = b->time;
-        e.x = b->event_x;
-        e.y = b->event_y;
-        e.rootX = b->root_x;
-        e.rootY = b->root_y;
+        FromDeviceEvent(*b, e);
         return true;
     }
     case XCB_MOTION_NOTIFY: {
         auto* m = reinterpret_cast<xcb_motion_notify_event_t*>(ev);
         e.kind = Event::Motion;
-        e.window = m->event;
-        e.state = m->state;
-        e.time = m->time;
-        e.x = m->event_x;
-        e.y = m->event_y;
-        e.rootX = m->root_x;
-        e.rootY = m->root_y;
+        FromDeviceEvent(*m, e);
         return true;
     }
     case XCB_FOCUS_IN:
