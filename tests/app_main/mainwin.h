@@ -6,6 +6,7 @@
 
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "wininfo.h"
 
 #include <cstdio>
 #include <memory>
@@ -25,18 +26,6 @@ struct Entry {
 inline std::string HandleText(HWND hwnd) {
     char buf[32];
     snprintf(buf, sizeof buf, " [0x%04X:%04X]", unsigned(HIUSHORT(hwnd)), unsigned(LOUSHORT(hwnd)));
-    return buf;
-}
-
-inline std::string TextOf(HWND hwnd) {
-    char buf[256] = "";
-    WinQueryWindowText(hwnd, sizeof buf, buf);
-    return buf;
-}
-
-inline std::string ClassOf(HWND hwnd) {
-    char buf[100] = "";
-    WinQueryClassName(hwnd, sizeof buf, buf);
     return buf;
 }
 

@@ -3,6 +3,7 @@
 // controls, and the focus they never take.
 #include "ctltest.h"
 #include "resources.h"
+#include "testicon.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,23 +12,8 @@ using namespace ctltest;
 
 namespace {
 
-struct IconBytes {
-    unsigned char b[CB_POINTERRESOURCE];
-};
-IconBytes MakeIcon() {
-    IconBytes p{};
-    for (int r = 0; r < 32; ++r) {
-        const bool upper = r >= 16; // the resource's first row is the bottom one
-        const unsigned char andRow[4] = {0xFF, 0xFF, 0x00, 0x00};
-        const unsigned char white = upper ? 0xFF : 0x00;
-        const unsigned char xorRow[4] = {0x00, 0xFF, white, white};
-        for (int b = 0; b < 4; ++b) {
-            p.b[4 + r * 4 + b] = andRow[b];
-            p.b[4 + 128 + r * 4 + b] = xorRow[b];
-        }
-    }
-    return p;
-}
+using pmtest::IconBytes;
+using pmtest::MakeIcon;
 
 void Put16(std::string& s, unsigned v) {
     s += char(v & 0xFF);

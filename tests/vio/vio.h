@@ -5,6 +5,7 @@
 
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "wininfo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,24 +16,6 @@
 namespace viotest {
 
 using namespace pmtest;
-
-inline std::string ClassOf(HWND h) {
-    char b[64] = {};
-    WinQueryClassName(h, sizeof b, b);
-    return b;
-}
-
-inline std::string TextOf(HWND h) {
-    char b[256] = {};
-    WinQueryWindowText(h, sizeof b, b);
-    return b;
-}
-
-inline SWP PosOf(HWND h) {
-    SWP s{};
-    WinQueryWindowPos(h, &s);
-    return s;
-}
 
 inline bool Xdo(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");

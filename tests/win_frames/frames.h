@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../win_core/wintest.h"
+#include "wininfo.h"
 
 #include <cstring>
 #include <set>
@@ -13,24 +14,6 @@
 namespace framestest {
 
 using namespace wintest;
-
-inline std::string ClassOf(HWND h) {
-    char b[64] = {};
-    WinQueryClassName(h, sizeof b, b);
-    return b;
-}
-
-inline std::string TextOf(HWND h) {
-    char b[256] = {};
-    WinQueryWindowText(h, sizeof b, b);
-    return b;
-}
-
-inline SWP PosOf(HWND h) {
-    SWP s{};
-    WinQueryWindowPos(h, &s);
-    return s;
-}
 
 inline std::vector<int> Rect4(const SWP& s) {
     return {s.x, s.y, s.cx, s.cy};

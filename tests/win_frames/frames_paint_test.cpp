@@ -2,35 +2,17 @@
 // title colours, following a change of the system colours; the window
 // manager's close request.
 #include "frames.h"
+#include "testicon.h"
 
+#include "xpixel.h"
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 using namespace framestest;
 
 namespace {
 
-// A root pixel as 0x00RRGGBB, read by a client of our own.
-bool RootPixel(int x, int y, uint32_t& rgb) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return false;
-    }
-    xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_get_image_reply_t* r = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, int16_t(x), int16_t(y), 1, 1, ~0u),
-        nullptr);
-    bool ok = r && xcb_get_image_data_length(r) >= 4 && r->depth == 24;
-    if (ok) {
-        memcpy(&rgb, xcb_get_image_data(r), 4);
-        rgb &= 0xFFFFFF;
-    }
-    free(r);
-    xcb_disconnect(c);
-    return ok;
-}
+using pmtest::RootPixel;
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* r =
@@ -62,23 +44,8 @@ bool SendDeleteWindow(HWND hwnd) {
 
 // An icon with four zones, columns from the left: 0-7 leave the screen,
 // 8-15 invert it, 16-31 are white in the upper half and black below.
-struct IconBytes {
-    unsigned char b[CB_POINTERRESOURCE];
-};
-IconBytes MakeIcon() {
-    IconBytes p{};
-    for (int r = 0; r < 32; ++r) {
-        const bool upper = r >= 16; // the resource's first row is the bottom one
-        const unsigned char andRow[4] = {0xFF, 0xFF, 0x00, 0x00};
-        const unsigned char white = upper ? 0xFF : 0x00;
-        const unsigned char xorRow[4] = {0x00, 0xFF, white, white};
-        for (int b = 0; b < 4; ++b) {
-            p.b[4 + r * 4 + b] = andRow[b];
-            p.b[4 + 128 + r * 4 + b] = xorRow[b];
-        }
-    }
-    return p;
-}
+using pmtest::IconBytes;
+using pmtest::MakeIcon;
 const IconBytes kIcon = MakeIcon();
 constexpr USHORT kIconId = 21;
 // The action bar of the menu screenshot: a drop-down with a checked item,

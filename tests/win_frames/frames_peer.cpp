@@ -4,6 +4,7 @@
 //   words H X Y CX CY        writes the restore words of H -> "ok"
 //   swp H FS                 WinSetWindowPos(H, 0, 0, 0, 0, 0, FS), FS in hex -> "ok"
 //   ping                     -> "pong"
+#include "peer.h"
 #include "pm/pm.h"
 
 #include <cstdio>
@@ -19,8 +20,7 @@ HAB hab;
 HMQ hmq;
 
 void Answer(const std::string& s) {
-    printf("%s\n", s.c_str());
-    fflush(stdout);
+    pmtest::PeerAnswer(s);
 }
 
 std::string Hex(unsigned long v) {
@@ -79,23 +79,7 @@ int main() {
     if (!hmq)
         return 1;
     WinRegisterClass(hab, "PeerClient", ClientProc, 0, 4);
-    std::thread reader([] {
-        std::string line;
-        while (std::getline(std::cin, line))
-            WinPostQueueMsg(hmq, WM_USER + 100, MPFROMP(new std::string(line)), 0);
-        WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
-    });
-    reader.detach();
-    Answer("ready");
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0)) {
-        if (!q.hwnd && q.msg == WM_USER + 100) {
-            std::unique_ptr<std::string> l(static_cast<std::string*>(q.mp1));
-            Run(*l);
-            continue;
-        }
-        WinDispatchMsg(hab, &q);
-    }
+    pmtest::RunPeerLoop(hab, hmq, Run);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
     return 0;

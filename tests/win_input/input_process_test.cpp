@@ -2,34 +2,15 @@
 // system colours with the root background, and an idle hooked process.
 #include "input.h"
 
+#include "xpixel.h"
 #include <fstream>
 #include <thread>
-#include <xcb/xcb.h>
 
 using namespace inputtest;
 
 namespace {
 
-// A root pixel as 0x00RRGGBB, read by a client of our own.
-bool RootPixel(int x, int y, uint32_t& rgb) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return false;
-    }
-    xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_get_image_reply_t* r = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, int16_t(x), int16_t(y), 1, 1, ~0u),
-        nullptr);
-    bool ok = r && xcb_get_image_data_length(r) >= 4 && r->depth == 24;
-    if (ok) {
-        memcpy(&rgb, xcb_get_image_data(r), 4);
-        rgb &= 0xFFFFFF;
-    }
-    free(r);
-    xcb_disconnect(c);
-    return ok;
-}
+using pmtest::RootPixel;
 
 class TwoProcesses : public InputTest {
   protected:

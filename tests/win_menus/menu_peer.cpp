@@ -5,6 +5,7 @@
 //             SUB holds 121 "Deep ~One"
 //   text ID -> "text T": the item's text, asked in this process
 //   ping   -> "pong"
+#include "peer.h"
 #include "pm/pm.h"
 
 #include <cstdio>
@@ -22,8 +23,7 @@ HMQ hmq;
 HWND menu, sub;
 
 void Answer(const std::string& s) {
-    printf("%s\n", s.c_str());
-    fflush(stdout);
+    pmtest::PeerAnswer(s);
 }
 
 void Add(HWND m, USHORT id, USHORT style, HWND s, const char* text) {
@@ -69,23 +69,7 @@ int main() {
     hmq = WinCreateMsgQueue(hab, 0);
     if (!hmq)
         return 1;
-    std::thread reader([] {
-        std::string line;
-        while (std::getline(std::cin, line))
-            WinPostQueueMsg(hmq, WM_USER + 100, MPFROMP(new std::string(line)), 0);
-        WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
-    });
-    reader.detach();
-    Answer("ready");
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0)) {
-        if (!q.hwnd && q.msg == WM_USER + 100) {
-            std::unique_ptr<std::string> line(static_cast<std::string*>(q.mp1));
-            Run(*line);
-            continue;
-        }
-        WinDispatchMsg(hab, &q);
-    }
+    pmtest::RunPeerLoop(hab, hmq, Run);
     WinDestroyMsgQueue(hmq);
     return 0;
 }
