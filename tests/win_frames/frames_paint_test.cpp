@@ -2,6 +2,7 @@
 // title colours, following a change of the system colours; the window
 // manager's close request.
 #include "frames.h"
+#include "screenshot.h"
 #include "testicon.h"
 
 #include "xpixel.h"
@@ -185,20 +186,9 @@ TEST_F(Paint, AnOpenDropDownOfAFrameIsDrawnAndSkipsItsMenuButton) {
     if (const char* keep = getenv("PM_FRAME_MENU_SCREENSHOT"))
         png = keep;
     std::string xwd = TempDir() + "/screen.xwd";
-    ASSERT_TRUE(PumpUntil([&] {
-        if (RunCommand({"xwd", "-root", "-silent", "-out", xwd}) != 0)
-            return false;
-        std::string colours;
-        std::string cut = "xwdtopnm '" + xwd + "' 2>/dev/null | pamcut " + std::to_string(s.x) +
-                          " " + std::to_string(h - s.y - s.cy) + " " + std::to_string(s.cx) + " " +
-                          std::to_string(s.cy) + " | ppmhist -noheader | wc -l";
-        if (RunCommand({"sh", "-c", cut}, &colours) != 0)
-            return false;
-        return atoi(colours.c_str()) >= 4;
-    }));
-    ASSERT_EQ(
-        RunCommand({"sh", "-c", "xwdtopnm '" + xwd + "' 2>/dev/null | pnmtopng > '" + png + "'"}),
-        0);
+    ASSERT_TRUE(
+        PumpUntil([&] { return ScreenColours(xwd, s.x, h - s.y - s.cy, s.cx, s.cy) >= 4; }));
+    ASSERT_TRUE(SaveScreenPng(xwd, png));
     // The menu button is still chosen by its mnemonic.
     ASSERT_TRUE(Xdo({"key", "l"}));
     EXPECT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(display); }));

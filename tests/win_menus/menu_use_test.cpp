@@ -2,6 +2,7 @@
 // drop-downs opened and chosen with the keyboard and the mouse, and what
 // the owner is told.
 #include "menutest.h"
+#include "screenshot.h"
 
 #include "gpi/look/menu.h"
 
@@ -223,20 +224,10 @@ TEST_F(MenuUse, AnOpenDropDownIsDrawn) {
     // The whole screen once painting has been done.
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(PumpUntil([&] {
-        if (RunCommand({"xwd", "-root", "-silent", "-out", xwd}) != 0)
-            return false;
-        std::string colours;
-        std::string cut = "xwdtopnm '" + xwd + "' 2>/dev/null | pamcut " + std::to_string(s.x) +
-                          " " + std::to_string(h - s.y - s.cy) + " " + std::to_string(s.cx) + " " +
-                          std::to_string(s.cy) + " | ppmhist -noheader | wc -l";
-        if (RunCommand({"sh", "-c", cut}, &colours) != 0)
-            return false;
         // Face, text, highlight, greyed text, lines: many colours, not a blank.
-        return atoi(colours.c_str()) >= 4;
+        return ScreenColours(xwd, s.x, h - s.y - s.cy, s.cx, s.cy) >= 4;
     }));
-    ASSERT_EQ(
-        RunCommand({"sh", "-c", "xwdtopnm '" + xwd + "' 2>/dev/null | pnmtopng > '" + png + "'"}),
-        0);
+    ASSERT_TRUE(SaveScreenPng(xwd, png));
     std::string size;
     ASSERT_EQ(RunCommand({"stat", "-c", "%s", png}, &size), 0);
     EXPECT_GT(atol(size.c_str()), 1000);
