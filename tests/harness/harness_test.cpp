@@ -1,6 +1,7 @@
 // The test support itself: the private X server comes up and takes clients,
 // settings reach child processes, bounded waits give up.
 #include "pmtest.h"
+#include "wm.h"
 
 #include <cstdlib>
 
@@ -40,3 +41,16 @@ TEST_F(HarnessTest, ProcessExitCodeAndLines) {
     EXPECT_EQ(line, "got hello");
     EXPECT_EQ(p.Wait(), 7);
 }
+
+class WindowManagerFixture : public PmXTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WindowManagerFixture, StartsAnnouncedAndStopsGone) {
+    WindowManager wm;
+    ASSERT_TRUE(wm.Start(GetParam()));
+    EXPECT_NE(SupportingWmCheck(), 0u);
+    wm.Stop();
+    EXPECT_EQ(SupportingWmCheck(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Real, WindowManagerFixture, ::testing::ValuesIn(RealWindowManagers()),
+                         WindowManagerName());
