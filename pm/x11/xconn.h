@@ -120,7 +120,7 @@ enum Want : unsigned {
     WantAttrs = 2,    // map state, override-redirect, class
     WantGeom = 4,     // position, size, border
     WantPm = 8,       // the shared state property of pm windows
-    WantForeign = 16, // WM_CLASS, names, size hints, protocols, _NET_WM_PID
+    WantForeign = 16, // WM_CLASS, names, size hints, protocols
     WantPmText = 32,  // the text property of pm windows
     // Which of the WantForeign properties the window has: a later
     // WantForeign asks only for those.
@@ -140,7 +140,6 @@ struct WindowData {
     std::string name;    // _NET_WM_NAME, else WM_NAME
     bool sizeFixed = false;
     bool deleteProtocol = false;
-    uint32_t netPid = 0;
     unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
     unsigned have = 0;         // the Want bits filled
 };
@@ -195,8 +194,12 @@ class Connection {
     void Query(const std::vector<Ask>& asks);
     bool QueryOne(WindowData& w, unsigned want);
 
-    // Process id of the client that made the window (X-Resource), 0 if unknown.
+    // Process id of the client that made the window, as the server knows it
+    // (X-Resource); 0 when it does not. Never from a property.
     uint32_t ClientPid(Xid w);
+    // Asks for the clients of these windows in one batch, so that the
+    // ClientPid calls that follow are answered from the cache.
+    void PrefetchClientPids(const std::vector<Xid>& windows);
     bool WindowManagerRunning();
 
     void GrabServer();
