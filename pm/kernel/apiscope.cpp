@@ -11,13 +11,17 @@ namespace {
 thread_local int apiDepth = 0;
 }
 
-ApiScope::ApiScope() noexcept { ++apiDepth; }
+ApiScope::ApiScope() noexcept {
+    ++apiDepth;
+}
 
 ApiScope::~ApiScope() {
     if (--apiDepth == 0 && detail::suspendPending && detail::onOutermostExit)
         detail::onOutermostExit();
 }
 
-bool ApiScope::Inside() noexcept { return apiDepth > 0; }
+bool ApiScope::Inside() noexcept {
+    return apiDepth > 0;
+}
 
 } // namespace pm

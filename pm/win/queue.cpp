@@ -197,7 +197,10 @@ std::vector<std::shared_ptr<Queue>> AllQueues() {
 }
 
 std::string SocketPathFor(PID pid, TID tid) {
-    return settings::RuntimeDir() + "/q-" + std::to_string(pid) + "-" + std::to_string(tid);
+    std::string run = settings::RuntimeDir();
+    if (run.empty())
+        return {};
+    return run + "/q-" + std::to_string(pid) + "-" + std::to_string(tid);
 }
 
 bool PostInputToQueue(const std::shared_ptr<Queue>& q, const Posted& posted) {
@@ -399,6 +402,12 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) {
         q->tid = Gettid();
         q->maxPosted = cmsg > 0 ? size_t(cmsg) : 0;
         q->socketPath = SocketPathFor(PID(getpid()), TID(q->tid));
+        if (q->socketPath.empty()) {
+            // No private runtime directory (said on stderr): without one no
+            // other process could reach this queue safely.
+            SetError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;

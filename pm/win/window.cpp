@@ -247,7 +247,7 @@ std::atomic<uint64_t>* MapSerial(SerialMap& s) {
     s.dir = dir;
     if (dir.empty() || !settings::MakeDirs(dir))
         return nullptr;
-    int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return nullptr;
     struct stat st {};
