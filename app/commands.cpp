@@ -6,6 +6,8 @@
 #include "app/message.h"
 #include "app/options.h"
 #include "app/winlist.h"
+#include "dialogs/helpboxes.h"
+#include "dialogs/prefboxes.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
@@ -219,6 +221,14 @@ void JumpToNextOfClass(void) {
     WinSetWindowPos(target, HWND_TOP, 0, 0, 0, 0, targetFlags);
 }
 
+// A modal box of the program's own, owned by the main window; the focus
+// goes back to where it was.
+void ModalBox(HWND hwnd, PFNWP proc, USHORT id) {
+    HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+    WinDlgBox(HWND_DESKTOP, hwnd, proc, 0, id, nullptr);
+    WinSetFocus(HWND_DESKTOP, focus);
+}
+
 void ChangeOption(USHORT* field, USHORT value) {
     *field = value;
     ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 0);
@@ -249,9 +259,7 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case 23: ChangeOption(&Options.listMode, command); return 1;
     case 24: ChangeOption(&Options.sortByHandle, Options.sortByHandle ? 0 : 1); return 1;
     case 25: ChangeOption(&Options.excludeIconTitles, Options.excludeIconTitles ? 0 : 1); return 1;
-    case 26:
-        // The About box (STATICBOX, dialog 1) of the help dialogs.
-        return 1;
+    case 26: ModalBox(hwnd, STATICBOX, DLG_ABOUT); return 1;
     case 27:
         // The Save Screen box (SAVESCREENBOX, dialog 10) of the window
         // groups, which disables this item while it is open.
@@ -304,11 +312,11 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
         return 1;
     case 45: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
     case 46: return 1;
-    case 47:
+    case 47: ModalBox(hwnd, SOUNDBOX, DLG_SOUNDOPTIONS); return 1;
     case 48:
-    case 49:
-        // The sound, DeroDize and repositioning preferences.
+        // The DeroDize preferences.
         return 1;
+    case 49: ModalBox(hwnd, REPOSOPTIONSBOX, DLG_REPOSITIONOPTIONS); return 1;
     case 50: ToggleMainWindow(hwnd); return 1;
     case 51: JumpToNextOfClass(); return 1;
     default:

@@ -12,6 +12,11 @@ const PMRESOURCE resourceTable[] = {
     // Dialogs (RT_DIALOG), menus (RT_MENU) and pointers (RT_POINTER) go here.
     {RT_DIALOG, 6, &mainDialogTemplate, sizeof mainDialogTemplate},
     {RT_MENU, 6, mainMenuTemplate, mainMenuTemplateSize},
+    {RT_DIALOG, 1, &aboutDialogTemplate, sizeof aboutDialogTemplate},
+    {RT_DIALOG, 4, &keyHelpDialogTemplate, sizeof keyHelpDialogTemplate},
+    {RT_DIALOG, 9, &repositionDialogTemplate, sizeof repositionDialogTemplate},
+    {RT_DIALOG, 11, &soundDialogTemplate, sizeof soundDialogTemplate},
+    {RT_DIALOG, 14, &parameterHelpDialogTemplate, sizeof parameterHelpDialogTemplate},
     {RT_POINTER, 1, programIconPointer, CB_POINTERRESOURCE},
     {RT_POINTER, 2, exploreIconPointer, CB_POINTERRESOURCE},
     {0, 0, nullptr, 0},
