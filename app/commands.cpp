@@ -8,6 +8,7 @@
 #include "app/winlist.h"
 #include "dialogs/helpboxes.h"
 #include "dialogs/prefboxes.h"
+#include "launcher/launcher.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
@@ -299,10 +300,13 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
         return 1;
     }
     case 40:
-        // The execute box (EXECUTEBOX, dialog 3) of the launcher, guarded by
-        // executeBoxOpen like the help box.
-        if (executeBoxOpen)
+        if (executeBoxOpen) {
             WinAlarm(HWND_DESKTOP, WA_WARNING);
+        } else {
+            executeBoxOpen = 1;
+            ModalBox(hwnd, EXECUTEBOX, DLG_EXECUTE);
+            executeBoxOpen = 0;
+        }
         return 1;
     case 41:
     case 42:

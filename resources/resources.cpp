@@ -13,6 +13,7 @@ const PMRESOURCE resourceTable[] = {
     {RT_DIALOG, 6, &mainDialogTemplate, sizeof mainDialogTemplate},
     {RT_MENU, 6, mainMenuTemplate, mainMenuTemplateSize},
     {RT_DIALOG, 1, &aboutDialogTemplate, sizeof aboutDialogTemplate},
+    {RT_DIALOG, 3, &executeDialogTemplate, sizeof executeDialogTemplate},
     {RT_DIALOG, 4, &keyHelpDialogTemplate, sizeof keyHelpDialogTemplate},
     {RT_DIALOG, 9, &repositionDialogTemplate, sizeof repositionDialogTemplate},
     {RT_DIALOG, 11, &soundDialogTemplate, sizeof soundDialogTemplate},

@@ -32,6 +32,9 @@ extern const DLGTEMPLATE parameterHelpDialogTemplate;
 extern const DLGTEMPLATE repositionDialogTemplate;
 extern const DLGTEMPLATE soundDialogTemplate;
 
+// The Execute dialog (execdialog.cpp, dialog 3).
+extern const DLGTEMPLATE executeDialogTemplate;
+
 // The pointers (pointers.cpp): 1 the program's icon, 2 the explore box's.
 extern const BYTE* const programIconPointer;
 extern const BYTE* const exploreIconPointer;
