@@ -10,8 +10,6 @@
 
 #include <cstring>
 
-#define ICON_TITLE_CLASS "#32765"
-
 namespace {
 
 void Delay(LONG ms) {
@@ -244,43 +242,47 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case ID_REFRESH: RefreshList(hwnd, 0, 1); return 1;
     case ID_USERBUTTON: UserButtonCommand(hwnd); return 1;
     case ID_FLASH: return FlashSelectedWindow(hwnd);
-    case 21:
-    case 22:
-    case 23: ChangeOption(&Options.listMode, command); return 1;
-    case 24: ChangeOption(&Options.sortByHandle, Options.sortByHandle ? 0 : 1); return 1;
-    case 25: ChangeOption(&Options.excludeIconTitles, Options.excludeIconTitles ? 0 : 1); return 1;
-    case 26:
+    case ID_LIST_WINDOWTEXT:
+    case ID_LIST_CLASSNAME:
+    case ID_LIST_TOPLEVEL: ChangeOption(&Options.listMode, command); return 1;
+    case ID_SORT_BY_HANDLE:
+        ChangeOption(&Options.sortByHandle, Options.sortByHandle ? 0 : 1);
+        return 1;
+    case ID_EXCLUDE_ICON_TITLES:
+        ChangeOption(&Options.excludeIconTitles, Options.excludeIconTitles ? 0 : 1);
+        return 1;
+    case ID_ABOUT:
         // The About box (STATICBOX, dialog 1) of the help dialogs.
         return 1;
-    case 27:
+    case ID_SAVE_SCREEN:
         // The Save Screen box (SAVESCREENBOX, dialog 10) of the window
         // groups, which disables this item while it is open.
         return 1;
-    case 28: ChangeOption(&Options.beVerbose, Options.beVerbose ? 0 : 1); return 1;
-    case 29:
+    case ID_BE_VERBOSE: ChangeOption(&Options.beVerbose, Options.beVerbose ? 0 : 1); return 1;
+    case ID_LAST_RESTORED:
         // Repositioning to currentGroup, built with the window groups.
         return 1;
-    case 31:
+    case ID_GROUP_POPUP:
         // The window-group popup (POSITIONBOX, dialog 8) at the pointer.
         return 1;
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
+    case ID_TILE_BY_ROWS:
+    case ID_TILE_BY_COLUMNS:
+    case ID_CASCADE_TO_RIGHT:
+    case ID_CASCADE_TO_LEFT:
+    case ID_ROTATE:
         // Tiling the desktop's windows, or with Alt down the active
         // window's children, built with the tiler.
         return 1;
-    case 37:
+    case ID_DEMO:
         // The tiler demo (DEMOBOX, dialog 2).
         return 1;
-    case 38:
+    case ID_HIDEMODE_NOW:
         if (!hideModeUnavailable) {
             hideModeNowRequested = 1;
             DosSemClear((HSEM)&semHideModeWake);
         }
         return 1;
-    case 39: {
+    case ID_EXPLORE: {
         // An explore box that is still open comes to the front; a new one
         // (EXPLOREBOX, dialog 13) is made by the tools.
         CHAR text[101] = "";
@@ -290,30 +292,30 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
             WinSetWindowPos(exploreBox, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
         return 1;
     }
-    case 40:
+    case ID_EXECUTE:
         // The execute box (EXECUTEBOX, dialog 3) of the launcher, guarded by
         // executeBoxOpen like the help box.
         if (executeBoxOpen)
             WinAlarm(HWND_DESKTOP, WA_WARNING);
         return 1;
-    case 41:
-    case 42:
-    case 43:
-    case 44:
+    case ID_HIDE_ALL:
+    case ID_SHOW_ALL:
+    case ID_ICONIZE_ALL:
+    case ID_UNICONIZE_ALL:
         // Show, hide, iconize and un-iconize all, built with the tiler.
         return 1;
-    case 45: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
-    case 46: return 1;
-    case 47:
-    case 48:
-    case 49:
+    case ID_ICONS_STAY: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
+    case ID_NO_ACTION: return 1;
+    case ID_SOUND_PREFERENCES:
+    case ID_HIDEMODE_PREFERENCES:
+    case ID_REPOS_PREFERENCES:
         // The sound, DeroDize and repositioning preferences.
         return 1;
-    case 50: ToggleMainWindow(hwnd); return 1;
-    case 51: JumpToNextOfClass(); return 1;
+    case ID_TOGGLE_MAIN: ToggleMainWindow(hwnd); return 1;
+    case ID_NEXT_OF_CLASS: JumpToNextOfClass(); return 1;
     default:
-        if (command >= 53 && command <= 62) {
-            // Repositioning to window group command - 53, built with the
+        if (command >= ID_GROUP_0 && command <= ID_GROUP_9) {
+            // Repositioning to window group command - ID_GROUP_0, built with the
             // window groups.
             return 1;
         }

@@ -18,18 +18,6 @@
 
 CHAR startupParameters[PARAMETERS_SIZE] = "";
 
-// Message numbers of the start-up.
-#define MSG_INSTANCE_RUNNING 1
-#define MSG_NO_HOOK_LIBRARY 2
-#define MSG_HOOK_ENTRY_MISSING 3
-#define MSG_HOOK_VERSION 4
-#define MSG_NO_HIDEMODE_THREAD 5
-#define MSG_INVALID_PARAMETER 9
-#define MSG_HANDOFF_FAILED 33
-
-#define STYLE_STARTUP_ERROR (MB_SYSTEMMODAL | MB_ICONEXCLAMATION)
-#define STYLE_INVALID_PARAMETER (MB_MOVEABLE | MB_ICONQUESTION | MB_OKCANCEL)
-
 // Stack of the DeroDize thread.
 #define HIDEMODE_STACK_SIZE 32768
 
@@ -41,11 +29,6 @@ CHAR startupParameters[PARAMETERS_SIZE] = "";
 #define INVALID_PREFIX_LENGTH 35
 #define INVALID_SUFFIX "\".\nSelect \"Ok\" to view valid Parlan startup parameters."
 
-#define ID_ABOUT 26
-#define ID_HIDEMODE_NOW 38
-#define ID_HIDEMODE_PREFERENCES 48
-#define MENU_GOODIES 3
-#define MENU_OPTIONS 4
 #define SBS_AUTOTRACK_BIT 4
 
 static_assert(sizeof(INVALID_PREFIX) - 1 == INVALID_PREFIX_LENGTH);
@@ -231,7 +214,7 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     DosSemSet(&semHideModeWake);
     if (DosCreateThread(HideModeThread, &hideModeThreadId, HIDEMODE_STACK_SIZE) != NO_ERROR) {
         DosSemClear(&semHideModeWake);
-        ShowMessage(0, nullptr, MSG_NO_HIDEMODE_THREAD, MB_ICONEXCLAMATION);
+        ShowMessage(0, nullptr, MSG_NO_HIDEMODE_THREAD, STYLE_THREAD_ERROR);
         hideModeUnavailable = 1;
         idleTimeoutMs = 0;
     }
@@ -280,7 +263,7 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2) {
     if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "ACKNOWLEDGERECEIPT", &pfnAcknowledge) != 0)
         pfnAcknowledge = nullptr;
 
-    hptrIcon = WinLoadPointer(HWND_DESKTOP, 0, 1);
+    hptrIcon = WinLoadPointer(HWND_DESKTOP, 0, PTR_PROGRAM);
     WinDefDlgProc(hwnd, WM_SETICON, MPFROMLONG(hptrIcon), 0);
 
     // Size and Maximize go (this window has neither); About comes in.
@@ -288,7 +271,7 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2) {
     if (sysMenu) {
         DeleteMenuItem(sysMenu, 2, ITEM_BY_POSITION);
         DeleteMenuItem(sysMenu, 3, ITEM_BY_POSITION);
-        AddMenuItem(sysMenu, MIT_END, (USHORT)-1, MIS_SEPARATOR, 0, 0, nullptr);
+        AddMenuItem(sysMenu, MIT_END, ID_SEPARATOR, MIS_SEPARATOR, 0, 0, nullptr);
         AddMenuItem(sysMenu, MIT_END, ID_ABOUT, MIS_TEXT, 0, 0, "~About Parlan...");
     }
 

@@ -2,11 +2,8 @@
 // and the about box.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
-
-#define DLG_ABOUT 1
-#define DLG_KEYHELP 4
-#define DLG_PARAMETERHELP 14
 
 // The procedure of the startup-parameter list and the about box (built
 // with its subsystem).
