@@ -1,7 +1,7 @@
 // The main window's commands (WM_COMMAND): those carried out here, and the
 // dispatch to the subsystem that owns each of the others.
 #include "app/globals.h"
-#include "app/hooklib/hooklib.h"
+#include "app/hookcalls.h"
 #include "app/mainbox.h"
 #include "app/message.h"
 #include "app/options.h"
@@ -123,32 +123,16 @@ USHORT FlashSelectedWindow(HWND hwnd) {
 }
 
 void UserButtonCommand(HWND hwnd) {
-    HWND button = WinWindowFromID(hwnd, ID_USERBUTTON);
-    if (!WinIsWindowEnabled(button)) {
+    if (!WinIsWindowEnabled(WinWindowFromID(hwnd, ID_USERBUTTON))) {
         WinAlarm(HWND_DESKTOP, WA_WARNING);
         return;
     }
-    HWND window = GetSelectedWindow();
-    if (!window)
-        return;
-    CHAR failName[64];
-    HMODULE module = 0;
-    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &module) != NO_ERROR)
-        return;
-    PFN entry = nullptr;
-    if (DosGetProcAddr(module, (PSZ) "PARLANUSERPROC", &entry) == NO_ERROR && entry)
-        HookEntry<PFNPARLANUSERPROC>(entry)(hwnd, button, window, ID_USERBUTTON);
-    DosFreeModule(module);
+    if (HWND window = GetSelectedWindow())
+        CallUserExtension(window);
 }
 
 void EndProgram(HWND hwnd) {
-    if (pfnHookProc) {
-        PFN stop = nullptr;
-        if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "STOPSTAYPUT", &stop) == NO_ERROR && stop)
-            HookEntry<PFNSTOPSTAYPUT>(stop)(1);
-        WinReleaseHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook);
-        pfnHookProc = nullptr;
-    }
+    ReleaseInputHook();
     WinPostMsg(hwnd, WM_CLOSE, 0, 0);
 }
 

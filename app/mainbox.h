@@ -25,6 +25,3 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2);
 MRESULT MainStartup(HWND hwnd, MPARAM mp1);
 MRESULT MainParameters(HWND hwnd, MPARAM mp1);
 MRESULT MainClose(HWND hwnd);
-// Releases the input hook when it is set (STOPSTAYPUT(1) first) and
-// clears pfnHookProc, so that it is never released twice.
-void ReleaseInputHook(void);

@@ -3,6 +3,7 @@
 #include "app/options.h"
 
 #include "app/globals.h"
+#include "app/hookcalls.h"
 #include "app/message.h"
 #include "app/winlist.h"
 #include "winsys/winsys.h"
@@ -20,35 +21,6 @@ namespace {
 // marks follow the options.
 PSZ Psz(PCSZ text) {
     return const_cast<PSZ>(text);
-}
-
-// The hook library's entries for icon keeping, found on every call; the
-// library is loaded when the program has not loaded it yet.
-typedef void (*PFNSTARTSTAYPUT)(void);
-typedef void (*PFNSTOPSTAYPUT)(USHORT forHookRelease);
-
-PFN FindHookEntry(PCSZ name) {
-    if (hmodHook == 0) {
-        CHAR failName[1];
-        HMODULE module = 0;
-        if (DosLoadModule(failName, sizeof failName, Psz("DORADOVE"), &module) != 0)
-            return nullptr;
-        hmodHook = module;
-    }
-    PFN entry = nullptr;
-    if (DosGetProcAddr(hmodHook, Psz(name), &entry) != 0)
-        return nullptr;
-    return entry;
-}
-
-void StartStayPut(void) {
-    if (PFN entry = FindHookEntry("STARTSTAYPUT"))
-        reinterpret_cast<PFNSTARTSTAYPUT>(reinterpret_cast<void (*)()>(entry))();
-}
-
-void StopStayPut(USHORT forHookRelease) {
-    if (PFN entry = FindHookEntry("STOPSTAYPUT"))
-        reinterpret_cast<PFNSTOPSTAYPUT>(reinterpret_cast<void (*)()>(entry))(forHookRelease);
 }
 
 // The scrambling constant: the setting when it names a byte, else the
@@ -226,9 +198,9 @@ SHORT ApplyOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT force) {
         if (HWND goodies = menu ? QueryMenuItemSubmenu(menu, MENU_GOODIES, ITEM_BY_ID) : 0)
             SetCheck(goodies, ID_ICONS_STAY, options->iconsStay != 0);
         if (options->iconsStay)
-            StartStayPut();
+            CallStartStayPut();
         else
-            StopStayPut(0);
+            CallStopStayPut(0);
     }
 
     SHORT result = 0;
