@@ -2,11 +2,8 @@
 // and the about box. Their whole content lies in their templates.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
-
-#define DLG_ABOUT 1
-#define DLG_KEYHELP 4
-#define DLG_PARAMETERHELP 14
 
 // The key help's buttons: "~More" opens the startup parameters.
 #define DID_HELP_MORE 1

@@ -2,10 +2,8 @@
 // soundFlags and repositionFlags of the options and store the record.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
-
-#define DLG_REPOSITIONOPTIONS 9
-#define DLG_SOUNDOPTIONS 11
 
 // The sound box's check boxes.
 #define ID_SOUND_REPOSITION 30

@@ -9,9 +9,6 @@
 
 namespace {
 
-#define MSG_START_FAILED 26
-#define MSG_BAD_WORKING_PATH 27
-#define EXECUTE_MESSAGE_STYLE (MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE)
 #define UNABLE_TEXT "Unable to locate or execute:\n"
 #define UNABLE_LENGTH 29
 #define EXTENSIONS_TEXT ".CMD/.EXE"
@@ -67,7 +64,7 @@ void Execute(HWND hwnd) {
     TrimChar(title, ' ');
 
     if (path[0] != '\0' && !ChangeWorkingPath(path)) {
-        ShowMessage(hwnd, nullptr, MSG_BAD_WORKING_PATH, EXECUTE_MESSAGE_STYLE);
+        ShowMessage(hwnd, nullptr, MSG_BAD_WORKING_PATH, STYLE_ERROR);
         WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, ID_EXECUTE_PATH));
         return;
     }
@@ -90,8 +87,8 @@ void Execute(HWND hwnd) {
     if (added)
         strcat(message, EXTENSIONS_TEXT);
     size_t used = strlen(message);
-    WinLoadMessage(0, 0, MSG_START_FAILED, USHORT(sizeof message - used), message + used);
-    ShowMessage(hwnd, message, MSG_START_FAILED, EXECUTE_MESSAGE_STYLE);
+    WinLoadMessage(0, 0, MSG_START_FAILED_HINT, USHORT(sizeof message - used), message + used);
+    ShowMessage(hwnd, message, MSG_START_FAILED_HINT, STYLE_ERROR);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, ID_EXECUTE_PROGRAM));
 }
 

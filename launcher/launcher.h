@@ -4,9 +4,8 @@
 // directory as texts, and the Execute dialog (dialog 3).
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
-
-#define DLG_EXECUTE 3
 
 // The Execute dialog's fields.
 #define ID_EXECUTE_PROGRAM 50

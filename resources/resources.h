@@ -4,14 +4,13 @@
 // in a file of its own, and add its line to the table in resources.cpp.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
 
-// The message table (messages.cpp): texts 0 to 47, in order.
-#define MESSAGE_COUNT 48
-#define MESSAGE_BUNDLE 16
+// The message table (messages.cpp): texts 0 to MESSAGE_COUNT - 1, in order.
 extern const PMTEXTENTRY messageTable[MESSAGE_COUNT];
 
-// The main dialog (dialog 6) and its action bar (menu 6): mainbox.cpp.
+// The main dialog (DLG_MAIN) and its action bar (menu DLG_MAIN): mainbox.cpp.
 extern const DLGTEMPLATE mainDialogTemplate;
 extern const MENUTEMPLATEITEM mainMenuTemplate[];
 extern const ULONG mainMenuTemplateSize;
