@@ -33,8 +33,8 @@ class ExecuteBoxTest : public MainWinTest {
         MainWinTest::TearDown();
     }
     // The drive path of a directory of the test.
-    std::string DrivePath(const std::string& host) {
-        std::string p = "C:" + host;
+    std::string DrivePath(const std::string& hostPath) {
+        std::string p = "C:" + hostPath;
         for (char& c : p)
             if (c == '/')
                 c = '\\';
