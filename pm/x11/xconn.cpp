@@ -249,6 +249,18 @@ bool Connection::GetProperty(Xid w, Atom prop, std::string& out) {
     return true;
 }
 
+bool Connection::GetProperty(Xid w, Atom prop, Atom type, int format, std::string& out) {
+    xcb_get_property_cookie_t ck =
+        xcb_get_property(impl_->c, 0, w, AtomValue(prop), AtomValue(type), 0, 1 << 20);
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(impl_->c, ck, &err)};
+    free(err);
+    if (!r || r->type != AtomValue(type) || r->format != format)
+        return false;
+    out = PropBytes(r.p);
+    return true;
+}
+
 void Connection::SendDeleteWindow(Xid w) {
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;

@@ -172,6 +172,9 @@ class Connection {
     void SetWmClass(Xid w, const std::string& instance, const std::string& cls);
     void SetProtocols(Xid w);
     bool GetProperty(Xid w, Atom prop, std::string& out); // false: no window or none
+    // The same, and false unless the property has this type and format:
+    // how a reader of a property that any client may write begins.
+    bool GetProperty(Xid w, Atom prop, Atom type, int format, std::string& out);
     void SendDeleteWindow(Xid w);
     // Makes the server send Expose for the area to the window's owner.
     void ClearArea(Xid w, int x, int y, int cx, int cy);

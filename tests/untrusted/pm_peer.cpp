@@ -6,6 +6,7 @@
 //   pid | tid | frame | scrollbar   ids (handles in hex)
 //   sysvalue N                     WinQuerySysValue(HWND_DESKTOP, N)
 //   setsysvalue N V                WinSetSysValue, then the value read back
+//   repaint                        frame A sized and painted afresh
 //   ping                           pong
 #include "peer.h"
 #include "pm/pm.h"
@@ -59,6 +60,14 @@ void Run(const std::string& line) {
         in >> n >> v;
         WinSetSysValue(HWND_DESKTOP, SHORT(n), LONG(v));
         pmtest::PeerAnswer(std::to_string(WinQuerySysValue(HWND_DESKTOP, SHORT(n))));
+    } else if (cmd == "repaint") {
+        // Frame A laid out and painted afresh, with the system values of now.
+        SWP swp;
+        WinQueryWindowPos(frameA, &swp);
+        WinSetWindowPos(frameA, 0, 0, 0, SHORT(swp.cx + 1), swp.cy, SWP_SIZE);
+        WinInvalidateRect(frameA, nullptr, TRUE);
+        WinUpdateWindow(frameA);
+        pmtest::PeerAnswer("painted");
     } else if (cmd == "ping") {
         pmtest::PeerAnswer("pong");
     } else {
