@@ -114,6 +114,11 @@ void HandleEvent(Queue* q, const x11::Event& e) {
             RefreshLocalState(*w, q->conn.get());
         break;
     case x11::Event::Delete: {
+        // Any client may send it, naming any window of ours: only a window
+        // that announced the protocol takes it, never a child (a list box's
+        // scroll bar closed would end the program).
+        if (!w->takesDelete)
+            break;
         QMSG m{};
         m.hwnd = w->hwnd;
         m.msg = WM_CLOSE;

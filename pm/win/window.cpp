@@ -426,6 +426,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
             uint32_t pid = uint32_t(getpid());
             c->SetProperty(w->hwnd, x11::Atom::NetWmPid, x11::Atom::Cardinal, 32, &pid, 1);
             c->SetProtocols(w->hwnd);
+            w->takesDelete = true;
         }
         if (hwndInsertBehind == HWND_BOTTOM)
             c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);

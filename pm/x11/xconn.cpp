@@ -672,7 +672,11 @@ bool Connection::NextEvent(Event& e) {
         }
         case XCB_CLIENT_MESSAGE: {
             auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+            // A close request only in its one form: WM_PROTOCOLS, format
+            // 32, WM_DELETE_WINDOW first. Every other client message is
+            // no event of pm's.
             if (m->type == AtomValue(Atom::WmProtocols) && m->format == 32 &&
+                AtomValue(Atom::WmProtocols) != 0 &&
                 m->data.data32[0] == AtomValue(Atom::WmDeleteWindow)) {
                 e.kind = Event::Delete;
                 e.window = m->window;
