@@ -124,7 +124,8 @@ bool UpdateSharedState(HWND hwnd, const std::function<void(SharedState&)>& chang
     c->GrabServer();
     std::string bytes, cls;
     SharedState st;
-    bool ok = c->GetProperty(hwnd, x11::Atom::PmState, bytes) && UnpackState(bytes, st, &cls);
+    bool ok = c->GetProperty(hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, bytes) &&
+              UnpackState(bytes, st, &cls);
     if (ok) {
         change(st);
         std::string packed = PackState(st, cls);
@@ -145,7 +146,8 @@ bool UpdateSharedState(HWND hwnd, const std::function<void(SharedState&)>& chang
 void RefreshLocalState(Window& w, x11::Connection* conn) {
     std::string bytes;
     SharedState st;
-    if (conn->GetProperty(w.hwnd, x11::Atom::PmState, bytes) && UnpackState(bytes, st, nullptr)) {
+    if (conn->GetProperty(w.hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, bytes) &&
+        UnpackState(bytes, st, nullptr)) {
         std::lock_guard<std::mutex> g(registryMutex);
         w.st = st;
     }

@@ -1,4 +1,12 @@
 // The X connection: requests, pipelined queries of many windows, events.
+//
+// Untrusted input: every property and client message read here could have
+// been written by any other client of the display. Each property has one
+// reader, which checks its type, format and length (and the caller's
+// reader its ranges) where it is read: GetProperty with a type and format,
+// TakeTyped for the pm state and text, the close request only in its one
+// form (NextEvent). A window's process is never read from a property:
+// ClientPid asks the server.
 #include "x11/xconn.h"
 #include "x11/ximpl.h"
 
@@ -336,6 +344,16 @@ std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* pr
     return s;
 }
 
+// A property that must have this type and format; empty otherwise.
+std::string TakeTyped(xcb_connection_t* c, xcb_get_property_cookie_t ck, Atom type, int format) {
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, ck, &err)};
+    free(err);
+    if (!r || r->type != AtomValue(type) || r->format != format)
+        return {};
+    return PropBytes(r.p);
+}
+
 } // namespace
 
 void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
@@ -423,9 +441,9 @@ void Connection::Query(const std::vector<Ask>& asks) {
             }
         }
         if (want & WantPm)
-            d.pmState = TakeProp(c, k.pm);
+            d.pmState = TakeTyped(c, k.pm, Atom::PmState, 8);
         if (want & WantPmText)
-            d.pmText = TakeProp(c, k.pmText);
+            d.pmText = TakeTyped(c, k.pmText, Atom::Utf8String, 8);
         if (want & WantForeignList) {
             Reply<xcb_list_properties_reply_t> r{xcb_list_properties_reply(c, k.list, &err)};
             free(err);
