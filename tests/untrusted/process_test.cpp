@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace pmtest;
 
@@ -90,4 +91,43 @@ TEST_F(WindowProcessTest, AStateRewrittenOnAPmWindowKeepsItsClientsProcess) {
     ASSERT_EQ(ProcessOf(frame), PID(std::stoul(vpid)));
     ASSERT_EQ(liar.Ask("state " + victimFrame + " " + liar.Ask("pid") + " 1"), "ok");
     EXPECT_EQ(ProcessOf(frame), PID(std::stoul(vpid)));
+}
+
+// The properties of foreign windows are taken only in the format they are
+// defined in: size hints and protocols of 32 bits, names of 8.
+TEST_F(WindowProcessTest, ForeignPropertiesCountOnlyInTheirFormat) {
+    // Hints with the minimum and the maximum size both 200 x 100: a window
+    // that cannot be sized.
+    std::string hints;
+    const uint32_t words[18] = {16 | 32, 0, 0, 0, 0, 200, 100, 200, 100};
+    char b[8];
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i) {
+            snprintf(b, sizeof b, " %02x", (w >> (8 * i)) & 0xFF);
+            hints += b;
+        }
+    struct Case {
+        const char* what;
+        std::string props; // one per line
+        bool sizeable;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"hints and name as defined",
+         "WM_NORMAL_HINTS WM_SIZE_HINTS 32" + hints + "\nWM_NAME STRING 8 61 62 63", false, "abc"},
+        {"hints of 8 bits", "WM_NORMAL_HINTS WM_SIZE_HINTS 8" + hints, true, "hints of 8 bits"},
+        {"a name of 32 bits", "WM_NAME STRING 32 61 62 63 64", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string id = liar.Ask(std::string("window ") + c.what);
+        std::istringstream lines(c.props);
+        for (std::string p; std::getline(lines, p);)
+            ASSERT_EQ(liar.Ask("prop " + id + " " + p), "ok");
+        HWND h = H(id);
+        EXPECT_EQ((WinQueryWindowULong(h, QWL_STYLE) & FS_SIZEBORDER) != 0, c.sizeable);
+        char text[64] = "";
+        WinQueryWindowText(h, sizeof text, text);
+        EXPECT_EQ(std::string(text), c.text);
+    }
 }
