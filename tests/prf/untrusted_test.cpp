@@ -23,6 +23,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // One application whose `keys` keys all take their 65535-byte value from
 // the same bytes: about 30 bytes of file per key, 64 KB of profile each.
 Bytes ProfileBomb(size_t keys) {
@@ -47,7 +59,15 @@ class ProfileInputTest : public PmTest {
   protected:
     // pmprf on the test's profile, its address space bounded (KB) when asked.
     int Pmprf(const std::vector<std::string>& args, std::string* out, long limitKb = 0) {
-        std::string cmd = limitKb ? "ulimit -v " + std::to_string(limitKb) + "; " : "";
+        std::string cmd;
+        if (limitKb && kSanitized)
+            // The sanitizer's shadow memory needs an unbounded address
+            // space: its own bound on the resident size instead.
+            cmd =
+                "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=" + std::to_string(limitKb / 1024) +
+                "\" ";
+        else if (limitKb)
+            cmd = "ulimit -v " + std::to_string(limitKb) + "; ";
         cmd += "exec '" + BinPath("pmprf") + "'";
         for (const auto& a : args)
             cmd += " '" + a + "'";
@@ -201,13 +221,8 @@ TEST_F(ProfileInputTest, DeleteOnADamagedFileTellsTheTruth) {
 // child process with its address space bounded to a little more than it
 // has reads a 64 MB profile.
 TEST_F(ProfileInputTest, ALackOfMemoryIsAStatusNotAnAbort) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs an unbounded address space";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer needs an unbounded address space";
-#endif
-#endif
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs an unbounded address space";
     pm::prf::Profile p;
     for (int k = 0; k < 1024; ++k)
         p.Set("A", "k" + std::to_string(k), Bytes(65535, uint8_t(k)));
