@@ -3,6 +3,7 @@
 // write a pm state naming any process and thread.
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "win/state.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -129,5 +130,46 @@ TEST_F(WindowProcessTest, ForeignPropertiesCountOnlyInTheirFormat) {
         char text[64] = "";
         WinQueryWindowText(h, sizeof text, text);
         EXPECT_EQ(std::string(text), c.text);
+    }
+}
+
+// A pm state is taken only whole: its own type and format, the whole
+// record and a class name of at most 255 bytes without a NUL. Anything
+// else leaves the window a foreign one.
+TEST_F(WindowProcessTest, AMalformedStateMakesNoPmWindow) {
+    auto hex = [](const std::string& bytes) {
+        std::string h;
+        char b[8];
+        for (unsigned char ch : bytes) {
+            snprintf(b, sizeof b, " %02x", ch);
+            h += b;
+        }
+        return h;
+    };
+    pm::win::SharedState st;
+    st.flags = pm::win::kStateFrame;
+    const std::string good = pm::win::PackState(st, "#1");
+    struct Case {
+        const char* what;
+        std::string prop; // TYPE FORMAT HEX
+        bool pm;
+    };
+    const std::vector<Case> cases = {
+        {"as written by pm", "_PM_STATE 8" + hex(good), true},
+        {"of type STRING", "STRING 8" + hex(good), false},
+        {"of format 32", "_PM_STATE 32" + hex(good.substr(0, good.size() & ~size_t(3))), false},
+        {"cut short", "_PM_STATE 8" + hex(good.substr(0, 20)), false},
+        {"a NUL in the class", "_PM_STATE 8" + hex(good + std::string("\0x", 2)), false},
+        {"a class of 300 bytes", "_PM_STATE 8" + hex(good + std::string(298, 'c')), false},
+        {"another magic", "_PM_STATE 8" + hex("XXXX" + good.substr(4)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string id = liar.Ask(std::string("window ") + c.what);
+        ASSERT_EQ(liar.Ask("prop " + id + " _PM_STATE " + c.prop), "ok");
+        char cls[400] = "";
+        WinQueryClassName(H(id), sizeof cls, cls);
+        EXPECT_EQ(std::string(cls) == "#1", c.pm) << cls;
+        EXPECT_EQ(ProcessOf(H(id)), PID(liar.p.Pid()));
     }
 }
