@@ -135,10 +135,10 @@ void UserButtonCommand(HWND hwnd) {
         return;
     CHAR failName[64];
     HMODULE module = 0;
-    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &module) != NO_ERROR)
+    if (DosLoadModule(failName, sizeof failName, USER_MODULE_NAME, &module) != NO_ERROR)
         return;
     PFN entry = nullptr;
-    if (DosGetProcAddr(module, (PSZ) "PARLANUSERPROC", &entry) == NO_ERROR && entry)
+    if (DosGetProcAddr(module, "PARLANUSERPROC", &entry) == NO_ERROR && entry)
         HookEntry<PFNPARLANUSERPROC>(entry)(hwnd, button, window, ID_USERBUTTON);
     DosFreeModule(module);
 }
@@ -146,7 +146,7 @@ void UserButtonCommand(HWND hwnd) {
 void EndProgram(HWND hwnd) {
     if (pfnHookProc) {
         PFN stop = nullptr;
-        if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "STOPSTAYPUT", &stop) == NO_ERROR && stop)
+        if (hmodHook && DosGetProcAddr(hmodHook, "STOPSTAYPUT", &stop) == NO_ERROR && stop)
             HookEntry<PFNSTOPSTAYPUT>(stop)(1);
         WinReleaseHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook);
         pfnHookProc = nullptr;

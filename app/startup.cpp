@@ -60,12 +60,12 @@ static PFN HookLibraryEntry(PCSZ name) {
     if (!hmodHook) {
         CHAR failName[1];
         HMODULE h = 0;
-        if (DosLoadModule(failName, sizeof failName, (PSZ)HOOK_MODULE_NAME, &h) != NO_ERROR)
+        if (DosLoadModule(failName, sizeof failName, HOOK_MODULE_NAME, &h) != NO_ERROR)
             return nullptr;
         hmodHook = h;
     }
     PFN pfn = nullptr;
-    if (DosGetProcAddr(hmodHook, (PSZ)name, &pfn) != NO_ERROR)
+    if (DosGetProcAddr(hmodHook, name, &pfn) != NO_ERROR)
         return nullptr;
     return pfn;
 }
@@ -91,10 +91,10 @@ void ReleaseInputHook(void) {
 USHORT CallUserExtension(HWND hwndSelected) {
     CHAR failName[1];
     HMODULE h = 0;
-    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &h) != NO_ERROR)
+    if (DosLoadModule(failName, sizeof failName, USER_MODULE_NAME, &h) != NO_ERROR)
         return 1;
     PFN pfn = nullptr;
-    USHORT rc = DosGetProcAddr(h, (PSZ) "PARLANUSERPROC", &pfn);
+    USHORT rc = DosGetProcAddr(h, "PARLANUSERPROC", &pfn);
     if (rc == NO_ERROR)
         HookEntry<PFNPARLANUSERPROC>(pfn)(hwndMain, WinWindowFromID(hwndMain, ID_USERBUTTON),
                                           hwndSelected, ID_USERBUTTON);
@@ -157,14 +157,14 @@ static USHORT HandOffParameters(HWND running) {
 // Loads the hook library and checks it. 0, or the message number.
 static USHORT LoadHookLibrary(PFN* pfnInit) {
     CHAR failName[1];
-    if (DosLoadModule(failName, sizeof failName, (PSZ)HOOK_MODULE_NAME, &hmodHook) != NO_ERROR) {
+    if (DosLoadModule(failName, sizeof failName, HOOK_MODULE_NAME, &hmodHook) != NO_ERROR) {
         hmodHook = 0;
         return MSG_NO_HOOK_LIBRARY;
     }
     PFN pfnVersion = nullptr, pfnHook = nullptr;
-    if (DosGetProcAddr(hmodHook, (PSZ) "INITPROC", pfnInit) != NO_ERROR ||
-        DosGetProcAddr(hmodHook, (PSZ) "GETVERSIONPROC", &pfnVersion) != NO_ERROR ||
-        DosGetProcAddr(hmodHook, (PSZ) "HOOKPROC", &pfnHook) != NO_ERROR)
+    if (DosGetProcAddr(hmodHook, "INITPROC", pfnInit) != NO_ERROR ||
+        DosGetProcAddr(hmodHook, "GETVERSIONPROC", &pfnVersion) != NO_ERROR ||
+        DosGetProcAddr(hmodHook, "HOOKPROC", &pfnHook) != NO_ERROR)
         return MSG_HOOK_ENTRY_MISSING;
     // The hook is not set yet: pfnHookProc stays null until it is.
     if (HookEntry<PFNGETVERSIONPROC>(pfnVersion)() != HOOK_LIBRARY_VERSION)
@@ -216,9 +216,8 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     if (CheckProfileFormat(OPTIONS_APP) != 0 || !LoadOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 1))
         return ShutdownParlan(FALSE);
 
-    WinQueryProfileString(0, (PSZ)OPTIONS_APP, (PSZ)BITMAP_PATH_KEY, (PSZ) "", bitmapPath,
-                          sizeof bitmapPath - 1);
-    WinQueryProfileString(0, (PSZ)OPTIONS_APP, (PSZ)HIDE_PROGRAM_KEY, (PSZ) "", hideModeProgram,
+    WinQueryProfileString(0, OPTIONS_APP, BITMAP_PATH_KEY, "", bitmapPath, sizeof bitmapPath - 1);
+    WinQueryProfileString(0, OPTIONS_APP, HIDE_PROGRAM_KEY, "", hideModeProgram,
                           sizeof hideModeProgram - 1);
 
     idleTimeoutMs = (ULONG)((LONG)Options.hideModeMinutes * 60000L);
@@ -277,7 +276,7 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2) {
     if (create)
         hideModeUnavailable = create->hideModeUnavailable;
 
-    if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "ACKNOWLEDGERECEIPT", &pfnAcknowledge) != 0)
+    if (hmodHook && DosGetProcAddr(hmodHook, "ACKNOWLEDGERECEIPT", &pfnAcknowledge) != 0)
         pfnAcknowledge = nullptr;
 
     hptrIcon = WinLoadPointer(HWND_DESKTOP, 0, 1);

@@ -51,7 +51,7 @@ bool Fill(HWND menu, const std::vector<Node>& nodes) {
             mi.hwndSubMenu = sub;
             mi.afStyle |= MIS_SUBMENU;
         }
-        MRESULT r = WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(const_cast<PSZ>(n.rec.pszText)));
+        MRESULT r = WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(n.rec.pszText));
         if (SHORT(SHORT1FROMMR(r)) == MIT_ERROR)
             return false;
     }

@@ -184,7 +184,7 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics) 
     return TRUE;
 }
 
-LONG GpiCharString(HPS hps, LONG lCount, PCH pchString) {
+LONG GpiCharString(HPS hps, LONG lCount, PCCH pchString) {
     pm::ApiScope scope;
     cairo_t* cr = pm::gpi::ContextOf(hps);
     PsState* st = pm::gpi::StateOf(hps);
@@ -223,7 +223,7 @@ LONG GpiCharString(HPS hps, LONG lCount, PCH pchString) {
     return GPI_OK;
 }
 
-LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCH pchString) {
+LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCCH pchString) {
     pm::ApiScope scope;
     if (!pptlPoint || !GpiMove(hps, pptlPoint))
         return GPI_ERROR;

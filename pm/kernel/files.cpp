@@ -120,8 +120,8 @@ USHORT OpenFile(const std::string& host, USHORT openFlags, USHORT openMode, USHO
 
 } // namespace
 
-USHORT DosOpen(PSZ pszFileName, PHFILE phf, PUSHORT pusAction, ULONG ulFileSize, USHORT usAttribute,
-               USHORT fsOpenFlags, USHORT fsOpenMode, ULONG /*ulReserved*/) {
+USHORT DosOpen(PCSZ pszFileName, PHFILE phf, PUSHORT pusAction, ULONG ulFileSize,
+               USHORT usAttribute, USHORT fsOpenFlags, USHORT fsOpenMode, ULONG /*ulReserved*/) {
     pm::ApiScope scope;
     if (!pszFileName || !phf || !pusAction)
         return ERROR_INVALID_PARAMETER;

@@ -56,7 +56,7 @@ USHORT DosSelectDisk(USHORT usDriveNumber) {
     }
 }
 
-USHORT DosChDir(PSZ pszDirPath, ULONG /*ulReserved*/) {
+USHORT DosChDir(PCSZ pszDirPath, ULONG /*ulReserved*/) {
     pm::ApiScope scope;
     if (!pszDirPath)
         return ERROR_INVALID_PARAMETER;

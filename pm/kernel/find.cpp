@@ -152,7 +152,7 @@ USHORT Fill(Search& s, PFILEFINDBUF buf, USHORT cbBuf, PUSHORT pcSearch) {
 
 } // namespace
 
-USHORT DosFindFirst(PSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
+USHORT DosFindFirst(PCSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
                     USHORT cbBuf, PUSHORT pcSearch, ULONG /*ulReserved*/) {
     pm::ApiScope scope;
     if (!pszFileMask || !phdir || !pfindbuf || !pcSearch)

@@ -229,7 +229,7 @@ USHORT Load(PSZ failName, USHORT cbFailName, const std::string& given, PHMODULE 
 
 using pm::TheTable;
 
-USHORT DosLoadModule(PSZ failName, USHORT cbFailName, PSZ modName, PHMODULE phmod) {
+USHORT DosLoadModule(PSZ failName, USHORT cbFailName, PCSZ modName, PHMODULE phmod) {
     pm::ApiScope scope;
     if (!modName || !*modName || !phmod) {
         pm::SetFailName(failName, cbFailName, modName ? modName : "");
@@ -242,7 +242,7 @@ USHORT DosLoadModule(PSZ failName, USHORT cbFailName, PSZ modName, PHMODULE phmo
     }
 }
 
-USHORT DosGetProcAddr(HMODULE hmod, PSZ procName, PPFN ppfn) {
+USHORT DosGetProcAddr(HMODULE hmod, PCSZ procName, PPFN ppfn) {
     pm::ApiScope scope;
     if (!ppfn)
         return ERROR_INVALID_PARAMETER;
@@ -296,7 +296,7 @@ USHORT DosGetModName(HMODULE hmod, USHORT cb, PCH buf) {
     return NO_ERROR;
 }
 
-USHORT DosGetModHandle(PSZ modName, PHMODULE phmod) {
+USHORT DosGetModHandle(PCSZ modName, PHMODULE phmod) {
     pm::ApiScope scope;
     if (!modName || !*modName || !phmod)
         return ERROR_INVALID_PARAMETER;

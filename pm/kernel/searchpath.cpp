@@ -82,7 +82,7 @@ USHORT SearchPathList(std::string_view list, std::string_view name, bool withCur
 
 } // namespace pm
 
-USHORT DosSearchPath(USHORT fsSearch, PSZ pszPathOrName, PSZ pszFilename, PBYTE pBuf,
+USHORT DosSearchPath(USHORT fsSearch, PCSZ pszPathOrName, PCSZ pszFilename, PBYTE pBuf,
                      USHORT cbBuf) {
     pm::ApiScope scope;
     if (!pszFilename || !pBuf || (fsSearch & ~(DSP_PATHREF | DSP_IMPLIEDCUR | DSP_IGNORENETERR)))

@@ -103,7 +103,7 @@ BOOL Write(PCSZ app, PCSZ key, const void* data, size_t cb, bool remove) {
 
 using namespace pm::prf;
 
-BOOL WinQueryProfileData(HAB, PSZ app, PSZ key, PVOID data, PUSHORT pcb) {
+BOOL WinQueryProfileData(HAB, PCSZ app, PCSZ key, PVOID data, PUSHORT pcb) {
     pm::ApiScope scope;
     try {
         if (!data || !pcb)
@@ -121,7 +121,7 @@ BOOL WinQueryProfileData(HAB, PSZ app, PSZ key, PVOID data, PUSHORT pcb) {
     }
 }
 
-BOOL WinQueryProfileSize(HAB, PSZ app, PSZ key, PUSHORT pcb) {
+BOOL WinQueryProfileSize(HAB, PCSZ app, PCSZ key, PUSHORT pcb) {
     pm::ApiScope scope;
     try {
         if (!pcb)
@@ -136,7 +136,7 @@ BOOL WinQueryProfileSize(HAB, PSZ app, PSZ key, PUSHORT pcb) {
     }
 }
 
-USHORT WinQueryProfileString(HAB, PSZ app, PSZ key, PSZ def, PVOID buf, USHORT cchMax) {
+USHORT WinQueryProfileString(HAB, PCSZ app, PCSZ key, PCSZ def, PVOID buf, USHORT cchMax) {
     pm::ApiScope scope;
     if (!buf || cchMax == 0)
         return 0;
@@ -164,7 +164,7 @@ USHORT WinQueryProfileString(HAB, PSZ app, PSZ key, PSZ def, PVOID buf, USHORT c
     return CopyText(def, std::strlen(def), buf, cchMax);
 }
 
-BOOL WinWriteProfileData(HAB, PSZ app, PSZ key, PVOID data, USHORT cb) {
+BOOL WinWriteProfileData(HAB, PCSZ app, PCSZ key, const VOID* data, USHORT cb) {
     pm::ApiScope scope;
     try {
         return Write(app, key, data, cb, data == nullptr);
@@ -173,7 +173,7 @@ BOOL WinWriteProfileData(HAB, PSZ app, PSZ key, PVOID data, USHORT cb) {
     }
 }
 
-BOOL WinWriteProfileString(HAB, PSZ app, PSZ key, PSZ text) {
+BOOL WinWriteProfileString(HAB, PCSZ app, PCSZ key, PCSZ text) {
     pm::ApiScope scope;
     try {
         size_t len = text ? strnlen(text, kMaxValueSize) : 0;
