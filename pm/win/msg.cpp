@@ -81,6 +81,8 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
         std::string t(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
                                                                 : strlen(wp->pszText));
         x11::Lease c;
+        if (!c)
+            return nullptr;
         c->SetProperty(info.hwnd, x11::Atom::WmName, x11::Atom::String, 8, t.data(),
                        uint32_t(t.size()));
         c->SetProperty(info.hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, t.data(),
@@ -91,6 +93,8 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
     case WM_CLOSE:
         if (info.deleteProtocol) {
             x11::Lease c;
+            if (!c)
+                return nullptr;
             c->SendDeleteWindow(info.hwnd);
             c->Flush();
         }

@@ -73,6 +73,8 @@ BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) try {
         if (!GetInfo(hwnd, info))
             return FALSE;
         pm::x11::Lease c;
+        if (!c)
+            return FALSE;
         if (prcl)
             c->ClearArea(hwnd, prcl->xLeft, info.cy - prcl->yTop, prcl->xRight - prcl->xLeft,
                          prcl->yTop - prcl->yBottom);

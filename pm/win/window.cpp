@@ -583,6 +583,8 @@ static bool SetStyle(HWND hwnd, ULONG style) {
     // The visible bit is the X map state.
     if ((info.style ^ style) & WS_VISIBLE && info.parent != HWND_OBJECT) {
         x11::Lease c;
+        if (!c)
+            return false;
         if (style & WS_VISIBLE)
             c->Map(hwnd);
         else
