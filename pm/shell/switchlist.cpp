@@ -2,6 +2,8 @@
 // process of the display sees the same entries. Changes are made under a
 // server grab: read, change, write back.
 #include "pm/pm.h"
+
+#include "kernel/apiscope.h"
 #include "x11/xconn.h"
 
 #include <algorithm>
@@ -123,7 +125,7 @@ bool Lookup(HSWITCH h, Record& out) {
 
 using namespace pm::shell;
 
-HSWITCH WinAddSwitchEntry(PSWCNTRL pswctl) {
+HSWITCH WinAddSwitchEntry(PSWCNTRL pswctl) try {
     if (!pswctl)
         return 0;
     HSWITCH h = 0;
@@ -138,8 +140,9 @@ HSWITCH WinAddSwitchEntry(PSWCNTRL pswctl) {
     });
     return h;
 }
+PM_API_CATCH(0)
 
-USHORT WinRemoveSwitchEntry(HSWITCH hsw) {
+USHORT WinRemoveSwitchEntry(HSWITCH hsw) try {
     bool found = false;
     Change([&](List& l) {
         auto it = std::remove_if(l.records.begin(), l.records.end(),
@@ -150,8 +153,9 @@ USHORT WinRemoveSwitchEntry(HSWITCH hsw) {
     });
     return found ? 0 : ERROR_INVALID_HANDLE;
 }
+PM_API_CATCH_CODE
 
-USHORT WinChangeSwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
+USHORT WinChangeSwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) try {
     if (!pswctl)
         return ERROR_INVALID_PARAMETER;
     bool found = false;
@@ -167,8 +171,9 @@ USHORT WinChangeSwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
     });
     return found ? 0 : ERROR_INVALID_HANDLE;
 }
+PM_API_CATCH_CODE
 
-USHORT WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
+USHORT WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) try {
     Record r{};
     if (!pswctl)
         return ERROR_INVALID_PARAMETER;
@@ -177,8 +182,9 @@ USHORT WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
     ToControl(r, *pswctl);
     return 0;
 }
+PM_API_CATCH_CODE
 
-HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid) {
+HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid) try {
     pm::x11::Lease c;
     if (!c)
         return 0;
@@ -188,8 +194,9 @@ HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid) {
             return r.handle;
     return 0;
 }
+PM_API_CATCH(0)
 
-ULONG WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG cb) {
+ULONG WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG cb) try {
     pm::x11::Lease c;
     if (!c)
         return 0;
@@ -218,8 +225,9 @@ ULONG WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG cb) {
     }
     return ULONG(live.size());
 }
+PM_API_CATCH(0)
 
-USHORT WinSwitchToProgram(HSWITCH hsw) {
+USHORT WinSwitchToProgram(HSWITCH hsw) try {
     Record r{};
     if (!Lookup(hsw, r) || !r.hwnd || !WinIsWindow(0, r.hwnd))
         return ERROR_INVALID_HANDLE;
@@ -229,8 +237,9 @@ USHORT WinSwitchToProgram(HSWITCH hsw) {
     WinSetWindowPos(r.hwnd, HWND_TOP, 0, 0, 0, 0, fs);
     return 0;
 }
+PM_API_CATCH_CODE
 
-BOOL PmSetTaskListWindow(HWND hwnd) {
+BOOL PmSetTaskListWindow(HWND hwnd) try {
     pm::x11::Lease c;
     if (!c)
         return FALSE;
@@ -239,8 +248,9 @@ BOOL PmSetTaskListWindow(HWND hwnd) {
     c->Flush();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-HWND PmQueryTaskListWindow(void) {
+HWND PmQueryTaskListWindow(void) try {
     pm::x11::Lease c;
     std::string v;
     if (!c || !c->GetProperty(c->Root(), pm::x11::Atom::PmTaskList, v) || v.size() < 4)
@@ -249,3 +259,4 @@ HWND PmQueryTaskListWindow(void) {
     memcpy(&h, v.data(), 4);
     return h && WinIsWindow(0, h) ? HWND(h) : 0;
 }
+PM_API_CATCH(0)
