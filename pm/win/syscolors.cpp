@@ -95,7 +95,7 @@ void HandleRootProperty(Queue* q, uint32_t atom) {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-LONG WinQuerySysColor(HWND, LONG clr, LONG) {
+LONG WinQuerySysColor(HWND, LONG clr, LONG) try {
     pm::ApiScope scope;
     if (!Valid(clr)) {
         SetError(ERROR_INVALID_PARAMETER);
@@ -108,8 +108,10 @@ LONG WinQuerySysColor(HWND, LONG clr, LONG) {
     Read(*c.get(), all);
     return all[clr - kFirst];
 }
+PM_API_CATCH(0)
 
-BOOL WinSetSysColors(HWND, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclr, PLONG pclr) {
+BOOL WinSetSysColors(HWND, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclr,
+                     PLONG pclr) try {
     pm::ApiScope scope;
     if ((cclr && !pclr) ||
         (flFormat != ULONG(LCOLF_INDRGB) && flFormat != ULONG(LCOLF_CONSECRGB)) ||
@@ -149,3 +151,4 @@ BOOL WinSetSysColors(HWND, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG
     c->Sync();
     return TRUE;
 }
+PM_API_CATCH(FALSE)

@@ -135,7 +135,7 @@ LONG SysValue(int index) {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-LONG WinQuerySysValue(HWND, SHORT iSysValue) {
+LONG WinQuerySysValue(HWND, SHORT iSysValue) try {
     pm::ApiScope scope;
     if (!Known(iSysValue)) {
         SetError(ERROR_INVALID_PARAMETER);
@@ -143,8 +143,9 @@ LONG WinQuerySysValue(HWND, SHORT iSysValue) {
     }
     return SysValue(iSysValue);
 }
+PM_API_CATCH(0)
 
-BOOL WinSetSysValue(HWND, SHORT iSysValue, LONG lValue) {
+BOOL WinSetSysValue(HWND, SHORT iSysValue, LONG lValue) try {
     pm::ApiScope scope;
     auto s = Settable().find(iSysValue);
     if (s == Settable().end() || lValue < 0) {
@@ -170,8 +171,9 @@ BOOL WinSetSysValue(HWND, SHORT iSysValue, LONG lValue) {
     c->Sync();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinAlarm(HWND, ULONG rgfType) {
+BOOL WinAlarm(HWND, ULONG rgfType) try {
     pm::ApiScope scope;
     static const char* const kinds[] = {"WARNING", "NOTE", "ERROR"};
     if (rgfType > WA_ERROR) {
@@ -186,3 +188,4 @@ BOOL WinAlarm(HWND, ULONG rgfType) {
     pm::PlayTone(unsigned(hz), std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
     return TRUE;
 }
+PM_API_CATCH(FALSE)
