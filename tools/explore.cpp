@@ -50,6 +50,9 @@ typedef struct _EXPLORESTATE {
     WindowSnapshot* stored;
     ULONG live;
     HPOINTER icon;
+    // The stored snapshot has been shown: only then do fields that equal it
+    // stay as they are (a zero value must be written the first time).
+    BOOL displayed;
 } ExploreState;
 
 ExploreState* StateOf(HWND hwnd) {
@@ -133,7 +136,7 @@ void ShowNumber(HWND hwnd, USHORT field, LONG value, BOOL named) {
 
 // Rewrites the fields of the current snapshot that differ from the stored
 // one; TRUE when any did.
-BOOL ShowChanges(HWND hwnd, const WindowSnapshot* now, const WindowSnapshot* was) {
+BOOL ShowChanges(HWND hwnd, const WindowSnapshot* now, const WindowSnapshot* was, BOOL all) {
     BOOL changed = FALSE;
     const struct {
         PCSZ now, was;
@@ -142,14 +145,14 @@ BOOL ShowChanges(HWND hwnd, const WindowSnapshot* now, const WindowSnapshot* was
                  {now->text, was->text, ID_TEXT_FIELD, ID_TEXT_BAR},
                  {now->className, was->className, ID_CLASS_FIELD, ID_CLASS_BAR}};
     for (const auto& t : texts)
-        if (strcmp(t.now, t.was) != 0) {
+        if (all || strcmp(t.now, t.was) != 0) {
             ShowText(hwnd, t.field, t.bar, t.now);
             changed = TRUE;
         }
     const HWND handles[][2] = {
         {now->hwnd, was->hwnd}, {now->parent, was->parent}, {now->owner, was->owner}};
     for (USHORT i = 0; i < 3; ++i)
-        if (handles[i][0] != handles[i][1]) {
+        if (all || handles[i][0] != handles[i][1]) {
             CHAR text[16];
             FormatHandle(handles[i][0], text);
             WinSetDlgItemText(hwnd, USHORT(ID_HANDLE_FIELD + i), text);
@@ -163,11 +166,11 @@ BOOL ShowChanges(HWND hwnd, const WindowSnapshot* now, const WindowSnapshot* was
                               {now->cx, was->cx},
                               {now->cy, was->cy}};
     for (USHORT i = 0; i < 7; ++i)
-        if (values[i][0] != values[i][1]) {
+        if (all || values[i][0] != values[i][1]) {
             ShowNumber(hwnd, USHORT(ID_ID_FIELD + i), values[i][0], i != 1 && i != 2);
             changed = TRUE;
         }
-    if (now->style != was->style) {
+    if (all || now->style != was->style) {
         CHAR text[32];
         sprintf(text, "Style bits: 0x%08lX", (unsigned long)now->style);
         WinSetDlgItemText(hwnd, ID_STYLE_FIELD, text);
@@ -193,7 +196,8 @@ void Tick(HWND hwnd, ExploreState* state) {
     }
     WindowSnapshot* was = state->stored;
     // Only when this tick and the one before both found a window.
-    if (!was->noWindow && !now->noWindow && ShowChanges(hwnd, now, was)) {
+    if (!was->noWindow && !now->noWindow && ShowChanges(hwnd, now, was, !state->displayed)) {
+        state->displayed = TRUE;
         state->stored = now;
         delete was;
         return;
