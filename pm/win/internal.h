@@ -3,6 +3,7 @@
 // client's).
 #pragma once
 
+#include "kernel/locking.h"
 #include "pm/pmwin.h"
 #include "win/state.h"
 #include "x11/xconn.h"
@@ -63,7 +64,7 @@ struct Window {
     bool destroying = false;
 };
 
-std::mutex& RegistryMutex();
+pm::Mutex& RegistryMutex();
 std::shared_ptr<Window> FindLocal(HWND hwnd);
 void AddLocal(const std::shared_ptr<Window>& w);
 void RemoveLocal(HWND hwnd);
