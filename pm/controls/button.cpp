@@ -9,7 +9,6 @@
 #include "controls/records.h"
 #include "kernel/apiscope.h"
 
-
 namespace pm::controls::button {
 
 namespace {

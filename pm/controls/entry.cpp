@@ -6,6 +6,7 @@
 #include "controls/control.h"
 #include "controls/edittext.h"
 #include "controls/records.h"
+#include "kernel/codepage.h"
 #include "win/internal.h"
 
 #include <algorithm>
@@ -200,7 +201,7 @@ bool Paste(HWND hwnd, Entry& e) {
     if (!PasteFromClipboard(text))
         return false;
     // One line: up to the first line break, control characters left out.
-    text = OneBytePerChar(text.substr(0, text.find_first_of("\r\n")));
+    text = codepage::ToLatin1(text.substr(0, text.find_first_of("\r\n")));
     std::erase_if(text, [](char c) { return uint8_t(c) < 0x20 || c == 0x7F; });
     if (text.empty())
         return false;

@@ -7,6 +7,7 @@
 #include "controls/control.h"
 #include "controls/edittext.h"
 #include "controls/records.h"
+#include "kernel/codepage.h"
 #include "win/internal.h"
 
 #include <climits>
@@ -145,7 +146,7 @@ int Paste(HWND hwnd, Mle& m) {
     std::string text;
     if (!PasteFromClipboard(text))
         return 0;
-    text = Normalized(OneBytePerChar(text));
+    text = Normalized(codepage::ToLatin1(text));
     std::erase_if(text, [](char c) { return uint8_t(c) < 0x20 && c != '\n' && c != '\t'; });
     if (text.empty())
         return 0;

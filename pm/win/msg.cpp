@@ -83,10 +83,7 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
         x11::Lease c;
         if (!c)
             return nullptr;
-        c->SetProperty(info.hwnd, x11::Atom::WmName, x11::Atom::String, 8, t.data(),
-                       uint32_t(t.size()));
-        c->SetProperty(info.hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, t.data(),
-                       uint32_t(t.size()));
+        SetTitleProperties(*c.get(), info.hwnd, t);
         c->Flush();
         return MRFROMSHORT(TRUE);
     }

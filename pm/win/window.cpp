@@ -1,6 +1,7 @@
 // Classes, creating and destroying windows, window words and texts.
 #include "controls/builtin.h"
 #include "kernel/apiscope.h"
+#include "kernel/codepage.h"
 #include "kernel/locking.h"
 #include "kernel/settings.h"
 #include "win/input.h"
@@ -156,6 +157,14 @@ void RefreshLocalState(Window& w, x11::Connection* conn) {
     }
 }
 
+void SetTitleProperties(x11::Connection& c, HWND hwnd, std::string_view text) {
+    std::string latin1 = codepage::ToLatin1(text), utf8 = codepage::ToUtf8(text);
+    c.SetProperty(hwnd, x11::Atom::WmName, x11::Atom::String, 8, latin1.data(),
+                  uint32_t(latin1.size()));
+    c.SetProperty(hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, utf8.data(),
+                  uint32_t(utf8.size()));
+}
+
 // Writes the text where other processes and X clients read it.
 void PublishText(const std::shared_ptr<Window>& w) {
     x11::Lease c;
@@ -170,12 +179,8 @@ void PublishText(const std::shared_ptr<Window>& w) {
     }
     c->SetProperty(w->hwnd, x11::Atom::PmText, x11::Atom::Utf8String, 8, text.data(),
                    uint32_t(text.size()));
-    if (top) {
-        c->SetProperty(w->hwnd, x11::Atom::WmName, x11::Atom::String, 8, text.data(),
-                       uint32_t(text.size()));
-        c->SetProperty(w->hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, text.data(),
-                       uint32_t(text.size()));
-    }
+    if (top)
+        SetTitleProperties(*c.get(), w->hwnd, text);
     c->Sync();
     RaiseTextSerial();
 }
