@@ -161,6 +161,8 @@ USHORT Open(const std::string& dev, USHORT openMode, int& fd) {
     if (!ParseShareMode(openMode, mode, rc))
         return rc;
     const std::string dir = settings::DevicesDir();
+    if (dir.empty())
+        return ERROR_PATH_NOT_FOUND;
     const std::string name = FindSocket(dir, dev);
     if (name.empty())
         return ERROR_FILE_NOT_FOUND;

@@ -28,8 +28,10 @@ namespace {
 // givers append one line per segment ("SSSS NAME"), and which the process
 // reads from where it stopped last time.
 std::string GrantPath(const seg::ProcessId& p) {
-    return settings::RuntimeDir() + "/segments/grants-" + std::to_string(p.pid) + "-" +
-           std::to_string(p.start);
+    std::string run = settings::RuntimeDir();
+    if (run.empty())
+        return {};
+    return run + "/segments/grants-" + std::to_string(p.pid) + "-" + std::to_string(p.start);
 }
 
 struct GrantReader {
@@ -92,10 +94,12 @@ seg::ProcessId LookupRecipient(State& s, pid_t pid) {
 }
 
 bool AppendGrant(const seg::ProcessId& to, SEL sel, const std::string& name) {
-    std::string dir = settings::RuntimeDir() + "/segments";
-    if (!settings::MakeDirs(dir))
+    std::string run = settings::RuntimeDir();
+    std::string dir = run + "/segments";
+    if (run.empty() || !settings::MakeDirs(dir))
         return false;
-    int fd = open(GrantPath(to).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    int fd =
+        open(GrantPath(to).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     char line[128];

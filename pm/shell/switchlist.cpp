@@ -36,16 +36,21 @@ struct List {
     std::vector<Record> records;
 };
 
+// The one reader of _PM_SWITCHLIST (any client may write it): 8-bit
+// CARDINAL, whole records only, every title ended inside its record.
 List Read(x11::Connection& c) {
     List l;
     std::string v;
-    if (!c.GetProperty(c.Root(), x11::Atom::PmSwitchList, v) || v.size() < 4)
+    if (!c.GetProperty(c.Root(), x11::Atom::PmSwitchList, x11::Atom::Cardinal, 8, v) ||
+        v.size() < 4)
         return l;
     memcpy(&l.next, v.data(), 4);
     size_t n = (v.size() - 4) / sizeof(Record);
     l.records.resize(n);
     if (n)
         memcpy(l.records.data(), v.data() + 4, n * sizeof(Record));
+    for (Record& r : l.records)
+        r.title[MAXNAMEL] = '\0';
     return l;
 }
 
@@ -253,7 +258,9 @@ PM_API_CATCH(FALSE)
 HWND PmQueryTaskListWindow(void) try {
     pm::x11::Lease c;
     std::string v;
-    if (!c || !c->GetProperty(c->Root(), pm::x11::Atom::PmTaskList, v) || v.size() < 4)
+    if (!c ||
+        !c->GetProperty(c->Root(), pm::x11::Atom::PmTaskList, pm::x11::Atom::Cardinal, 32, v) ||
+        v.size() < 4)
         return 0;
     uint32_t h = 0;
     memcpy(&h, v.data(), 4);

@@ -33,7 +33,7 @@ Reported ReadReported(x11::Connection& c) {
     std::string v;
     Reported r;
     uint32_t h[2] = {0, 0};
-    if (c.GetProperty(c.Root(), x11::Atom::PmActiveWindow, v))
+    if (c.GetProperty(c.Root(), x11::Atom::PmActiveWindow, x11::Atom::Cardinal, 32, v))
         memcpy(h, v.data(), std::min(v.size(), sizeof h));
     r.active = HWND(h[0]);
     r.focus = HWND(h[1]);

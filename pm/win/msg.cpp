@@ -126,7 +126,8 @@ bool DefaultTextOf(HWND hwnd, std::string& text) {
     if (!UnpackState(d.pmState, st, nullptr) || !(st.flags & kStateDefaultText))
         return false;
     // The server takes a while to drop the windows of a process that ended.
-    if (ProcessEnded(PID(st.pid)))
+    PID pid = PID(c->ClientPid(hwnd));
+    if (!pid || ProcessEnded(pid))
         return false;
     text = std::move(d.pmText);
     return true;

@@ -115,6 +115,11 @@ void HandleEvent(Queue* q, const x11::Event& e) {
             RefreshLocalState(*w, q->conn.get());
         break;
     case x11::Event::Delete: {
+        // Any client may send it, naming any window of ours: only a window
+        // that announced the protocol takes it, never a child (a list box's
+        // scroll bar closed would end the program).
+        if (!w->takesDelete)
+            break;
         QMSG m{};
         m.hwnd = w->hwnd;
         m.msg = WM_CLOSE;
@@ -198,7 +203,10 @@ std::vector<std::shared_ptr<Queue>> AllQueues() {
 }
 
 std::string SocketPathFor(PID pid, TID tid) {
-    return settings::RuntimeDir() + "/q-" + std::to_string(pid) + "-" + std::to_string(tid);
+    std::string run = settings::RuntimeDir();
+    if (run.empty())
+        return {};
+    return run + "/q-" + std::to_string(pid) + "-" + std::to_string(tid);
 }
 
 bool PostInputToQueue(const std::shared_ptr<Queue>& q, const Posted& posted) {
@@ -404,6 +412,12 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) try {
         q->maxPosted = cmsg > 0 ? size_t(cmsg) : 0;
     }
     q->socketPath = SocketPathFor(PID(getpid()), TID(q->tid));
+    if (q->socketPath.empty()) {
+        // No private runtime directory (said on stderr): without one no
+        // other process could reach this queue safely.
+        SetError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;

@@ -37,7 +37,8 @@ const LONG kDefaults[kCount] = {
 void Read(x11::Connection& c, LONG out[kCount]) {
     memcpy(out, kDefaults, sizeof kDefaults);
     std::string v;
-    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, v) && v.size() == sizeof kDefaults)
+    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, v) &&
+        v.size() == sizeof kDefaults)
         memcpy(out, v.data(), sizeof kDefaults);
 }
 
@@ -49,11 +50,13 @@ bool Valid(LONG clr) {
 
 void EnsureDesktopColours(x11::Connection& c) {
     std::string v;
-    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, v) && v.size() == sizeof kDefaults)
+    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, v) &&
+        v.size() == sizeof kDefaults)
         return;
     // Checked again under the grab: two first queues of one desktop agree.
     c.GrabServer();
-    if (!c.GetProperty(c.Root(), x11::Atom::PmSysColors, v) || v.size() != sizeof kDefaults) {
+    if (!c.GetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, v) ||
+        v.size() != sizeof kDefaults) {
         c.SetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, kDefaults, kCount);
         c.SetRootBackground(uint32_t(kDefaults[SYSCLR_BACKGROUND - kFirst]));
     }

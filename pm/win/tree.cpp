@@ -102,6 +102,13 @@ void BuildSnapshot(x11::Connection* c, Xid top) {
         }
         level.swap(nextLevel);
     }
+    // The processes of the windows, one question per client, all at once.
+    std::vector<Xid> ids;
+    ids.reserve(snapshot->data.size());
+    for (auto& [id, d] : snapshot->data)
+        if (d.exists)
+            ids.push_back(id);
+    c->PrefetchClientPids(ids);
 }
 
 int SnapshotParentHeight(const x11::WindowData& d) {
@@ -196,11 +203,16 @@ bool SnapshotDefaultText(Xid id, std::string& text) {
         return false;
     // A process that ended took its windows with it, whatever it did not
     // destroy itself.
-    auto it = snapshot->processes.find(PID(st.pid));
+    PID pid = 0;
+    {
+        x11::Lease c;
+        pid = c ? PID(c->ClientPid(id)) : 0;
+    }
+    if (!pid)
+        return false;
+    auto it = snapshot->processes.find(pid);
     if (it == snapshot->processes.end())
-        it =
-            snapshot->processes.emplace(PID(st.pid), int(syscall(SYS_pidfd_open, pid_t(st.pid), 0)))
-                .first;
+        it = snapshot->processes.emplace(pid, int(syscall(SYS_pidfd_open, pid_t(pid), 0))).first;
     if (it->second < 0)
         return false;
     pollfd p{it->second, POLLIN, 0};
@@ -249,9 +261,14 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
     info.xparent = d.parent;
     info.parentHeight = parentHeight;
     info.viewable = d.viewable;
+    // The process is the one the server knows for the window's client, for
+    // pm windows too: a state whose pid says otherwise (any client can
+    // write it) names the window's own client all the same.
+    uint32_t clientPid = conn ? conn->ClientPid(d.id) : 0;
     if (UnpackState(d.pmState, info.st, &info.className)) {
         info.pm = true;
-        info.pid = info.st.pid;
+        info.st.pid = clientPid;
+        info.pid = clientPid;
         info.tid = info.st.tid;
         info.style = (info.st.style & ~WS_VISIBLE) | (d.mapped ? WS_VISIBLE : 0);
         info.parent = (info.st.flags & kStateObject) ? HWND_OBJECT : HwndOfX(d.parent, root);
@@ -259,9 +276,7 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         info.pm = false;
         info.className = d.wmClass;
         info.title = d.name;
-        info.pid = conn ? conn->ClientPid(d.id) : 0;
-        if (!info.pid)
-            info.pid = d.netPid;
+        info.pid = clientPid;
         info.style = d.mapped ? WS_VISIBLE : 0;
         if (d.parent == root && !d.sizeFixed)
             info.style |= FS_SIZEBORDER;

@@ -130,7 +130,8 @@ bool UpdateSharedState(HWND hwnd, const std::function<void(SharedState&)>& chang
     c->GrabServer();
     std::string bytes, cls;
     SharedState st;
-    bool ok = c->GetProperty(hwnd, x11::Atom::PmState, bytes) && UnpackState(bytes, st, &cls);
+    bool ok = c->GetProperty(hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, bytes) &&
+              UnpackState(bytes, st, &cls);
     if (ok) {
         change(st);
         std::string packed = PackState(st, cls);
@@ -151,7 +152,8 @@ bool UpdateSharedState(HWND hwnd, const std::function<void(SharedState&)>& chang
 void RefreshLocalState(Window& w, x11::Connection* conn) {
     std::string bytes;
     SharedState st;
-    if (conn->GetProperty(w.hwnd, x11::Atom::PmState, bytes) && UnpackState(bytes, st, nullptr)) {
+    if (conn->GetProperty(w.hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, bytes) &&
+        UnpackState(bytes, st, nullptr)) {
         pm::MutexLock g(registryMutex);
         w.st = st;
     }
@@ -257,7 +259,7 @@ std::atomic<uint64_t>* MapSerial(SerialMap& s) {
     s.dir = dir;
     if (dir.empty() || !settings::MakeDirs(dir))
         return nullptr;
-    int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return nullptr;
     struct stat st {};
@@ -431,6 +433,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         uint32_t pid = uint32_t(getpid());
         c->SetProperty(w->hwnd, x11::Atom::NetWmPid, x11::Atom::Cardinal, 32, &pid, 1);
         c->SetProtocols(w->hwnd);
+        w->takesDelete = true;
     }
     if (hwndInsertBehind == HWND_BOTTOM)
         c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);
