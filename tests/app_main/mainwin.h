@@ -54,11 +54,6 @@ inline std::vector<HWND> TopWindows() {
     return v;
 }
 
-inline bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args) == 0;
-}
-
 class MainWinTest : public PmXTest {
   protected:
     void SetUp() override;

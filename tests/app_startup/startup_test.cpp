@@ -23,12 +23,6 @@ unsigned long WindowNamed(const std::string& title) {
     return at == std::string::npos ? 0 : std::stoul(out.substr(at + 11), nullptr, 16);
 }
 
-bool Xdo(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunCommand(argv) == 0;
-}
-
 // The X input focus lies in the top-level window top (a box is named
 // before it is shown and given the focus).
 bool FocusIn(unsigned long top) {
