@@ -297,12 +297,6 @@ MRESULT Char(HWND hwnd, Mle& m, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
 }
 
-look::Point MousePoint(HWND hwnd, MPARAM mp1) {
-    RECTL r{};
-    WinQueryWindowRect(hwnd, &r);
-    return look::Point{SHORT(SHORT1FROMMP(mp1)), int(r.yTop) - 1 - SHORT(SHORT2FROMMP(mp1))};
-}
-
 void SetText(HWND hwnd, Mle& m, std::string text) {
     // A text set whole is kept whole, also beyond the limit, which then
     // only stops it from growing.
