@@ -17,14 +17,6 @@ using namespace pmtest;
 
 namespace {
 
-unsigned long WindowNamed(const std::string& title) {
-    std::string out;
-    if (RunCommand({"xwininfo", "-name", title}, &out) != 0)
-        return 0;
-    size_t at = out.find("Window id: ");
-    return at == std::string::npos ? 0 : std::stoul(out.substr(at + 11), nullptr, 16);
-}
-
 // The window is mapped and shown, so that it can take the focus.
 bool Viewable(unsigned long w) {
     std::string out;
