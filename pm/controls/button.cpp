@@ -14,7 +14,7 @@ namespace pm::controls::button {
 namespace {
 
 WindowRecords<State>& States() {
-    static WindowRecords<State> states;
+    static WindowRecords<State>& states = *new WindowRecords<State>;
     return states;
 }
 

@@ -19,7 +19,7 @@ namespace pm::controls::combo {
 namespace {
 
 WindowRecords<Combo>& Combos() {
-    static WindowRecords<Combo> combos;
+    static WindowRecords<Combo>& combos = *new WindowRecords<Combo>;
     return combos;
 }
 

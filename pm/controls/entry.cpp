@@ -37,7 +37,7 @@ struct Entry {
 };
 
 WindowRecords<Entry>& Entries() {
-    static WindowRecords<Entry> entries;
+    static WindowRecords<Entry>& entries = *new WindowRecords<Entry>;
     return entries;
 }
 

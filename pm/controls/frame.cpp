@@ -21,7 +21,7 @@ namespace pm::controls {
 namespace {
 
 WindowRecords<FrameData>& Frames() {
-    static WindowRecords<FrameData> frames;
+    static WindowRecords<FrameData>& frames = *new WindowRecords<FrameData>;
     return frames;
 }
 

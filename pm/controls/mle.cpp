@@ -21,7 +21,7 @@ constexpr USHORT kCursorTimer = 0xFFFF; // the system's cursor timer id
 constexpr long kDefaultLimit = 4096;    // bytes; a limit of -1 is none
 
 WindowRecords<Mle>& Records() {
-    static WindowRecords<Mle> records;
+    static WindowRecords<Mle>& records = *new WindowRecords<Mle>;
     return records;
 }
 

@@ -3,7 +3,8 @@
 // thread uses a record through Find; the lock guards the table, not the
 // records, so a record may be used while messages are sent. Records that
 // another thread may read are taken as copies and changed under the lock
-// (Copy, Update).
+// (Copy, Update). A table is made with new and never destroyed, as every
+// table a thread may use while the process ends.
 #pragma once
 
 #include "pm/pmwin.h"

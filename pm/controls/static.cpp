@@ -33,7 +33,7 @@ struct StaticData {
 };
 
 WindowRecords<StaticData>& Statics() {
-    static WindowRecords<StaticData> statics;
+    static WindowRecords<StaticData>& statics = *new WindowRecords<StaticData>;
     return statics;
 }
 

@@ -12,7 +12,6 @@
 #include "win/input.h"
 #include "win/queue.h"
 
-
 namespace pm::dlg::msgbox {
 
 namespace {
@@ -30,7 +29,7 @@ struct Box {
 };
 
 controls::WindowRecords<Box>& Boxes() {
-    static controls::WindowRecords<Box> boxes;
+    static controls::WindowRecords<Box>& boxes = *new controls::WindowRecords<Box>;
     return boxes;
 }
 

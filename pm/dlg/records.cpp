@@ -9,7 +9,7 @@ namespace pm::dlg {
 namespace {
 
 controls::WindowRecords<DialogInfo>& Records() {
-    static controls::WindowRecords<DialogInfo> records;
+    static controls::WindowRecords<DialogInfo>& records = *new controls::WindowRecords<DialogInfo>;
     return records;
 }
 
