@@ -238,12 +238,23 @@ void OpenSub(HWND menu, int index, bool selectFirst) {
                     break;
                 }
     }
+    // An action bar and a title button (the system menu's icon) drop their
+    // menus below the item; a drop-down opens its own to the right. Every
+    // place is on the desktop, whatever window the menu is a child of.
     if (bar) {
         PlaceAndShow(sub, r.xLeft, r.yBottom, r.yTop);
+    } else if (WinQueryWindowULong(menu, QWL_STYLE) & MS_TITLEBUTTON) {
+        SWP swp{};
+        WinQueryWindowPos(menu, &swp);
+        POINTL icon[2] = {{0, 0}, {swp.cx, swp.cy}};
+        WinMapWindowPoints(menu, HWND_DESKTOP, icon, 2);
+        PlaceAndShow(sub, icon[0].x, icon[0].y, icon[1].y);
     } else {
         SWP swp{};
         WinQueryWindowPos(menu, &swp);
-        PlaceAndShow(sub, swp.x + swp.cx, r.yTop, r.yBottom);
+        POINTL right{swp.cx, 0};
+        WinMapWindowPoints(menu, HWND_DESKTOP, &right, 1);
+        PlaceAndShow(sub, right.x, r.yTop, r.yBottom);
     }
 }
 
@@ -509,7 +520,9 @@ void Mouse(HWND hwnd, ULONG msg, MPARAM mp1) {
             Menu* m = Find(menu);
             sub = m && size_t(index) < m->items.size() && m->items[size_t(index)].sub;
         }
-        if (!sub)
+        // Only an item the pointer went to is chosen: the release of the
+        // click that opened a drop-down over it chooses nothing.
+        if (!sub && s.selected == index)
             Choose(menu, index, true);
     }
 }
