@@ -81,7 +81,7 @@ TEST_F(FrameTest, AClickOnTheSystemMenuIconDropsItsMenuBelowTheIconOnTheDesktop)
     ASSERT_TRUE(Xdo({"click", "1"}));
     ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(drop) != FALSE; }));
     SWP d = PosOf(drop);
-    icon = PosOf(sys);
+    EXPECT_EQ(Rect4(PosOf(sys)), Rect4(icon)) << "the icon stays as it was";
     EXPECT_EQ(d.x, 116 + icon.x) << "left edge under the icon's";
     EXPECT_EQ(d.y + d.cy, 150 + icon.y) << "top at the icon's bottom";
     // The release of that click chose nothing: the drop-down stays open
