@@ -6,6 +6,9 @@
 #include "app/message.h"
 #include "app/options.h"
 #include "app/winlist.h"
+#include "dialogs/helpboxes.h"
+#include "dialogs/prefboxes.h"
+#include "launcher/launcher.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
@@ -201,6 +204,14 @@ void JumpToNextOfClass(void) {
     WinSetWindowPos(target, HWND_TOP, 0, 0, 0, 0, targetFlags);
 }
 
+// A modal box of the program's own, owned by the main window; the focus
+// goes back to where it was.
+void ModalBox(HWND hwnd, PFNWP proc, USHORT id) {
+    HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+    WinDlgBox(HWND_DESKTOP, hwnd, proc, 0, id, nullptr);
+    WinSetFocus(HWND_DESKTOP, focus);
+}
+
 void ChangeOption(USHORT* field, USHORT value) {
     *field = value;
     ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 0);
@@ -235,9 +246,7 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case ID_EXCLUDE_ICON_TITLES:
         ChangeOption(&Options.excludeIconTitles, Options.excludeIconTitles ? 0 : 1);
         return 1;
-    case ID_ABOUT:
-        // The About box (STATICBOX, dialog 1) of the help dialogs.
-        return 1;
+    case ID_ABOUT: ModalBox(hwnd, STATICBOX, DLG_ABOUT); return 1;
     case ID_SAVE_SCREEN:
         // The Save Screen box (SAVESCREENBOX, dialog 10) of the window
         // groups, which disables this item while it is open.
@@ -277,10 +286,13 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
         return 1;
     }
     case ID_EXECUTE:
-        // The execute box (EXECUTEBOX, dialog 3) of the launcher, guarded by
-        // executeBoxOpen like the help box.
-        if (executeBoxOpen)
+        if (executeBoxOpen) {
             WinAlarm(HWND_DESKTOP, WA_WARNING);
+        } else {
+            executeBoxOpen = 1;
+            ModalBox(hwnd, EXECUTEBOX, DLG_EXECUTE);
+            executeBoxOpen = 0;
+        }
         return 1;
     case ID_HIDE_ALL:
     case ID_SHOW_ALL:
@@ -290,11 +302,11 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
         return 1;
     case ID_ICONS_STAY: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
     case ID_NO_ACTION: return 1;
-    case ID_SOUND_PREFERENCES:
+    case ID_SOUND_PREFERENCES: ModalBox(hwnd, SOUNDBOX, DLG_SOUND); return 1;
     case ID_HIDEMODE_PREFERENCES:
-    case ID_REPOS_PREFERENCES:
-        // The sound, DeroDize and repositioning preferences.
+        // The DeroDize preferences.
         return 1;
+    case ID_REPOS_PREFERENCES: ModalBox(hwnd, REPOSOPTIONSBOX, DLG_REPOSOPTIONS); return 1;
     case ID_TOGGLE_MAIN: ToggleMainWindow(hwnd); return 1;
     case ID_NEXT_OF_CLASS: JumpToNextOfClass(); return 1;
     default:

@@ -2,6 +2,7 @@
 // menu commands, buttons, hot keys and its private messages; and the two
 // services every dialog of the program uses.
 #include "app/mainbox.h"
+#include "dialogs/helpboxes.h"
 
 #include "app/globals.h"
 #include "app/message.h"
@@ -86,8 +87,7 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         } else {
             helpBoxOpen = 1;
             HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
-            // The key help box (HELPBOX, dialog 4) of the help dialogs,
-            // shown modally here; built with its subsystem.
+            WinDlgBox(HWND_DESKTOP, hwnd, HELPBOX, 0, DLG_KEYHELP, nullptr);
             WinSetFocus(HWND_DESKTOP, focus);
             helpBoxOpen = 0;
         }

@@ -12,6 +12,13 @@ const PMRESOURCE resourceTable[] = {
     // Dialogs (RT_DIALOG), menus (RT_MENU) and pointers (RT_POINTER) go here.
     {RT_DIALOG, DLG_MAIN, &mainDialogTemplate, sizeof mainDialogTemplate},
     {RT_MENU, DLG_MAIN, mainMenuTemplate, mainMenuTemplateSize},
+    {RT_DIALOG, DLG_ABOUT, &aboutDialogTemplate, sizeof aboutDialogTemplate},
+    {RT_DIALOG, DLG_EXECUTE, &executeDialogTemplate, sizeof executeDialogTemplate},
+    {RT_DIALOG, DLG_KEYHELP, &keyHelpDialogTemplate, sizeof keyHelpDialogTemplate},
+    {RT_DIALOG, DLG_REPOSOPTIONS, &repositionDialogTemplate, sizeof repositionDialogTemplate},
+    {RT_DIALOG, DLG_SOUND, &soundDialogTemplate, sizeof soundDialogTemplate},
+    {RT_DIALOG, DLG_PARAMETERHELP, &parameterHelpDialogTemplate,
+     sizeof parameterHelpDialogTemplate},
     {RT_POINTER, PTR_PROGRAM, programIconPointer, CB_POINTERRESOURCE},
     {RT_POINTER, PTR_EXPLORE, exploreIconPointer, CB_POINTERRESOURCE},
     {0, 0, nullptr, 0},

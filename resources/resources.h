@@ -15,6 +15,25 @@ extern const DLGTEMPLATE mainDialogTemplate;
 extern const MENUTEMPLATEITEM mainMenuTemplate[];
 extern const ULONG mainMenuTemplateSize;
 
+// Dialog units that a title bar and a dialog border take at the top of a
+// frame. The boxes whose lines reach up to their frame's top edge are made
+// that much taller, so that the title bar does not hide their first lines.
+#define TITLE_ROOM 14
+
+// The help boxes (helpdialogs.cpp): the about box (dialog 1), the key
+// help (dialog 4) and the startup parameters (dialog 14).
+extern const DLGTEMPLATE aboutDialogTemplate;
+extern const DLGTEMPLATE keyHelpDialogTemplate;
+extern const DLGTEMPLATE parameterHelpDialogTemplate;
+
+// The preferences (prefdialogs.cpp): repositioning (dialog 9) and sound
+// (dialog 11).
+extern const DLGTEMPLATE repositionDialogTemplate;
+extern const DLGTEMPLATE soundDialogTemplate;
+
+// The Execute dialog (execdialog.cpp, dialog 3).
+extern const DLGTEMPLATE executeDialogTemplate;
+
 // The pointers (pointers.cpp): 1 the program's icon, 2 the explore box's.
 extern const BYTE* const programIconPointer;
 extern const BYTE* const exploreIconPointer;
