@@ -189,7 +189,16 @@ void RawEvent(Queue* q, const x11::Event& e) {
         return;
     x11::Connection& c = *q->conn;
     x11::PointerState ps;
-    c.QueryPointer(ps);
+    if (e.located) {
+        // Where it happened, however late it is handled; the window is the
+        // one at that point now.
+        ps.rootX = e.rootX;
+        ps.rootY = e.rootY;
+        ps.mask = e.state;
+        ps.child = c.ChildAt(e.rootX, e.rootY);
+    } else {
+        c.QueryPointer(ps);
+    }
     int h = c.RootHeight();
     QMSG m{};
     m.time = e.time;
