@@ -278,13 +278,8 @@ TEST_F(MessageBox, NoQueueNoBox) {
 }
 
 TEST_F(MessageBox, SystemModalKeepsEveryOtherWindowOfTheDisplayFromClicks) {
-    Peer peer;
-    Process::Options o;
-    o.captureOutput = true;
-    o.pipeInput = true;
-    ASSERT_TRUE(peer.p.Start({TestBinPath("dlg_peer")}, o));
-    std::string line;
-    ASSERT_TRUE(peer.ReadLine(line) && line == "ready");
+    pmtest::LinePeer peer("dlg_peer");
+    ASSERT_TRUE(peer.Start());
     ASSERT_NE(peer.Ask("window 40 40 150 120"), "");
     XlogoWatch xlogo;
     ASSERT_TRUE(xlogo.Start());
@@ -350,13 +345,8 @@ int StackPlace(HWND hwnd) {
 } // namespace
 
 TEST_F(MessageBox, SystemModalStaysActiveAndAboveWindowsAnotherProgramShowsAfterIt) {
-    Peer peer;
-    Process::Options o;
-    o.captureOutput = true;
-    o.pipeInput = true;
-    ASSERT_TRUE(peer.p.Start({TestBinPath("dlg_peer")}, o));
-    std::string line;
-    ASSERT_TRUE(peer.ReadLine(line) && line == "ready");
+    pmtest::LinePeer peer("dlg_peer");
+    ASSERT_TRUE(peer.Start());
     auto handleOf = [](const std::string& answer) {
         unsigned long h = 0;
         return sscanf(answer.c_str(), "hwnd %lx", &h) == 1 ? HWND(h) : HWND(0);
