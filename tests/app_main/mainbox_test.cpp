@@ -228,6 +228,22 @@ TEST_F(MainBoxTest, EscapeDoesNotEndTheMainWindow) {
     EXPECT_TRUE(host.Running());
 }
 
+TEST_F(MainBoxTest, HomeAndEndInTheListGoToItsFirstAndLastEntry) {
+    ASSERT_TRUE(StartHost());
+    SHORT last = SHORT(Entries().size() - 1);
+    ASSERT_GT(last, 1);
+    ASSERT_TRUE(FocusList(1));
+    struct Case {
+        const char* key;
+        SHORT selection;
+    } cases[] = {{"End", last}, {"Home", 0}, {"ctrl+End", last}, {"ctrl+Home", 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Key(c.key));
+        EXPECT_TRUE(WaitFor([&] { return Selection() == c.selection; }, 10s, 5ms))
+            << c.key << ": " << Selection();
+    }
+}
+
 TEST_F(MainBoxTest, JumpActivatesTheLastWindowOfTheClassAndHandsOnTheMaximizedState) {
     Process peer;
     Process::Options o;
