@@ -15,13 +15,17 @@ constexpr USHORT kBoxId = 0x4242;
 
 class MessageBox : public DlgTest {
   protected:
-    // The shown box with the test's id, found from another thread.
+    // The shown box with the test's id, found from another thread once it
+    // is active and has the keyboard focus on one of its buttons, so that
+    // keys typed now reach it.
     static HWND FindBox() {
         HWND box = 0;
         WaitFor([&] {
             box = WinWindowFromID(HWND_DESKTOP, kBoxId);
+            HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
             return box && WinIsWindowVisible(box) &&
-                   WinQueryActiveWindow(HWND_DESKTOP, FALSE) == box;
+                   WinQueryActiveWindow(HWND_DESKTOP, FALSE) == box && focus &&
+                   WinQueryWindow(focus, QW_PARENT, FALSE) == box;
         });
         return box;
     }
