@@ -75,7 +75,7 @@ void Invalidate(HWND hwnd) {
     if (HWND t = WinWindowFromID(hwnd, FID_TITLEBAR))
         WinInvalidateRect(t, nullptr, FALSE);
     if (HWND t = WinWindowFromID(hwnd, FID_MINMAX))
-        WinInvalidateRect(t, nullptr, FALSE);
+        UpdateMinMax(t);
 }
 
 // Which border zones a point in the frame lies on (0: none).

@@ -268,7 +268,10 @@ USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
         return MBID_ERROR;
     const bool sysModal = flStyle & MB_SYSTEMMODAL;
     if (sysModal) {
+        // Every process keeps its windows below the box and out of the
+        // activation from the start, grab or not.
         pm::win::SetSystemModalWindow(dlg);
+        msgbox::MarkDesktop(dlg);
         // The grabs need the box on the screen: the loop's first message.
         WinPostMsg(dlg, WM_TIMER, MPFROMSHORT(msgbox::kGrabTimer), nullptr);
     }

@@ -86,6 +86,8 @@ void Activate(HWND top, bool giveFocus) {
     if (!Exists(top, &info))
         return;
     if (old != top) {
+        if (KeptBelowModal(top, DisplaySystemModal()))
+            return;
         WriteActive(top);
         if (old && Exists(old))
             SendTo(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
@@ -262,8 +264,13 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
     if (old == hwnd && hwnd)
         return TRUE;
     HWND top = hwnd ? TopLevelOf(hwnd) : 0;
-    if (top && info.pm && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)
-        Activate(top, false);
+    if (top && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top) {
+        // A system-modal window keeps the keyboard from every other one.
+        if (KeptBelowModal(top, DisplaySystemModal()))
+            return FALSE;
+        if (info.pm)
+            Activate(top, false);
+    }
     {
         pm::MutexLock g(focusMutex);
         localFocus = hwnd && FindLocal(hwnd) ? hwnd : 0;

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace pm::win {
@@ -189,7 +190,16 @@ void RawEvent(Queue* q, const x11::Event& e) {
         return;
     x11::Connection& c = *q->conn;
     x11::PointerState ps;
-    c.QueryPointer(ps);
+    if (e.located) {
+        // Where it happened, however late it is handled; the window is the
+        // one at that point now.
+        ps.rootX = e.rootX;
+        ps.rootY = e.rootY;
+        ps.mask = e.state;
+        ps.child = c.ChildAt(e.rootX, e.rootY);
+    } else {
+        c.QueryPointer(ps);
+    }
     int h = c.RootHeight();
     QMSG m{};
     m.time = e.time;
@@ -359,6 +369,35 @@ void SetSystemModalWindow(HWND hwnd) {
 
 HWND SystemModalWindow() {
     return systemModal.load();
+}
+
+HWND DisplaySystemModal() {
+    // A box counts while it is on the screen: hidden, it is being answered
+    // and its owner takes the activation back.
+    if (HWND own = systemModal.load())
+        return WinIsWindowVisible(own) ? own : 0;
+    std::string v;
+    {
+        x11::Lease c;
+        if (!c || !c->GetProperty(c->Root(), x11::Atom::PmSysModalWindow, v))
+            return 0;
+    }
+    // Any client can write the mark: it counts only when it names a
+    // system-modal frame of pm on the desktop that still exists.
+    uint32_t id = 0;
+    if (v.size() != sizeof id)
+        return 0;
+    memcpy(&id, v.data(), sizeof id);
+    WinInfo info;
+    if (!id || !GetInfo(HWND(id), info, InfoBasic) || !info.pm || info.parent != HWND_DESKTOP ||
+        !(info.style & WS_VISIBLE) || !(info.st.style & FS_SYSMODAL) ||
+        !(info.st.flags & kStateFrame))
+        return 0;
+    return HWND(id);
+}
+
+bool KeptBelowModal(HWND hwnd, HWND modal) {
+    return modal && hwnd && !WithinModal(hwnd, modal);
 }
 
 } // namespace pm::win

@@ -59,8 +59,10 @@ HPOINTER SystemPointer(SHORT iptr) {
     x11::Lease c(x11::Lease::ProcessWide{});
     if (!c)
         return 0;
+    // Made on the process-wide connection, used on every thread's own: it
+    // exists at the server before the handle is handed out.
     HPOINTER h = c->CreateFontCursor(glyph);
-    c->Flush();
+    c->Sync();
     systemPointers[iptr] = h;
     return h;
 }
@@ -201,7 +203,7 @@ HPOINTER WinLoadPointer(HWND, HMODULE hmod, USHORT idres) try {
     if (!c)
         return 0;
     HPOINTER h = c->CreateBitmapCursor(source, mask, std::min(xHot, 31), 31 - std::min(yHot, 31));
-    c->Flush();
+    c->Sync(); // as with the system pointers
     pm::MutexLock g(pointerMutex);
     loaded[h] = image;
     return h;

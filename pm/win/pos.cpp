@@ -17,6 +17,7 @@ struct Planned {
     SWP swp{};
     WinInfo info;
     std::shared_ptr<Window> local;
+    HWND belowModal = 0; // the system-modal window it must stay below
 };
 
 // WM_ADJUSTWINDOWPOS goes to the window's own procedure, wherever it runs.
@@ -79,6 +80,12 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
             sibling = s.hwndInsertBehind;
             mode = x11::Stack::Below;
         }
+    }
+    // Raised or shown while a system-modal window is up: just below it.
+    if (p.belowModal && (s.fs & SWP_SHOW || (stack && mode == x11::Stack::Above && !sibling))) {
+        stack = true;
+        sibling = p.belowModal;
+        mode = x11::Stack::Below;
     }
     // PM keeps the lower left corner when sizing; X keeps the upper left.
     int xh = std::max(cy, 1);
@@ -165,6 +172,18 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
     }
     if (plans.empty())
         return all;
+    HWND modal = 0;
+    bool modalRead = false;
+    for (Planned& p : plans) {
+        if (p.info.parent != HWND_DESKTOP || !(p.swp.fs & (SWP_ZORDER | SWP_ACTIVATE | SWP_SHOW)))
+            continue;
+        if (!modalRead) {
+            modal = DisplaySystemModal();
+            modalRead = true;
+        }
+        if (KeptBelowModal(p.swp.hwnd, modal))
+            p.belowModal = modal;
+    }
     {
         x11::Lease c;
         if (!c)

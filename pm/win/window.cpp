@@ -436,10 +436,15 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         c->SetProtocols(w->hwnd);
         w->takesDelete = true;
     }
+    HWND modal = hwndParent == HWND_DESKTOP ? DisplaySystemModal() : 0;
     if (hwndInsertBehind == HWND_BOTTOM)
         c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);
     else if (hwndInsertBehind && hwndInsertBehind != HWND_TOP)
         c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, hwndInsertBehind, x11::Stack::Below);
+    else if (modal && (!hwndOwner || KeptBelowModal(hwndOwner, modal)))
+        // A new top-level window comes below a system-modal one, unless
+        // that owns it.
+        c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, modal, x11::Stack::Below);
     AddLocal(w);
     PublishText(w);
     CREATESTRUCT cs{};
