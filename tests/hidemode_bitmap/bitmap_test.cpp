@@ -310,4 +310,15 @@ TEST_F(BitmapWindow, BlanksAroundThePathAreIgnored) {
     EXPECT_EQ(Peer(peer, "read", "   " + path + "  "), "code 0 6x4 \"" + path + "\"");
 }
 
+// The preferences store the path in upper case, with back slashes: it
+// still finds the file.
+TEST_F(BitmapWindow, ThePathAsThePreferencesStoreItOpens) {
+    const std::string path = Write("Pic.bmp", MakeBmp("BM", 3, 3, 1));
+    std::string stored = "C:" + path;
+    for (char& ch : stored)
+        ch = ch == '/' ? '\\' : char(toupper(static_cast<unsigned char>(ch)));
+    Process peer;
+    EXPECT_EQ(Peer(peer, "read", stored).substr(0, 11), "code 0 3x3 ") << stored;
+}
+
 } // namespace
