@@ -112,7 +112,7 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
         c->SendWmMessage(s.hwnd, x11::Atom::WmChangeState, data);
     }
     if (p.local) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         Window& w = *p.local;
         w.x = x;
         w.y = y;
@@ -195,7 +195,7 @@ void ReportGeometry(const std::shared_ptr<Window>& w) {
     int x, y, cx, cy, ocx, ocy;
     bool moved, sized, shown, showChanged;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->destroying)
             return;
         moved = w->x != w->repX || w->y != w->repY;

@@ -5,6 +5,8 @@
 
 #include "pm/pmwin.h"
 
+PM_API_BEGIN
+
 #define GPI_ERROR 0L
 #define GPI_OK 1L
 #define GPI_ALTERROR (-1L)
@@ -261,3 +263,4 @@ BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
 // upper right corners are exclusive. Only ROP_SRCCOPY. GPI_OK or GPI_ERROR.
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                ULONG flOptions);
+PM_API_END
