@@ -91,7 +91,16 @@ void Activate(HWND top, bool giveFocus) {
         {
             x11::Lease c;
             if (c) {
-                if (!info.pm && c->WindowManagerRunning()) {
+                bool wm = c->WindowManagerRunning();
+                // A shown pm frame under a manager is activated (raised and
+                // focused) by the manager: asked by the application itself
+                // (source 1) for its own, as a pager would (2) for another's.
+                bool managedPm = info.pm && (info.st.flags & kStateTopLevel) &&
+                                 (info.st.flags & kStateFrame) && (info.style & WS_VISIBLE);
+                if (wm && managedPm) {
+                    uint32_t data[5] = {info.local ? 1u : 2u, c->LastEventTime(), Xid(old), 0, 0};
+                    c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
+                } else if (!info.pm && wm) {
                     uint32_t data[5] = {2, 0, 0, 0, 0};
                     c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
                 } else {
