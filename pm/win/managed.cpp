@@ -133,6 +133,11 @@ void PrepareManagedMap(x11::Connection* c, HWND hwnd, const WinInfo& i, int xx, 
     // activate, nor to place it anew: the place is asserted again, since
     // the window kept the one its last frame had.
     c->SetUserTime(hwnd, activate ? c->LastEventTime() : 0);
+    // Not every manager heeds the time: a window that takes no input is
+    // focused by none. It takes input again once it is in the manager's
+    // frame (HandleManagedEvent).
+    if (!activate)
+        c->SetInputHint(hwnd, false);
     c->Configure(hwnd, true, xx, xy, true, std::max(xcx, 1), std::max(xcy, 1), false, 0,
                  x11::Stack::Above);
 }
@@ -161,10 +166,16 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
         return false;
     Xid root = c->Root();
     if (e.kind == x11::Event::Reparent) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
-        w->xparent = e.detail;
-        w->pendingConfigures = 0;
-        w->wmRequests.clear();
+        {
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            w->xparent = e.detail;
+            w->pendingConfigures = 0;
+            w->wmRequests.clear();
+        }
+        if (w->managed && e.detail != root) {
+            c->SetInputHint(w->hwnd, true);
+            c->Flush();
+        }
         return true;
     }
     if (e.kind != x11::Event::Configure || !w->xparent || w->xparent == root)

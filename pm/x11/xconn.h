@@ -232,6 +232,9 @@ class Connection {
     void SetManagedHints(Xid w, const ManagedHints& h);
     // _NET_WM_WINDOW_TYPE alone (override-redirect windows).
     void SetWindowType(Xid w, Atom type);
+    // WM_HINTS input alone: false keeps a manager from giving the window
+    // the focus when it maps it.
+    void SetInputHint(Xid w, bool input);
     // _NET_WM_USER_TIME: 0 asks the manager not to focus the window when it
     // is mapped.
     void SetUserTime(Xid w, uint32_t time);

@@ -75,6 +75,12 @@ void Connection::SetManagedHints(Xid w, const ManagedHints& h) {
     ReplaceAtoms(c, w, Atom::NetWmState, states);
 }
 
+void Connection::SetInputHint(Xid w, bool input) {
+    uint32_t hints[9] = {kInputHint | kStateHint, input ? 1u : 0u, kNormalState, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(impl_->c, XCB_PROP_MODE_REPLACE, w, AtomValue(Atom::WmHints),
+                        AtomValue(Atom::WmHints), 32, 9, hints);
+}
+
 void Connection::SetWindowType(Xid w, Atom type) {
     uint32_t v = AtomValue(type);
     xcb_change_property(impl_->c, XCB_PROP_MODE_REPLACE, w, AtomValue(Atom::NetWmWindowType),
