@@ -62,10 +62,12 @@ struct Window {
     int locks = 0;
     bool destroying = false;
     // Top-level windows under a window manager (win/managed.cpp).
-    Xid xparent = 0;          // the X parent: the root, or the manager's frame
-    bool managed = false;     // a frame: the manager manages it (else override-redirect)
-    bool mapDeferred = false; // shown in pm, mapped once it has a size
-    int dialogKind = 0;       // a dialog: modal, a message box (win/managed.cpp)
+    Xid xparent = 0;               // the X parent: the root, or the manager's frame
+    bool managed = false;          // a frame: the manager manages it (else override-redirect)
+    bool mapDeferred = false;      // shown in pm, mapped once it has a size
+    bool inputOff = false;         // shown without activation: no input hint yet
+    bool activateDeferred = false; // the deferred show asked for activation
+    int dialogKind = 0;            // a dialog: modal, a message box (win/managed.cpp)
     struct Geometry {
         int x, y, cx, cy; // X coordinates on the root
     };
@@ -219,6 +221,9 @@ void StackUnderManager(x11::Connection* c, HWND hwnd, const WinInfo& i, Xid sibl
 // Hands a mouse move (direction 8) or sizing (0-7) of a frame of this
 // process to the manager; false when there is none that does it.
 bool BeginManagerDrag(HWND frame, int direction);
+// A managed frame is clicked or activated by pm: the manager may focus it
+// again (its input hint, off since it was shown without activation).
+void AllowManagerFocus(x11::Connection* c, HWND hwnd, const WinInfo& i);
 // The manager's active window changed: the queue's frames paint it.
 void FollowManagerActive(Queue* q);
 // A window manager's frames on the desktop that hold a pm top-level

@@ -172,9 +172,18 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
             w->pendingConfigures = 0;
             w->wmRequests.clear();
         }
+        // Shown without activation: the window takes no input from the
+        // manager until the user clicks it or pm activates it (some
+        // managers focus a window they map whatever _NET_WM_USER_TIME says,
+        // and ask the hint only when they do).
         if (w->managed && e.detail != root) {
-            c->SetInputHint(w->hwnd, true);
-            c->Flush();
+            std::string hints;
+            uint32_t v[2] = {0, 1}; // flags, input
+            if (c->GetProperty(w->hwnd, x11::Atom::WmHints, hints) && hints.size() >= sizeof v)
+                memcpy(v, hints.data(), sizeof v);
+            bool off = (v[0] & 1) && v[1] == 0;
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            w->inputOff = off;
         }
         return true;
     }
@@ -289,6 +298,18 @@ bool BeginManagerDrag(HWND frame, int direction) {
     c->SendWmMessage(frame, x11::Atom::NetWmMoveResize, data);
     c->Flush();
     return true;
+}
+
+void AllowManagerFocus(x11::Connection* c, HWND hwnd, const WinInfo& i) {
+    if (!ManagedPm(i))
+        return;
+    if (std::shared_ptr<Window> w = FindLocal(hwnd)) {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        if (!w->inputOff)
+            return;
+        w->inputOff = false;
+    }
+    c->SetInputHint(hwnd, true);
 }
 
 void FollowManagerActive(Queue* q) {

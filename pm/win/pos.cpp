@@ -119,8 +119,9 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
             deferred = DeferMap(*p.local, wm, cx <= 0 || cy <= 0);
         if (shown && !deferred && ((s.fs & SWP_SHOW) || wasDeferred)) {
             mapped = !wasShown || wasDeferred;
+            bool activate = (s.fs & SWP_ACTIVATE) || (wasDeferred && p.local->activateDeferred);
             if (managedPm && mapped)
-                PrepareManagedMap(c, s.hwnd, i, xx, xy, xcx, xh, (s.fs & SWP_ACTIVATE) != 0);
+                PrepareManagedMap(c, s.hwnd, i, xx, xy, xcx, xh, activate);
             c->Map(s.hwnd);
         } else if (hide) {
             c->Unmap(s.hwnd);
@@ -152,6 +153,8 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
                 ++w.pendingMaps;
             w.mapped = shown;
             w.mapDeferred = deferred;
+            if (deferred && (s.fs & SWP_SHOW))
+                w.activateDeferred = (s.fs & SWP_ACTIVATE) != 0;
         }
     }
     if (p.local && (s.fs & SWP_SIZE) && p.local->surface)

@@ -215,13 +215,18 @@ TEST_P(MainUnderWm, HideAndShowOfAnotherPmFrameLeaveItWhereItWasWithoutTheFocus)
     ASSERT_TRUE(WaitFor([&] { return WinIsWindowVisible(other) != FALSE; }, 10s, 5ms));
     EXPECT_TRUE(WaitFor([&] { return GeomOf(other) == before; }, 10s, 10ms))
         << GeomOf(other).x << "," << GeomOf(other).y;
-    // Show raises it, but the keys stay with the main window's list. (A
-    // manager that focuses every window it maps whatever its hints say,
-    // as fluxbox 1.3 does, is left out of this check.)
-    if (GetParam() != "fluxbox") {
-        EXPECT_TRUE(WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == list_; }, 5s, 10ms));
-        EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), main_);
-    }
+    // Show raises it, but the keys stay with the main window's list.
+    EXPECT_TRUE(WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == list_; }, 5s, 10ms));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), main_);
+    // A click gives it the focus, whatever manager runs.
+    ASSERT_TRUE(ClickOn(other));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            HWND f = WinQueryFocus(HWND_DESKTOP, FALSE);
+            return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == other && f &&
+                   (f == other || WinIsChild(f, other));
+        },
+        10s, 10ms));
 }
 
 TEST_P(MainUnderWm, MinimizeAndRestoreRoundTrip) {
