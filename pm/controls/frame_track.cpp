@@ -97,14 +97,14 @@ void BeginTrack(HWND frame, FrameData::Track how, int edges, HWND from, MPARAM p
     // press) moves nothing.
     if (!(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000))
         return;
-    // Under a window manager that offers it, the manager moves and sizes
-    // the frame, and pm hears of the result.
-    ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
-    if (how == FrameData::Track::Move || !(style & (WS_MINIMIZED | WS_MAXIMIZED)))
-        if (win::BeginManagerDrag(frame, how == FrameData::Track::Move ? 8 : DirectionOf(edges)))
-            return;
     POINTL p{SHORT(SHORT1FROMMP(pressed)), SHORT(SHORT2FROMMP(pressed))};
     WinMapWindowPoints(from, HWND_DESKTOP, &p, 1);
+    // Under a window manager that offers it, the manager moves and sizes
+    // the frame from where the button went down, and pm hears of the result.
+    ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
+    if (how == FrameData::Track::Move || !(style & (WS_MINIMIZED | WS_MAXIMIZED)))
+        if (win::BeginManagerDrag(frame, how == FrameData::Track::Move ? 8 : DirectionOf(edges), p))
+            return;
     Start(frame, how, edges, false, p);
 }
 

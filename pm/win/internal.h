@@ -67,6 +67,7 @@ struct Window {
     bool mapDeferred = false;      // shown in pm, mapped once it has a size
     bool inputOff = false;         // shown without activation: no input hint yet
     bool activateDeferred = false; // the deferred show asked for activation
+    bool keepsTop = false;         // north-west gravity (ChildrenKeepTop)
     int dialogKind = 0;            // a dialog: modal, a message box (win/managed.cpp)
     struct Geometry {
         int x, y, cx, cy; // X coordinates on the root
@@ -212,6 +213,11 @@ void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG 
 // the root): kept until the manager's notice confirms it. False when the
 // window is not in a manager's frame.
 bool NoteManagedRequest(Window& w, Xid root, bool geom, int xx, int xy, int xcx, int xcy);
+// Children of a managed frame under a manager keep their distance from
+// the top in X (north-west gravity), since the manager sizes the frame
+// later than pm places them; pm places them again for each new height.
+bool ChildrenKeepTop(x11::Connection* c, HWND parent);
+void PlaceChildren(x11::Connection* c, const std::shared_ptr<Window>& w, int xcy);
 // Whether the map of a shown window waits until it has a size.
 bool DeferMap(const Window& w, bool wm, bool zeroSize);
 // Stacking under a manager: X stacks only siblings, and a window in a
@@ -219,8 +225,9 @@ bool DeferMap(const Window& w, bool wm, bool zeroSize);
 void StackUnderManager(x11::Connection* c, HWND hwnd, const WinInfo& i, Xid sibling,
                        x11::Stack mode);
 // Hands a mouse move (direction 8) or sizing (0-7) of a frame of this
-// process to the manager; false when there is none that does it.
-bool BeginManagerDrag(HWND frame, int direction);
+// process to the manager, from where the button went down (desktop
+// coordinates); false when there is none that does it.
+bool BeginManagerDrag(HWND frame, int direction, POINTL at);
 // A managed frame is clicked or activated by pm: the manager may focus it
 // again (its input hint, off since it was shown without activation).
 void AllowManagerFocus(x11::Connection* c, HWND hwnd, const WinInfo& i);

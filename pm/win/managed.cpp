@@ -215,8 +215,32 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
     }
     if (w->surface)
         x11::Connection::ResizeSurface(w->surface, got.cx, got.cy);
+    PlaceChildren(c, w, got.cy);
+    c->Flush();
     ReportGeometry(w);
     return true;
+}
+
+bool ChildrenKeepTop(x11::Connection* c, HWND parent) {
+    std::shared_ptr<Window> p = FindLocal(parent);
+    return p && p->managed && IsTop(*p) && c->WindowManagerRunning();
+}
+
+void PlaceChildren(x11::Connection* c, const std::shared_ptr<Window>& w, int xcy) {
+    for (auto& ch : AllLocal()) {
+        int x, y, cy;
+        {
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            if (ch->parent != w->hwnd || ch->destroying || !ch->keepsTop)
+                continue;
+            x = ch->x;
+            y = ch->y;
+            cy = (ch->st.flags & kStateZeroCy) ? 1 : std::max(ch->cy, 1);
+            // Its notice reports nothing new: its place in pm stays.
+            ++ch->pendingConfigures;
+        }
+        c->Configure(ch->hwnd, true, x, xcy - (y + cy), false, 0, 0, false, 0, x11::Stack::Above);
+    }
 }
 
 bool NoteManagedRequest(Window& w, Xid root, bool geom, int xx, int xy, int xcx, int xcy) {
@@ -276,7 +300,7 @@ void StackUnderManager(x11::Connection* c, HWND hwnd, const WinInfo& i, Xid sibl
     }
 }
 
-bool BeginManagerDrag(HWND frame, int direction) {
+bool BeginManagerDrag(HWND frame, int direction, POINTL at) {
     std::shared_ptr<Window> w = FindLocal(frame);
     if (!w || !w->managed || !IsTop(*w))
         return false;
@@ -288,13 +312,12 @@ bool BeginManagerDrag(HWND frame, int direction) {
         if (!w->xparent || w->xparent == c->Root())
             return false;
     }
-    x11::PointerState p;
-    if (!c->QueryPointer(p) || !(p.mask & x11::ModButton1))
-        return false;
     // The manager takes the pointer: pm lets go of its own grab first.
     c->UngrabPointer();
-    // x, y on the root, the direction, button 1, source 1 (an application)
-    uint32_t data[5] = {uint32_t(p.rootX), uint32_t(p.rootY), uint32_t(direction), 1, 1};
+    // x, y on the root where the button went down, the direction, button
+    // 1, source 1 (an application)
+    int x = int(at.x), y = c->RootHeight() - 1 - int(at.y);
+    uint32_t data[5] = {uint32_t(x), uint32_t(y), uint32_t(direction), 1, 1};
     c->SendWmMessage(frame, x11::Atom::NetWmMoveResize, data);
     c->Flush();
     return true;

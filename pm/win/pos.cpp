@@ -159,6 +159,9 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
     }
     if (p.local && (s.fs & SWP_SIZE) && p.local->surface)
         x11::Connection::ResizeSurface(p.local->surface, xcx, xh);
+    // A managed frame's children for its new height (ChildrenKeepTop).
+    if (p.local && (s.fs & SWP_SIZE) && managedPm)
+        PlaceChildren(c, p.local, xh);
     SnapshotForget(s.hwnd);
 }
 

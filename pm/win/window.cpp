@@ -401,7 +401,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         // Under a window manager only frames are managed; every other
         // window on the desktop stays where pm puts it.
         w->managed = hwndParent == HWND_DESKTOP && ManagedClass(*cls);
-        w->hwnd = c->CreateWindow(xparent, x, ph - (y + xh), cx, cy, !top,
+        w->keepsTop = !top && ChildrenKeepTop(c, hwndParent);
+        w->hwnd = c->CreateWindow(xparent, x, ph - (y + xh), cx, cy, !top && !w->keepsTop,
                                   hwndParent == HWND_DESKTOP && !w->managed);
         w->parent = hwndParent;
         w->queue = q;

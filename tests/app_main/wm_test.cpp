@@ -125,7 +125,9 @@ TEST_P(MainUnderWm, ComesUpAtItsTemplatePlaceWithOnlyItsOwnFrame) {
     ASSERT_NE(title, 0u);
     SWP t = PosOf(title), l = PosOf(list_);
     EXPECT_GT(t.cx, want.w / 2);
-    EXPECT_GT(t.y, want.h / 2);
+    EXPECT_GT(t.y, want.h / 2) << t.x << "," << t.y << " " << t.cx << "x" << t.cy << " in "
+                               << PosOf(main_).cx << "x" << PosOf(main_).cy << " X "
+                               << GeomOf(title).y << " " << GeomOf(main_).h;
     EXPECT_GT(l.cy, 20);
     // One set of decorations: the manager's frame is no larger than the
     // window and says it adds nothing.
