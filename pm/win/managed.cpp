@@ -129,6 +129,15 @@ void PrepareManagedMap(x11::Connection* c, HWND hwnd, const WinInfo& i, int xx, 
                        int xcy, bool activate) {
     if (!ManagedPm(i))
         return;
+    // Only a window on the root waits to be managed: one in a manager's
+    // frame already is (a second show before the manager mapped it).
+    Xid xparent = i.xparent;
+    if (std::shared_ptr<Window> w = FindLocal(hwnd)) {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        xparent = w->xparent;
+    }
+    if (xparent && xparent != c->Root())
+        return;
     // The manager is not to give the focus to a window PM does not
     // activate, nor to place it anew: the place is asserted again, since
     // the window kept the one its last frame had.

@@ -197,12 +197,20 @@ TEST_P(MainUnderWm, HideAndShowOfAnotherPmFrameLeaveItWhereItWasWithoutTheFocus)
     o.captureOutput = true;
     o.pipeInput = true;
     ASSERT_TRUE(peer.Start({TestBinPath("class_frames"), "WmClient", "Other frame"}, o));
+    // Its line "ready HANDLE" (after anything else it may have printed).
     std::string line;
-    ASSERT_TRUE(peer.ReadLine(line, 20s));
+    do
+        ASSERT_TRUE(peer.ReadLine(line, 20s));
+    while (line.rfind("ready ", 0) != 0);
     HWND other = HWND(strtoul(line.substr(6).c_str(), nullptr, 16));
     ASSERT_NE(other, 0u);
     ASSERT_TRUE(StartHost());
-    ASSERT_TRUE(WaitForEntry(other));
+    if (!WaitForEntry(other)) {
+        std::string all;
+        for (const Entry& e : Entries())
+            all += e.text + "\n";
+        FAIL() << "no entry for " << Hex(other) << " in\n" << all;
+    }
     XGeom before;
     ASSERT_TRUE(WaitFor(
         [&] {
