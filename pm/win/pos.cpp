@@ -88,8 +88,10 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
     bool viaWm = wm && !i.pm && i.parent == HWND_DESKTOP;
     // A pm frame that a manager manages: the hints go first, so that the
     // manager takes the size and does not focus or place it anew on a map.
-    bool managedPm = wm && i.pm && (i.st.flags & kStateTopLevel) && (i.st.flags & kStateFrame);
-    if (managedPm && (s.fs & (SWP_SIZE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)))
+    bool pmFrame = i.pm && (i.st.flags & kStateTopLevel) && (i.st.flags & kStateFrame);
+    bool managedPm = wm && pmFrame;
+    // Kept also without a manager: one may start later.
+    if (pmFrame && (s.fs & (SWP_SIZE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)))
         SetManagedSizeHints(c, s.hwnd, i, i.st.style, xcx, xh);
     if (geom) {
         if (viaWm) {

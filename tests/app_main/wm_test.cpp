@@ -5,6 +5,7 @@
 // a move by its title bar.
 #include "mainwin.h"
 #include "wm.h"
+#include "xwin.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -13,67 +14,12 @@
 namespace mainwintest {
 namespace {
 
-// What xwininfo says of an X window: its outer corner on the root, its
-// size, its parent and whether it is override-redirect.
-struct XGeom {
-    bool ok = false;
-    long x = 0, y = 0, w = 0, h = 0;
-    unsigned long parent = 0;
-    bool overrideRedirect = false;
-    bool operator==(const XGeom& o) const {
-        return ok == o.ok && x == o.x && y == o.y && w == o.w && h == o.h;
-    }
-};
-
-std::string Hex(unsigned long id) {
-    char b[24];
-    snprintf(b, sizeof b, "0x%lx", id);
-    return b;
-}
-
-long Field(const std::string& out, const std::string& key) {
-    size_t at = out.find(key);
-    return at == std::string::npos ? -99999 : strtol(out.c_str() + at + key.size(), nullptr, 10);
-}
-
-XGeom GeomOf(unsigned long id) {
-    XGeom g;
-    std::string out, tree;
-    if (RunCommand({"xwininfo", "-all", "-id", Hex(id)}, &out) != 0 ||
-        RunCommand({"xwininfo", "-children", "-id", Hex(id)}, &tree) != 0)
-        return g;
-    g.x = Field(out, "Absolute upper-left X:");
-    g.y = Field(out, "Absolute upper-left Y:");
-    g.w = Field(out, "Width:");
-    g.h = Field(out, "Height:");
-    g.overrideRedirect = out.find("Override Redirect State: yes") != std::string::npos;
-    size_t p = tree.find("Parent window id: ");
-    if (p != std::string::npos)
-        g.parent = strtoul(tree.c_str() + p + 18, nullptr, 16);
-    g.ok = true;
-    return g;
-}
-
-unsigned long RootId() {
-    std::string out;
-    RunCommand({"xwininfo", "-root"}, &out);
-    size_t p = out.find("Window id: ");
-    return p == std::string::npos ? 0 : strtoul(out.c_str() + p + 11, nullptr, 16);
-}
-
-// The text xprop prints for a property of a window.
-std::string Prop(unsigned long id, const std::string& name) {
-    std::string out;
-    RunCommand({"xprop", "-id", Hex(id), name}, &out);
-    return out;
-}
-
 class MainUnderWm : public MainWinTest, public ::testing::WithParamInterface<std::string> {
   protected:
     void SetUp() override {
         MainWinTest::SetUp();
         ASSERT_TRUE(wm.Start(GetParam())) << GetParam();
-        root = RootId();
+        root = XRootId();
     }
     void TearDown() override {
         MainWinTest::TearDown();
@@ -96,7 +42,7 @@ class MainUnderWm : public MainWinTest, public ::testing::WithParamInterface<std
     }
     // The main window is where X and pm say, and the program agrees.
     bool At(const XGeom& want) {
-        XGeom got = GeomOf(main_);
+        XGeom got = XGeomOf(main_);
         SWP s = PosOf(main_);
         LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
         return got == want && s.x == want.x && s.cx == want.w && s.cy == want.h &&
@@ -105,7 +51,7 @@ class MainUnderWm : public MainWinTest, public ::testing::WithParamInterface<std
     bool WaitAt(const XGeom& want) {
         bool ok = WaitFor([&] { return At(want); }, 10s, 10ms);
         if (!ok) {
-            XGeom got = GeomOf(main_);
+            XGeom got = XGeomOf(main_);
             ADD_FAILURE() << "at " << got.x << "," << got.y << " " << got.w << "x" << got.h
                           << ", want " << want.x << "," << want.y << " " << want.w << "x" << want.h;
         }
@@ -127,23 +73,23 @@ TEST_P(MainUnderWm, ComesUpAtItsTemplatePlaceWithOnlyItsOwnFrame) {
     EXPECT_GT(t.cx, want.w / 2);
     EXPECT_GT(t.y, want.h / 2) << t.x << "," << t.y << " " << t.cx << "x" << t.cy << " in "
                                << PosOf(main_).cx << "x" << PosOf(main_).cy << " X "
-                               << GeomOf(title).y << " " << GeomOf(main_).h;
+                               << XGeomOf(title).y << " " << XGeomOf(main_).h;
     EXPECT_GT(l.cy, 20);
     // One set of decorations: the manager's frame is no larger than the
     // window and says it adds nothing.
-    XGeom g = GeomOf(main_);
+    XGeom g = XGeomOf(main_);
     EXPECT_FALSE(g.overrideRedirect);
     if (wm.Running()) {
         EXPECT_NE(g.parent, root);
-        XGeom frame = GeomOf(g.parent);
+        XGeom frame = XGeomOf(g.parent);
         EXPECT_EQ(frame.w, g.w);
         EXPECT_EQ(frame.h, g.h);
-        std::string extents = Prop(main_, "_NET_FRAME_EXTENTS");
+        std::string extents = XProp(main_, "_NET_FRAME_EXTENTS");
         if (extents.find("=") != std::string::npos) {
             EXPECT_NE(extents.find("= 0, 0, 0, 0"), std::string::npos) << extents;
         }
     }
-    EXPECT_NE(Prop(main_, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos);
+    EXPECT_NE(XProp(main_, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos);
 }
 
 TEST_P(MainUnderWm, TheDisplayDropDownIsNeverManaged) {
@@ -161,13 +107,14 @@ TEST_P(MainUnderWm, TheDisplayDropDownIsNeverManaged) {
     ASSERT_TRUE(
         Xdo({"mousemove", std::to_string(pt.x), std::to_string(cy - 1 - pt.y), "click", "1"}));
     ASSERT_TRUE(WaitFor([&] { return WinIsWindowVisible(mi.hwndSubMenu) != FALSE; }, 10s, 10ms));
-    XGeom g = GeomOf(mi.hwndSubMenu);
+    XGeom g = XGeomOf(mi.hwndSubMenu);
     EXPECT_TRUE(g.overrideRedirect);
     EXPECT_EQ(g.parent, root);
     // Right below "Display".
     EXPECT_LE(std::labs(g.y - (cy - (pt.y - b.cy / 2))), 2) << g.y;
-    EXPECT_EQ(Prop(root, "_NET_CLIENT_LIST").find(Hex(mi.hwndSubMenu)), std::string::npos);
-    EXPECT_NE(Prop(mi.hwndSubMenu, "_NET_WM_WINDOW_TYPE").find("DROPDOWN_MENU"), std::string::npos);
+    EXPECT_EQ(XProp(root, "_NET_CLIENT_LIST").find(XHex(mi.hwndSubMenu)), std::string::npos);
+    EXPECT_NE(XProp(mi.hwndSubMenu, "_NET_WM_WINDOW_TYPE").find("DROPDOWN_MENU"),
+              std::string::npos);
     Key("Escape");
     EXPECT_TRUE(WaitFor([&] { return !WinIsWindowVisible(mi.hwndSubMenu); }, 10s, 10ms));
 }
@@ -209,12 +156,12 @@ TEST_P(MainUnderWm, HideAndShowOfAnotherPmFrameLeaveItWhereItWasWithoutTheFocus)
         std::string all;
         for (const Entry& e : Entries())
             all += e.text + "\n";
-        FAIL() << "no entry for " << Hex(other) << " in\n" << all;
+        FAIL() << "no entry for " << XHex(other) << " in\n" << all;
     }
     XGeom before;
     ASSERT_TRUE(WaitFor(
         [&] {
-            before = GeomOf(other);
+            before = XGeomOf(other);
             return before.ok && WinIsWindowVisible(other);
         },
         10s, 10ms));
@@ -223,8 +170,8 @@ TEST_P(MainUnderWm, HideAndShowOfAnotherPmFrameLeaveItWhereItWasWithoutTheFocus)
     ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(other); }, 10s, 5ms));
     WinPostMsg(Item(15), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return WinIsWindowVisible(other) != FALSE; }, 10s, 5ms));
-    EXPECT_TRUE(WaitFor([&] { return GeomOf(other) == before; }, 10s, 10ms))
-        << GeomOf(other).x << "," << GeomOf(other).y;
+    EXPECT_TRUE(WaitFor([&] { return XGeomOf(other) == before; }, 10s, 10ms))
+        << XGeomOf(other).x << "," << XGeomOf(other).y;
     // Show raises it, but the keys stay with the main window's list.
     EXPECT_TRUE(WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == list_; }, 5s, 10ms));
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), main_);
@@ -250,7 +197,7 @@ TEST_P(MainUnderWm, MinimizeAndRestoreRoundTrip) {
     XGeom icon;
     ASSERT_TRUE(WaitFor(
         [&] {
-            icon = GeomOf(main_);
+            icon = XGeomOf(main_);
             return (WinQueryWindowULong(main_, QWL_STYLE) & WS_MINIMIZED) && icon.w == cxIcon &&
                    icon.h == cyIcon && icon.y == cy - cyIcon;
         },
@@ -266,8 +213,8 @@ TEST_P(MainUnderWm, MinimizeAndRestoreRoundTrip) {
             return title != 0;
         },
         10s, 10ms));
-    EXPECT_TRUE(GeomOf(title).overrideRedirect);
-    EXPECT_EQ(GeomOf(title).parent, root);
+    EXPECT_TRUE(XGeomOf(title).overrideRedirect);
+    EXPECT_EQ(XGeomOf(title).parent, root);
     WinPostMsg(main_, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     EXPECT_TRUE(WaitAt(want));
     EXPECT_TRUE(
@@ -298,10 +245,10 @@ TEST_P(MainUnderWm, MovesByItsTitleBarAndKeepsThePlace) {
     EXPECT_TRUE(WaitFor(
         [&] {
             Xdo({"mousemove", std::to_string(px + 61), ey, "mousemove", ex, ey});
-            return GeomOf(main_) == moved;
+            return XGeomOf(main_) == moved;
         },
         10s, 20ms))
-        << GeomOf(main_).x << "," << GeomOf(main_).y;
+        << XGeomOf(main_).x << "," << XGeomOf(main_).y;
     ASSERT_TRUE(Xdo({"mouseup", "1"}));
     EXPECT_TRUE(WaitAt(moved));
     // The program took the place as its own: minimized and restored, it
