@@ -73,6 +73,9 @@ struct Window {
         int x, y, cx, cy; // X coordinates on the root
     };
     std::deque<Geometry> wmRequests; // asked of the manager, not yet confirmed
+    // It announced WM_DELETE_WINDOW (a top-level window): the only kind a
+    // close request from X reaches.
+    bool takesDelete = false;
 };
 
 std::mutex& RegistryMutex();

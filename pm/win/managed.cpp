@@ -188,7 +188,10 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
         if (w->managed && e.detail != root) {
             std::string hints;
             uint32_t v[2] = {0, 1}; // flags, input
-            if (c->GetProperty(w->hwnd, x11::Atom::WmHints, hints) && hints.size() >= sizeof v)
+            // Any client may write it: only WM_HINTS of format 32, long
+            // enough.
+            if (c->GetProperty(w->hwnd, x11::Atom::WmHints, x11::Atom::WmHints, 32, hints) &&
+                hints.size() >= sizeof v)
                 memcpy(v, hints.data(), sizeof v);
             bool off = (v[0] & 1) && v[1] == 0;
             std::lock_guard<std::mutex> g(RegistryMutex());
