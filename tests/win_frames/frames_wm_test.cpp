@@ -95,6 +95,9 @@ TEST_P(FramesUnderWm, AMessageBoxIsAModalDialogOfItsOwnerWithOnlyItsOwnFrame) {
     ASSERT_NE(owner, 0u);
     ASSERT_TRUE(WaitAt(owner, Want(100, 150, 400, 300)));
     std::atomic<USHORT> result{0};
+    std::atomic<bool> over{false};
+    // The box runs on a thread of its own; this one keeps serving the
+    // owner's messages until that thread is done.
     std::thread box([&] {
         HAB h = WinInitialize(0);
         HMQ q = WinCreateMsgQueue(h, 0);
@@ -102,6 +105,7 @@ TEST_P(FramesUnderWm, AMessageBoxIsAModalDialogOfItsOwnerWithOnlyItsOwnFrame) {
                                MB_OKCANCEL | MB_APPLMODAL | MB_MOVEABLE);
         WinDestroyMsgQueue(q);
         WinTerminate(h);
+        over = true;
     });
     HWND mb = 0;
     ASSERT_TRUE(PumpUntil([&] {
@@ -116,7 +120,7 @@ TEST_P(FramesUnderWm, AMessageBoxIsAModalDialogOfItsOwnerWithOnlyItsOwnFrame) {
     EXPECT_NE(XProp(mb, "WM_TRANSIENT_FOR").find(XHex(owner)), std::string::npos);
     EXPECT_NE(XProp(mb, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
     WinPostMsg(mb, WM_COMMAND, MPFROMSHORT(MBID_OK), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-    EXPECT_TRUE(PumpUntil([&] { return result != 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return over.load(); }, 20s));
     box.join();
     EXPECT_EQ(result, MBID_OK);
 }
@@ -169,6 +173,34 @@ TEST_P(FramesUnderWm, SizesByItsBorder) {
     EXPECT_TRUE(WaitAt(f, want));
     // The controls were laid out for the new size: the title bar spans it.
     EXPECT_TRUE(PumpUntil([&] { return PosOf(WinWindowFromID(f, FID_TITLEBAR)).y > 200; }));
+}
+
+TEST_P(FramesUnderWm, MaximizesMinimizesAndRestoresWhereItWas) {
+    HWND f = Std(kStd, "States", nullptr, 100, 150, 300, 200);
+    ASSERT_NE(f, 0u);
+    XGeom normal = Want(100, 150, 300, 200);
+    ASSERT_TRUE(WaitAt(f, normal));
+    // Maximized: the full-screen area, the border outside the screen.
+    WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+    int bcx = int(Sv(SV_CXSIZEBORDER)), bcy = int(Sv(SV_CYSIZEBORDER));
+    int full = int(Sv(SV_CYFULLSCREEN));
+    XGeom max = Want(-bcx, int(Sv(SV_CYSCREEN)) - full - bcy, int(Sv(SV_CXFULLSCREEN)) + 2 * bcx,
+                     full + 2 * bcy);
+    EXPECT_TRUE(WaitAt(f, max));
+    EXPECT_TRUE(WinQueryWindowULong(f, QWL_STYLE) & WS_MAXIMIZED);
+    // Minimized from there: an icon in the strip at the bottom.
+    WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] {
+        XGeom g = XGeomOf(f);
+        return g.w == Sv(SV_CXICON) && g.h == Sv(SV_CYICON) &&
+               g.y == Sv(SV_CYSCREEN) - Sv(SV_CYICON);
+    }));
+    // Restored: maximized again, then the normal place.
+    WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE);
+    EXPECT_TRUE(WaitAt(f, max));
+    WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE);
+    EXPECT_TRUE(WaitAt(f, normal));
+    ExpectOneSetOfDecorations(f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, FramesUnderWm, ::testing::ValuesIn(pmtest::WindowManagers()),
