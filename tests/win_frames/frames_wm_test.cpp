@@ -125,7 +125,7 @@ TEST_P(FramesUnderWm, AMessageBoxIsAModalDialogOfItsOwnerWithOnlyItsOwnFrame) {
     EXPECT_EQ(result, MBID_OK);
 }
 
-TEST_P(FramesUnderWm, APopupMenuIsNeverManaged) {
+TEST_P(FramesUnderWm, APopupMenuAndAComboListAreNeverManaged) {
     HWND f = Std(kStd, "Menus", nullptr, 100, 150, 400, 300);
     ASSERT_NE(f, 0u);
     ASSERT_TRUE(WaitAt(f, Want(100, 150, 400, 300)));
@@ -147,6 +147,21 @@ TEST_P(FramesUnderWm, APopupMenuIsNeverManaged) {
     EXPECT_NE(XProp(menu, "_NET_WM_WINDOW_TYPE").find("POPUP_MENU"), std::string::npos);
     Xdo({"key", "Escape"});
     EXPECT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(menu); }));
+
+    // A drop-down combo box's list lies on the desktop, owned by the combo.
+    HWND client = WinWindowFromID(f, FID_CLIENT);
+    HWND combo = WinCreateWindow(client, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWN, 10, 10, 150,
+                                 100, client, HWND_TOP, 5, nullptr, nullptr);
+    ASSERT_NE(combo, 0u);
+    HWND list = 0;
+    for (HWND h : ChildrenOfClass(HWND_DESKTOP, "#7"))
+        if (WinQueryWindow(h, QW_OWNER, FALSE) == combo)
+            list = h;
+    ASSERT_NE(list, 0u);
+    EXPECT_TRUE(XGeomOf(list).overrideRedirect);
+    EXPECT_EQ(XGeomOf(list).parent, root);
+    EXPECT_NE(XProp(list, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_COMBO"),
+              std::string::npos);
 }
 
 TEST_P(FramesUnderWm, SizesByItsBorder) {
