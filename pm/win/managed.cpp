@@ -90,15 +90,20 @@ void UpdateManagedHints(const std::shared_ptr<Window>& w) {
         return;
     ULONG style;
     int cx, cy;
+    bool unmapped;
     {
         std::lock_guard<std::mutex> g(RegistryMutex());
         style = w->st.style;
         cx = std::max(w->cx, 1);
         cy = std::max(w->cy, 1);
+        unmapped = !w->mapped || w->mapDeferred;
     }
     x11::Lease c;
-    if (c)
-        c->SetManagedHints(w->hwnd, HintsOf(*w, style, cx, cy));
+    if (!c)
+        return;
+    x11::Connection::ManagedHints h = HintsOf(*w, style, cx, cy);
+    h.withState = unmapped;
+    c->SetManagedHints(w->hwnd, h);
 }
 
 void SetDialogKind(HWND hwnd, bool modal, bool box) {
@@ -155,16 +160,17 @@ void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG 
                          int xcy) {
     if (!ManagedPm(i))
         return;
+    // The size hints and what goes with them; the state stays as it is.
     std::shared_ptr<Window> w = FindLocal(hwnd);
-    if (w) {
-        c->SetManagedHints(hwnd, HintsOf(*w, style, xcx, xcy));
-        return;
-    }
-    // Another process's frame: the hints as they would be made there.
     Window other;
-    other.st = i.st;
-    other.parent = HWND_DESKTOP;
-    c->SetManagedHints(hwnd, HintsOf(other, style, xcx, xcy));
+    if (!w) {
+        // Another process's frame: the hints as they would be made there.
+        other.st = i.st;
+        other.parent = HWND_DESKTOP;
+    }
+    x11::Connection::ManagedHints h = HintsOf(w ? *w : other, style, xcx, xcy);
+    h.withState = false;
+    c->SetManagedHints(hwnd, h);
 }
 
 bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {

@@ -230,6 +230,9 @@ class Connection {
         bool modal = false;       // _NET_WM_STATE_MODAL
         bool skipTaskbar = false; // _NET_WM_STATE_SKIP_TASKBAR
         bool input = true;        // WM_HINTS input
+        // WM_HINTS and _NET_WM_STATE too: only while the window is not
+        // mapped (the manager owns the state of a mapped window).
+        bool withState = true;
     };
     void SetManagedHints(Xid w, const ManagedHints& h);
     // _NET_WM_WINDOW_TYPE alone (override-redirect windows).

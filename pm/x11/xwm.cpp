@@ -51,12 +51,14 @@ void Connection::SetManagedHints(Xid w, const ManagedHints& h) {
     normal[17] = XCB_GRAVITY_NORTH_WEST;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, AtomValue(Atom::WmNormalHints),
                         AtomValue(Atom::WmSizeHints), 32, 18, normal);
-    // flags, input, initial state, icon pixmap, icon window, icon x/y,
-    // icon mask, window group
-    uint32_t hints[9] = {
-        kInputHint | kStateHint, h.input ? 1u : 0u, kNormalState, 0, 0, 0, 0, 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, AtomValue(Atom::WmHints),
-                        AtomValue(Atom::WmHints), 32, 9, hints);
+    if (h.withState) {
+        // flags, input, initial state, icon pixmap, icon window, icon x/y,
+        // icon mask, window group
+        uint32_t hints[9] = {
+            kInputHint | kStateHint, h.input ? 1u : 0u, kNormalState, 0, 0, 0, 0, 0, 0};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, AtomValue(Atom::WmHints),
+                            AtomValue(Atom::WmHints), 32, 9, hints);
+    }
     uint32_t type = AtomValue(h.type);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, AtomValue(Atom::NetWmWindowType),
                         XCB_ATOM_ATOM, 32, 1, &type);
@@ -67,6 +69,8 @@ void Connection::SetManagedHints(Xid w, const ManagedHints& h) {
         xcb_delete_property(c, w, AtomValue(Atom::WmTransientFor));
     // The manager reads _NET_WM_STATE when the window is mapped; a mapped
     // window's state changes through ChangeWmState.
+    if (!h.withState)
+        return;
     std::vector<uint32_t> states;
     if (h.modal)
         states.push_back(AtomValue(Atom::NetWmStateModal));
