@@ -130,8 +130,11 @@ bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
     std::vector<Xid> kids;
     std::unordered_map<Xid, bool> isObject;
     const x11::WindowData* sd = SnapshotFind(xid);
+    bool wm = xid == root && c->WindowManagerRunning();
     if (sd && (sd->have & x11::WantTree)) {
         kids = sd->children;
+        if (wm)
+            PresentPmClients(c.get(), kids);
         if (xid == root)
             for (Xid k : kids) {
                 const x11::WindowData* kd = SnapshotFind(k);
@@ -145,6 +148,8 @@ bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
         if (!c->QueryOne(d, x11::WantTree))
             return false;
         kids = d.children;
+        if (wm)
+            PresentPmClients(c.get(), kids);
         if (xid == root) {
             std::vector<x11::WindowData> ds(kids.size());
             std::vector<x11::WindowData*> batch;
@@ -272,6 +277,34 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         info.tid = info.st.tid;
         info.style = (info.st.style & ~WS_VISIBLE) | (d.mapped ? WS_VISIBLE : 0);
         info.parent = (info.st.flags & kStateObject) ? HWND_OBJECT : HwndOfX(d.parent, root);
+        // A top-level window in a window manager's frame stands on the
+        // desktop, at its place on the root.
+        if ((info.st.flags & kStateTopLevel) && !(info.st.flags & kStateObject) &&
+            d.parent != root) {
+            int rx = 0, ry = 0;
+            bool known = (d.have & x11::WantRootPos) != 0;
+            if (known) {
+                rx = d.rootX;
+                ry = d.rootY;
+            } else {
+                known =
+                    SnapshotRootPosition(d, rx, ry) || (conn && conn->RootPosition(d.id, rx, ry));
+            }
+            info.parent = HWND_DESKTOP;
+            if (known && conn) {
+                parentHeight = conn->RootHeight();
+                info.parentHeight = parentHeight;
+                info.x = rx;
+                info.cx = d.w;
+                info.cy = d.h;
+                info.y = parentHeight - (ry + info.cy);
+                if (info.st.flags & kStateZeroCx)
+                    info.cx = 0;
+                if (info.st.flags & kStateZeroCy)
+                    info.cy = 0;
+                return;
+            }
+        }
     } else {
         info.pm = false;
         info.className = d.wmClass;
@@ -342,6 +375,10 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     x11::WindowData d;
     d.id = hwnd;
     unsigned ask = x11::WantTree | x11::WantAttrs | x11::WantPm | x11::WantGeom;
+    // Under a window manager a pm window may lie in its frame: its place on
+    // the root comes with the same batch.
+    if (c->WindowManagerRunning())
+        ask |= x11::WantRootPos;
     if (!c->QueryOne(d, ask))
         return false;
     SharedState st;
