@@ -92,7 +92,7 @@ void UpdateManagedHints(const std::shared_ptr<Window>& w) {
     int cx, cy;
     bool unmapped;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         style = w->st.style;
         cx = std::max(w->cx, 1);
         cy = std::max(w->cy, 1);
@@ -112,7 +112,7 @@ void SetDialogKind(HWND hwnd, bool modal, bool box) {
         return;
     bool mapped;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         int kind = w->dialogKind | kDialog | (modal ? kDialogModal : 0) | (box ? kDialogBox : 0);
         if (w->dialogKind == kind)
             return;
@@ -138,7 +138,7 @@ void PrepareManagedMap(x11::Connection* c, HWND hwnd, const WinInfo& i, int xx, 
     // frame already is (a second show before the manager mapped it).
     Xid xparent = i.xparent;
     if (std::shared_ptr<Window> w = FindLocal(hwnd)) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         xparent = w->xparent;
     }
     if (xparent && xparent != c->Root())
@@ -182,7 +182,7 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
     Xid root = c->Root();
     if (e.kind == x11::Event::Reparent) {
         {
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             w->xparent = e.detail;
             w->pendingConfigures = 0;
             w->wmRequests.clear();
@@ -200,7 +200,7 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
                 hints.size() >= sizeof v)
                 memcpy(v, hints.data(), sizeof v);
             bool off = (v[0] & 1) && v[1] == 0;
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             w->inputOff = off;
         }
         return true;
@@ -214,7 +214,7 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
         return true;
     int rootHeight = c->RootHeight();
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         // What pm asked for itself was reported when it asked: a notice of
         // one of those confirms it and those before it; the last one
         // confirmed leaves pm's state as it is.
@@ -248,7 +248,7 @@ void PlaceChildren(x11::Connection* c, const std::shared_ptr<Window>& w, int xcy
     for (auto& ch : AllLocal()) {
         int x, y, cy;
         {
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             if (ch->parent != w->hwnd || ch->destroying || !ch->keepsTop)
                 continue;
             x = ch->x;
@@ -326,7 +326,7 @@ bool BeginManagerDrag(HWND frame, int direction, POINTL at) {
     if (!c || !c->WindowManagerRunning() || !c->WmSupports(x11::Atom::NetWmMoveResize))
         return false;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (!w->xparent || w->xparent == c->Root())
             return false;
     }
@@ -345,7 +345,7 @@ void AllowManagerFocus(x11::Connection* c, HWND hwnd, const WinInfo& i) {
     if (!ManagedPm(i))
         return;
     if (std::shared_ptr<Window> w = FindLocal(hwnd)) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (!w->inputOff)
             return;
         w->inputOff = false;
