@@ -19,6 +19,9 @@ enum StateFlags : uint32_t {
     // text, which is the text property: other processes may read that
     // instead of asking. Cleared before another procedure takes over.
     kStateDefaultText = 16,
+    // A child of the desktop: its X parent may be a window manager's frame,
+    // the pm parent is the desktop all the same.
+    kStateDesktopChild = 256,
 };
 
 struct SharedState {

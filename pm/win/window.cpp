@@ -409,7 +409,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         w->st.flags =
             (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
             (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) | (cls->frame ? uint32_t(kStateFrame) : 0u) |
-            (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u);
+            (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u) |
+            (hwndParent == HWND_DESKTOP ? uint32_t(kStateDesktopChild) : 0u);
         w->st.style = flStyle & ~WS_VISIBLE;
         w->st.id = id;
         w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
@@ -641,7 +642,7 @@ USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) {
     pm::ApiScope scope;
     if (index == QWS_ID) {
         WinInfo info;
-        return GetInfo(hwnd, info, InfoBasic) && info.pm ? USHORT(info.st.id) : 0;
+        return GetInfo(hwnd, info, InfoBasic) && (info.pm || info.wmClient) ? USHORT(info.st.id) : 0;
     }
     ULONG v = 0;
     if (FrameWordRead(hwnd, index, v, false))

@@ -42,6 +42,15 @@ const char* const kAtomNames[] = {
     "_PM_SWITCHLIST",
     "_PM_SYSMODAL_WINDOW",
     "_PM_TASKLIST",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_RESTACK_WINDOW",
+    "_NET_WM_USER_TIME",
+    "INTEGER",
+    "_PM_FRAME_WORDS",
+    "_PM_PLACE",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 
@@ -299,27 +308,47 @@ struct Cookies {
     xcb_get_geometry_cookie_t geom{};
     xcb_list_properties_cookie_t list{};
     unsigned foreignAsked = 0; // bits of the foreign properties asked for
-    xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{}, pid{};
+    xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{}, pid{},
+        wmState{}, netState{}, check{};
 };
 
 // The foreign properties in the order of their bits in foreignProps.
-constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,   Atom::WmName,
-                                  Atom::WmNormalHints, Atom::WmProtocols, Atom::NetWmPid};
+constexpr Atom kForeignProps[] = {Atom::WmClass,     Atom::NetWmName,  Atom::WmName,
+                                  Atom::WmNormalHints, Atom::WmProtocols, Atom::NetWmPid,
+                                  Atom::WmState,     Atom::NetWmState, Atom::NetSupportingWmCheck};
 constexpr unsigned kAllForeign = (1u << std::size(kForeignProps)) - 1;
 
 xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t len = 1 << 16) {
     return xcb_get_property(c, 0, w, AtomValue(a), XCB_GET_PROPERTY_TYPE_ANY, 0, len);
 }
 
-std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* present = nullptr) {
+std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* present = nullptr,
+                     uint32_t* type = nullptr, int* format = nullptr) {
     xcb_generic_error_t* err = nullptr;
     xcb_get_property_reply_t* r = xcb_get_property_reply(c, ck, &err);
     free(err);
     if (present)
         *present = r && r->type != XCB_NONE;
+    if (type)
+        *type = r ? r->type : 0;
+    if (format)
+        *format = r ? r->format : 0;
     std::string s = PropBytes(r);
     free(r);
     return s;
+}
+
+// The 32-bit items of a property that must be of `type` and format 32;
+// empty otherwise (another client may have written anything there).
+std::vector<uint32_t> Items32(const std::string& bytes, uint32_t type, int format,
+                              uint32_t wantType) {
+    std::vector<uint32_t> v;
+    if (type != wantType || format != 32)
+        return v;
+    v.resize(bytes.size() / 4);
+    if (!v.empty())
+        memcpy(v.data(), bytes.data(), v.size() * 4);
+    return v;
 }
 
 } // namespace
@@ -355,8 +384,9 @@ void Connection::Query(const std::vector<Ask>& asks) {
             const WindowData& d = *asks[i].window;
             // Only those the window has, when that is known.
             k.foreignAsked = (d.have & WantForeignList) ? d.foreignProps : kAllForeign;
-            xcb_get_property_cookie_t* slots[] = {&k.cls,   &k.netName,   &k.name,
-                                                  &k.hints, &k.protocols, &k.pid};
+            xcb_get_property_cookie_t* slots[] = {&k.cls,     &k.netName,  &k.name,
+                                                  &k.hints,   &k.protocols, &k.pid,
+                                                  &k.wmState, &k.netState, &k.check};
             for (size_t b = 0; b < std::size(kForeignProps); ++b)
                 if (k.foreignAsked & (1u << b))
                     *slots[b] = AskProp(c, w, kForeignProps[b]);
@@ -430,11 +460,14 @@ void Connection::Query(const std::vector<Ask>& asks) {
         }
         if (want & WantForeign) {
             // A property not asked for is one the window does not have.
-            auto take = [&](int bit, xcb_get_property_cookie_t ck, bool* present = nullptr) {
+            auto take = [&](int bit, xcb_get_property_cookie_t ck, bool* present = nullptr,
+                            uint32_t* type = nullptr, int* format = nullptr) {
                 if (k.foreignAsked & (1u << bit))
-                    return TakeProp(c, ck, present);
+                    return TakeProp(c, ck, present, type, format);
                 if (present)
                     *present = false;
+                if (type)
+                    *type = 0;
                 return std::string();
             };
             std::string cls = take(0, k.cls);
@@ -451,12 +484,15 @@ void Connection::Query(const std::vector<Ask>& asks) {
             d.name = haveNet ? net : name;
             std::string hints = take(3, k.hints);
             d.sizeFixed = false;
+            d.gravity = 1;
             if (hints.size() >= 9 * 4) {
-                uint32_t v[9];
-                memcpy(v, hints.data(), sizeof v);
-                const uint32_t pMinSize = 16, pMaxSize = 32;
+                uint32_t v[18] = {};
+                memcpy(v, hints.data(), std::min(sizeof v, hints.size()));
+                const uint32_t pMinSize = 16, pMaxSize = 32, pWinGravity = 512;
                 d.sizeFixed =
                     (v[0] & pMinSize) && (v[0] & pMaxSize) && v[5] == v[7] && v[6] == v[8];
+                if ((v[0] & pWinGravity) && hints.size() >= 18 * 4 && v[17] >= 1 && v[17] <= 10)
+                    d.gravity = int(v[17]);
             }
             std::string prot = take(4, k.protocols);
             d.deleteProtocol = false;
@@ -470,6 +506,22 @@ void Connection::Query(const std::vector<Ask>& asks) {
             d.netPid = 0;
             if (pid.size() >= 4)
                 memcpy(&d.netPid, pid.data(), 4);
+            uint32_t type = 0;
+            int format = 0;
+            std::string bytes = take(6, k.wmState, nullptr, &type, &format);
+            std::vector<uint32_t> v = Items32(bytes, type, format, AtomValue(Atom::WmState));
+            d.wmState = -1;
+            if (!v.empty())
+                d.wmState = v[0] == 0 || v[0] == 1 || v[0] == 3 ? int(v[0]) : 0;
+            bytes = take(7, k.netState, nullptr, &type, &format);
+            d.maxVert = d.maxHorz = false;
+            for (uint32_t a : Items32(bytes, type, format, XCB_ATOM_ATOM)) {
+                d.maxVert |= a == AtomValue(Atom::NetWmStateMaximizedVert);
+                d.maxHorz |= a == AtomValue(Atom::NetWmStateMaximizedHorz);
+            }
+            bytes = take(8, k.check, nullptr, &type, &format);
+            v = Items32(bytes, type, format, XCB_ATOM_WINDOW);
+            d.wmCheck = v.size() == 1 ? v[0] : 0;
         }
         d.exists = exists;
         d.have |= want;
@@ -514,20 +566,51 @@ uint32_t Connection::ClientPid(Xid w) {
     return pid;
 }
 
+void Connection::SendWithdrawn(Xid w) {
+    xcb_unmap_notify_event_t ev{};
+    ev.response_type = XCB_UNMAP_NOTIFY;
+    ev.event = Root();
+    ev.window = w;
+    ev.from_configure = 0;
+    xcb_send_event(impl_->c, 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+}
+
+bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out) {
+    xcb_get_property_cookie_t ck = AskProp(impl_->c, w, prop, 64);
+    uint32_t t = 0;
+    int format = 0;
+    bool present = false;
+    std::string bytes = TakeProp(impl_->c, ck, &present, &t, &format);
+    uint32_t want = type == Atom::Cardinal ? uint32_t(XCB_ATOM_CARDINAL) : AtomValue(type);
+    out = Items32(bytes, t, format, want);
+    return present && t == want && format == 32;
+}
+
+uint32_t Connection::ClientBase(Xid w) const {
+    return w & ~impl_->idMask;
+}
+
+Xid Connection::WindowManagerWindow() {
+    return WindowManagerRunning() ? impl_->wmWindow : 0;
+}
+
 bool Connection::WindowManagerRunning() {
     auto now = std::chrono::steady_clock::now();
     if (impl_->wmChecked >= 0 && now - impl_->wmCheckedAt < std::chrono::seconds(1))
         return impl_->wmChecked == 1;
     std::string v;
     bool running = false;
+    uint32_t child = 0;
     if (GetProperty(Root(), Atom::NetSupportingWmCheck, v) && v.size() >= 4) {
-        uint32_t child;
         memcpy(&child, v.data(), 4);
         std::string again;
         // The check window must exist and point to itself.
         running = GetProperty(child, Atom::NetSupportingWmCheck, again) && again == v;
     }
     impl_->wmChecked = running;
+    impl_->wmWindow = running ? child : 0;
     impl_->wmCheckedAt = now;
     return running;
 }

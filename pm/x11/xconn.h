@@ -38,6 +38,18 @@ enum class Atom : int {
     PmSwitchList,
     PmSysModalWindow, // on the root: the system-modal window of the desktop
     PmTaskList,       // on the root: the window that shows the task list
+    // The window manager's state of its clients and the requests to it.
+    NetWmState,
+    NetWmStateMaximizedVert,
+    NetWmStateMaximizedHorz,
+    NetWmStateHidden,
+    NetRestackWindow,
+    NetWmUserTime,
+    Integer,
+    // On a foreign window: the frame words that pm keeps for it, and where
+    // a window that pm withdrew from its manager is to come back.
+    PmFrameWords,
+    PmPlace,
     Count
 };
 
@@ -120,12 +132,17 @@ enum Want : unsigned {
     WantAttrs = 2,    // map state, override-redirect, class
     WantGeom = 4,     // position, size, border
     WantPm = 8,       // the shared state property of pm windows
-    WantForeign = 16, // WM_CLASS, names, size hints, protocols, _NET_WM_PID
+    // WM_CLASS, names, size hints, protocols, _NET_WM_PID, WM_STATE,
+    // _NET_WM_STATE and _NET_SUPPORTING_WM_CHECK
+    WantForeign = 16,
     WantPmText = 32,  // the text property of pm windows
     // Which of the WantForeign properties the window has: a later
     // WantForeign asks only for those.
     WantForeignList = 64,
 };
+
+// Bits of WindowData::foreignProps.
+constexpr unsigned kForeignWmState = 1u << 6; // WM_STATE: a window manager's client
 
 struct WindowData {
     Xid id = 0;
@@ -141,6 +158,10 @@ struct WindowData {
     bool sizeFixed = false;
     bool deleteProtocol = false;
     uint32_t netPid = 0;
+    int gravity = 1;   // win_gravity of the size hints (NorthWest unless given)
+    int wmState = -1;  // WM_STATE: 0 withdrawn, 1 normal, 3 iconic; -1 none
+    bool maxVert = false, maxHorz = false; // _NET_WM_STATE
+    Xid wmCheck = 0;   // _NET_SUPPORTING_WM_CHECK (root and the manager's check window)
     unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
     unsigned have = 0;         // the Want bits filled
 };
@@ -184,6 +205,12 @@ class Connection {
     void SetShape(Xid w, const std::vector<ShapeRect>& rects);
     // A client message to the root for the window manager.
     void SendWmMessage(Xid w, Atom type, const uint32_t data[5]);
+    // The UnmapNotify that tells the window manager that a client
+    // withdraws its window (sent to the root after the unmap).
+    void SendWithdrawn(Xid w);
+    // A property of 32-bit items of the given type; false when the window
+    // has none, or one of another type or format.
+    bool GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out);
 
     // Fills every entry, sending all requests before collecting any reply.
     void Query(std::vector<WindowData*>& windows, unsigned want);
@@ -198,6 +225,11 @@ class Connection {
     // Process id of the client that made the window (X-Resource), 0 if unknown.
     uint32_t ClientPid(Xid w);
     bool WindowManagerRunning();
+    // The running manager's check window, 0 when none runs (asked as
+    // WindowManagerRunning).
+    Xid WindowManagerWindow();
+    // The part of a window id that names the client that made it.
+    uint32_t ClientBase(Xid w) const;
 
     void GrabServer();
     void UngrabServer();

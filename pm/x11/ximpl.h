@@ -37,6 +37,7 @@ struct Connection::Impl {
     // (and later hand a new connection at the same address) its state.
     cairo_device_t* cairoDevice = nullptr;
     int wmChecked = -1;
+    Xid wmWindow = 0;
     std::chrono::steady_clock::time_point wmCheckedAt;
     // Input.
     xcb_key_symbols_t* keysyms = nullptr;
