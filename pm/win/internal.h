@@ -93,8 +93,8 @@ struct WinInfo {
     Xid client = 0;        // a manager's frame: the program's window that it presents
     bool wmClient = false; // the program's window in a manager's frame (its FID_CLIENT)
     int extLeft = 0, extRight = 0, extTop = 0, extBottom = 0; // a frame's extents
-    int gravity = 1;    // the program window's win_gravity
-    int wmState = -1;   // WM_STATE of the window (of the program's window for a frame)
+    int gravity = 1;                                          // the program window's win_gravity
+    int wmState = -1; // WM_STATE of the window (of the program's window for a frame)
     bool maxVert = false, maxHorz = false; // _NET_WM_STATE, the same way
 };
 
@@ -146,13 +146,26 @@ void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid chec
 // Reads what presenting a window read alone takes: its frame and the
 // windows between (a program's window or a pm window in a frame), or the
 // program's window (a frame). False when it is none of those.
-bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& data,
-                       Managed& out);
+bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& data, Managed& out);
 // Turns what InfoFromData made of a window into pm's view of it under the
 // manager: a frame presents its program's window, that window is the
 // frame's FID_CLIENT, a pm window in a frame stands at its place on the root.
 void PresentManaged(const WindowMap& data, const Managed& m, Xid root, int rootHeight,
                     WinInfo& info, x11::Connection* conn);
+
+// A change of a foreign top-level window (win/foreign.cpp): through the
+// window manager when one runs (wm), else done as one would.
+void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& info, bool wm);
+// Reads (read) or writes (write) a frame word of a foreign top-level
+// window; false when hwnd is none or index no frame word.
+bool ForeignFrameWord(HWND hwnd, int index, ULONG* read, const ULONG* write);
+// The program's window of a frame that went when pm withdrew the window
+// from its manager (0: none): the frame's handle stays good for it.
+Xid WithdrawnClient(HWND hwnd);
+void ForgetWithdrawn(HWND hwnd);
+// The window pm presents for a program's window in a manager's frame (the
+// frame), else hwnd itself.
+HWND PresentedWindow(HWND hwnd);
 
 // Error of the last failed call on this thread.
 void SetError(ULONG code);

@@ -21,8 +21,8 @@ bool HasPm(const x11::WindowData& d) {
 
 // A program's window: one the manager marked with WM_STATE, or a pm window.
 bool IsProgramWindow(const x11::WindowData& d) {
-    return d.exists &&
-           (HasPm(d) || ((d.have & x11::WantForeignList) && (d.foreignProps & x11::kForeignWmState)));
+    return d.exists && (HasPm(d) || ((d.have & x11::WantForeignList) &&
+                                     (d.foreignProps & x11::kForeignWmState)));
 }
 
 const x11::WindowData* Find(const WindowMap& data, Xid id) {
@@ -112,8 +112,8 @@ void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid chec
                 Managed& out) {
     if (!check)
         return;
-    constexpr unsigned kAsk = x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm |
-                              x11::WantForeignList;
+    constexpr unsigned kAsk =
+        x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm | x11::WantForeignList;
     uint32_t base = c->ClientBase(check);
     // Level by level below every candidate at once, each window with the
     // frame it lies in, until each frame's program window is found.
@@ -174,9 +174,9 @@ bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& 
     Xid root = c->Root();
     SharedState st;
     bool pm = UnpackState(d.pmState, st, nullptr);
-    bool inFrame = d.parent != root && d.parent != 0 &&
-                   (pm ? (st.flags & kStateDesktopChild) != 0
-                       : (d.have & x11::WantForeign) && d.wmState >= 0);
+    bool inFrame =
+        d.parent != root && d.parent != 0 &&
+        (pm ? (st.flags & kStateDesktopChild) != 0 : (d.have & x11::WantForeign) && d.wmState >= 0);
     bool frame = !pm && d.parent == root && !((d.have & x11::WantForeign) && d.wmState >= 0);
     if (!inFrame && !frame)
         return false;

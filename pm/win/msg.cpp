@@ -81,9 +81,10 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
         std::string t(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
                                                                 : strlen(wp->pszText));
         x11::Lease c;
-        c->SetProperty(info.hwnd, x11::Atom::WmName, x11::Atom::String, 8, t.data(),
-                       uint32_t(t.size()));
-        c->SetProperty(info.hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, t.data(),
+        // A manager's frame has its program's title.
+        Xid w = info.client ? info.client : Xid(info.hwnd);
+        c->SetProperty(w, x11::Atom::WmName, x11::Atom::String, 8, t.data(), uint32_t(t.size()));
+        c->SetProperty(w, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, t.data(),
                        uint32_t(t.size()));
         c->Flush();
         return MRFROMSHORT(TRUE);
@@ -91,7 +92,7 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
     case WM_CLOSE:
         if (info.deleteProtocol) {
             x11::Lease c;
-            c->SendDeleteWindow(info.hwnd);
+            c->SendDeleteWindow(info.client ? info.client : Xid(info.hwnd));
             c->Flush();
         }
         return nullptr;

@@ -64,6 +64,11 @@ void UpdateState(Planned& p) {
 void Apply(x11::Connection* c, Planned& p, bool wm) {
     const SWP& s = p.swp;
     WinInfo& i = p.info;
+    if (!i.pm && i.parent == HWND_DESKTOP) {
+        ApplyForeignTop(c, s, i, wm);
+        SnapshotForget(s.hwnd);
+        return;
+    }
     int cx = (s.fs & SWP_SIZE) ? std::max<int>(s.cx, 0) : i.cx;
     int cy = (s.fs & SWP_SIZE) ? std::max<int>(s.cy, 0) : i.cy;
     int x = (s.fs & SWP_MOVE) ? s.x : i.x;
@@ -84,17 +89,8 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
     int xh = std::max(cy, 1);
     int xcx = std::max(cx, 1);
     int xx = x, xy = i.parentHeight - (y + xh);
-    bool viaWm = wm && !i.pm && i.parent == HWND_DESKTOP;
-    if (geom) {
-        if (viaWm) {
-            uint32_t flags = 1 /* static gravity */ | (1u << 8) | (1u << 9) | (1u << 10) |
-                             (1u << 11) | (2u << 12) /* from a pager */;
-            uint32_t data[5] = {flags, uint32_t(xx), uint32_t(xy), uint32_t(xcx), uint32_t(xh)};
-            c->SendWmMessage(s.hwnd, x11::Atom::NetMoveResizeWindow, data);
-        } else {
-            c->Configure(s.hwnd, true, xx, xy, true, xcx, xh, false, 0, x11::Stack::Above);
-        }
-    }
+    if (geom)
+        c->Configure(s.hwnd, true, xx, xy, true, xcx, xh, false, 0, x11::Stack::Above);
     if (stack)
         c->Configure(s.hwnd, false, 0, 0, false, 0, 0, true, sibling, mode);
     if (i.parent != HWND_OBJECT) {
@@ -102,14 +98,6 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
             c->Map(s.hwnd);
         else if (s.fs & SWP_HIDE)
             c->Unmap(s.hwnd);
-    }
-    if (viaWm && (s.fs & SWP_ACTIVATE)) {
-        uint32_t data[5] = {2, 0, 0, 0, 0};
-        c->SendWmMessage(s.hwnd, x11::Atom::NetActiveWindow, data);
-    }
-    if (viaWm && (s.fs & SWP_MINIMIZE)) {
-        uint32_t data[5] = {3 /* iconic */, 0, 0, 0, 0};
-        c->SendWmMessage(s.hwnd, x11::Atom::WmChangeState, data);
     }
     if (p.local) {
         std::lock_guard<std::mutex> g(RegistryMutex());

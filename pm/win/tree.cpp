@@ -102,7 +102,8 @@ void BuildSnapshot(x11::Connection* c, Xid top) {
         }
         level.swap(nextLevel);
     }
-    Xid check = top == snapshot->root ? CheckWindowOf(snapshot->data, top) : c->WindowManagerWindow();
+    Xid check =
+        top == snapshot->root ? CheckWindowOf(snapshot->data, top) : c->WindowManagerWindow();
     FindFrames(snapshot->data, snapshot->root, check, c, snapshot->managed);
 }
 
@@ -309,7 +310,7 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         info.pid = info.st.pid;
         info.tid = info.st.tid;
         info.style = (info.st.style & ~WS_VISIBLE) | (d.mapped ? WS_VISIBLE : 0);
-        info.parent = (info.st.flags & kStateObject)        ? HWND_OBJECT
+        info.parent = (info.st.flags & kStateObject)         ? HWND_OBJECT
                       : (info.st.flags & kStateDesktopChild) ? HWND_DESKTOP
                                                              : HwndOfX(d.parent, root);
     } else {
@@ -396,8 +397,17 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     x11::WindowData d;
     d.id = hwnd;
     unsigned ask = x11::WantTree | x11::WantAttrs | x11::WantPm | x11::WantGeom;
-    if (!c->QueryOne(d, ask))
+    if (!c->QueryOne(d, ask)) {
+        // A frame that went when pm withdrew its program's window stands
+        // for that window (and for the frame it has now).
+        if (Xid client = WithdrawnClient(hwnd)) {
+            HWND now = PresentedWindow(HWND(client));
+            if (now != hwnd && GetInfo(now, info, want))
+                return true;
+            ForgetWithdrawn(hwnd);
+        }
         return false;
+    }
     SharedState st;
     bool pm = UnpackState(d.pmState, st, nullptr);
     if (!pm)

@@ -49,6 +49,9 @@ const char* const kAtomNames[] = {
     "_NET_RESTACK_WINDOW",
     "_NET_WM_USER_TIME",
     "INTEGER",
+    "ATOM",
+    "WINDOW",
+    "WM_SIZE_HINTS",
     "_PM_FRAME_WORDS",
     "_PM_PLACE",
 };
@@ -313,9 +316,9 @@ struct Cookies {
 };
 
 // The foreign properties in the order of their bits in foreignProps.
-constexpr Atom kForeignProps[] = {Atom::WmClass,     Atom::NetWmName,  Atom::WmName,
-                                  Atom::WmNormalHints, Atom::WmProtocols, Atom::NetWmPid,
-                                  Atom::WmState,     Atom::NetWmState, Atom::NetSupportingWmCheck};
+constexpr Atom kForeignProps[] = {
+    Atom::WmClass,  Atom::NetWmName, Atom::WmName,     Atom::WmNormalHints,       Atom::WmProtocols,
+    Atom::NetWmPid, Atom::WmState,   Atom::NetWmState, Atom::NetSupportingWmCheck};
 constexpr unsigned kAllForeign = (1u << std::size(kForeignProps)) - 1;
 
 xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t len = 1 << 16) {
@@ -384,9 +387,9 @@ void Connection::Query(const std::vector<Ask>& asks) {
             const WindowData& d = *asks[i].window;
             // Only those the window has, when that is known.
             k.foreignAsked = (d.have & WantForeignList) ? d.foreignProps : kAllForeign;
-            xcb_get_property_cookie_t* slots[] = {&k.cls,     &k.netName,  &k.name,
+            xcb_get_property_cookie_t* slots[] = {&k.cls,     &k.netName,   &k.name,
                                                   &k.hints,   &k.protocols, &k.pid,
-                                                  &k.wmState, &k.netState, &k.check};
+                                                  &k.wmState, &k.netState,  &k.check};
             for (size_t b = 0; b < std::size(kForeignProps); ++b)
                 if (k.foreignAsked & (1u << b))
                     *slots[b] = AskProp(c, w, kForeignProps[b]);
@@ -588,12 +591,42 @@ bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>
     return present && t == want && format == 32;
 }
 
+bool Connection::GetTyped(Xid w, Atom prop, Atom type, int format, std::string& out) {
+    xcb_get_property_cookie_t ck = AskProp(impl_->c, w, prop, 1024);
+    uint32_t t = 0;
+    int f = 0;
+    bool present = false;
+    out = TakeProp(impl_->c, ck, &present, &t, &f);
+    if (present && t == AtomValue(type) && f == format)
+        return true;
+    out.clear();
+    return false;
+}
+
+void Connection::DeleteProperty(Xid w, Atom prop) {
+    xcb_delete_property(impl_->c, w, AtomValue(prop));
+}
+
 uint32_t Connection::ClientBase(Xid w) const {
     return w & ~impl_->idMask;
 }
 
 Xid Connection::WindowManagerWindow() {
     return WindowManagerRunning() ? impl_->wmWindow : 0;
+}
+
+std::string Connection::WindowManagerName() {
+    Xid w = WindowManagerWindow();
+    if (!w)
+        return {};
+    if (w != impl_->wmNamed) {
+        std::string name;
+        if (!GetTyped(w, Atom::NetWmName, Atom::Utf8String, 8, name))
+            name.clear();
+        impl_->wmName = name.substr(0, 64);
+        impl_->wmNamed = w;
+    }
+    return impl_->wmName;
 }
 
 bool Connection::WindowManagerRunning() {

@@ -46,6 +46,9 @@ enum class Atom : int {
     NetRestackWindow,
     NetWmUserTime,
     Integer,
+    AtomType,    // the type ATOM
+    WindowType,  // the type WINDOW
+    WmSizeHints, // the type of WM_NORMAL_HINTS
     // On a foreign window: the frame words that pm keeps for it, and where
     // a window that pm withdrew from its manager is to come back.
     PmFrameWords,
@@ -128,14 +131,14 @@ enum FocusMode : uint16_t {
 
 // What a query collects for one window; each part is asked for with a bit.
 enum Want : unsigned {
-    WantTree = 1,     // parent and children
-    WantAttrs = 2,    // map state, override-redirect, class
-    WantGeom = 4,     // position, size, border
-    WantPm = 8,       // the shared state property of pm windows
+    WantTree = 1,  // parent and children
+    WantAttrs = 2, // map state, override-redirect, class
+    WantGeom = 4,  // position, size, border
+    WantPm = 8,    // the shared state property of pm windows
     // WM_CLASS, names, size hints, protocols, _NET_WM_PID, WM_STATE,
     // _NET_WM_STATE and _NET_SUPPORTING_WM_CHECK
     WantForeign = 16,
-    WantPmText = 32,  // the text property of pm windows
+    WantPmText = 32, // the text property of pm windows
     // Which of the WantForeign properties the window has: a later
     // WantForeign asks only for those.
     WantForeignList = 64,
@@ -158,10 +161,10 @@ struct WindowData {
     bool sizeFixed = false;
     bool deleteProtocol = false;
     uint32_t netPid = 0;
-    int gravity = 1;   // win_gravity of the size hints (NorthWest unless given)
-    int wmState = -1;  // WM_STATE: 0 withdrawn, 1 normal, 3 iconic; -1 none
+    int gravity = 1;                       // win_gravity of the size hints (NorthWest unless given)
+    int wmState = -1;                      // WM_STATE: 0 withdrawn, 1 normal, 3 iconic; -1 none
     bool maxVert = false, maxHorz = false; // _NET_WM_STATE
-    Xid wmCheck = 0;   // _NET_SUPPORTING_WM_CHECK (root and the manager's check window)
+    Xid wmCheck = 0;           // _NET_SUPPORTING_WM_CHECK (root and the manager's check window)
     unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
     unsigned have = 0;         // the Want bits filled
 };
@@ -211,6 +214,9 @@ class Connection {
     // A property of 32-bit items of the given type; false when the window
     // has none, or one of another type or format.
     bool GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out);
+    // A property's bytes when it has the given type and format.
+    bool GetTyped(Xid w, Atom prop, Atom type, int format, std::string& out);
+    void DeleteProperty(Xid w, Atom prop);
 
     // Fills every entry, sending all requests before collecting any reply.
     void Query(std::vector<WindowData*>& windows, unsigned want);
@@ -228,6 +234,9 @@ class Connection {
     // The running manager's check window, 0 when none runs (asked as
     // WindowManagerRunning).
     Xid WindowManagerWindow();
+    // The name the running manager gives itself (_NET_WM_NAME of its check
+    // window), "" when none runs.
+    std::string WindowManagerName();
     // The part of a window id that names the client that made it.
     uint32_t ClientBase(Xid w) const;
 

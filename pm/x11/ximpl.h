@@ -38,6 +38,8 @@ struct Connection::Impl {
     cairo_device_t* cairoDevice = nullptr;
     int wmChecked = -1;
     Xid wmWindow = 0;
+    Xid wmNamed = 0; // the check window wmName was read from
+    std::string wmName;
     std::chrono::steady_clock::time_point wmCheckedAt;
     // Input.
     xcb_key_symbols_t* keysyms = nullptr;
