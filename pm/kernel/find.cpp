@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -91,6 +92,15 @@ FILEFINDBUF Entry(const std::string& name, const struct stat& st, USHORT attr) {
     return f;
 }
 
+// The name of a Linux program that an ".EXE" pattern without wildcards
+// stands for; empty for any other pattern.
+std::string ProgramBase(const std::string& pattern) {
+    if (pattern.size() <= 4 || pattern.find_first_of("*?") != std::string::npos ||
+        !pm::drives::EqualNoCase(std::string_view(pattern).substr(pattern.size() - 4), ".EXE"))
+        return {};
+    return pattern.substr(0, pattern.size() - 4);
+}
+
 // Reads the directory of the mask and keeps the entries that match.
 USHORT Collect(const char* mask, USHORT attr, std::vector<FILEFINDBUF>& out) {
     pm::drives::Resolved r;
@@ -105,12 +115,23 @@ USHORT Collect(const char* mask, USHORT attr, std::vector<FILEFINDBUF>& out) {
     if (!d)
         return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     const USHORT wanted = attr & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY);
+    // "XTERM.EXE" finds the program xterm when no file has that name.
+    const std::string base = ProgramBase(pattern);
+    std::vector<FILEFINDBUF> programs;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == ".." || name.size() > 255)
             continue;
-        if (!pm::MatchPattern(pattern, name))
+        if (!pm::MatchPattern(pattern, name)) {
+            if (base.empty() || !pm::drives::EqualNoCase(name, base))
+                continue;
+            std::string path = dir == "/" ? "/" + name : dir + "/" + name;
+            struct stat st {};
+            if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                access(path.c_str(), X_OK) == 0)
+                programs.push_back(Entry(name, st, AttributeOf(name, st)));
             continue;
+        }
         std::string path = dir == "/" ? "/" + name : dir + "/" + name;
         struct stat st {};
         if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0)
@@ -121,6 +142,8 @@ USHORT Collect(const char* mask, USHORT attr, std::vector<FILEFINDBUF>& out) {
         out.push_back(Entry(name, st, a));
     }
     closedir(d);
+    if (out.empty())
+        out = std::move(programs);
     std::sort(out.begin(), out.end(), [](const FILEFINDBUF& a, const FILEFINDBUF& b) {
         return std::strcmp(a.achName, b.achName) < 0;
     });
@@ -152,8 +175,8 @@ USHORT Fill(Search& s, PFILEFINDBUF buf, USHORT cbBuf, PUSHORT pcSearch) {
 
 } // namespace
 
-USHORT DosFindFirst(PSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
-                    USHORT cbBuf, PUSHORT pcSearch, ULONG /*ulReserved*/) {
+USHORT DosFindFirst(PCSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
+                    USHORT cbBuf, PUSHORT pcSearch, ULONG /*ulReserved*/) try {
     pm::ApiScope scope;
     if (!pszFileMask || !phdir || !pfindbuf || !pcSearch)
         return ERROR_INVALID_PARAMETER;
@@ -161,47 +184,44 @@ USHORT DosFindFirst(PSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDB
         return ERROR_INVALID_PARAMETER;
     if (*pszFileMask == '\0')
         return ERROR_FILE_NOT_FOUND;
-    try {
-        Searches& ss = TheSearches();
-        HDIR h = *phdir;
-        {
-            std::lock_guard<std::mutex> lock(ss.mutex);
-            if (h == HDIR_CREATE) {
-                h = 2;
-                while (ss.open.count(h))
-                    ++h;
-                if (h == HDIR_CREATE)
-                    return ERROR_TOO_MANY_OPEN_FILES;
-            } else if (h != HDIR_SYSTEM && !ss.open.count(h)) {
-                return ERROR_INVALID_HANDLE;
-            }
-            ss.open.erase(h); // a reused handle starts a new search
-        }
-        Search s;
-        USHORT rc = Collect(pszFileMask, usAttribute, s.found);
-        if (rc != NO_ERROR) {
-            *pcSearch = 0;
-            return rc;
-        }
-        rc = Fill(s, pfindbuf, cbBuf, pcSearch);
-        if (rc != NO_ERROR)
-            return rc;
+    Searches& ss = TheSearches();
+    HDIR h = *phdir;
+    {
         std::lock_guard<std::mutex> lock(ss.mutex);
-        if (*phdir == HDIR_CREATE && ss.open.count(h)) {
-            // Another thread took the number meanwhile: pick the next free one.
+        if (h == HDIR_CREATE) {
             h = 2;
             while (ss.open.count(h))
                 ++h;
+            if (h == HDIR_CREATE)
+                return ERROR_TOO_MANY_OPEN_FILES;
+        } else if (h != HDIR_SYSTEM && !ss.open.count(h)) {
+            return ERROR_INVALID_HANDLE;
         }
-        ss.open[h] = std::move(s);
-        *phdir = h;
-        return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
+        ss.open.erase(h); // a reused handle starts a new search
     }
+    Search s;
+    USHORT rc = Collect(pszFileMask, usAttribute, s.found);
+    if (rc != NO_ERROR) {
+        *pcSearch = 0;
+        return rc;
+    }
+    rc = Fill(s, pfindbuf, cbBuf, pcSearch);
+    if (rc != NO_ERROR)
+        return rc;
+    std::lock_guard<std::mutex> lock(ss.mutex);
+    if (*phdir == HDIR_CREATE && ss.open.count(h)) {
+        // Another thread took the number meanwhile: pick the next free one.
+        h = 2;
+        while (ss.open.count(h))
+            ++h;
+    }
+    ss.open[h] = std::move(s);
+    *phdir = h;
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSearch) {
+USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSearch) try {
     pm::ApiScope scope;
     if (!pfindbuf || !pcSearch)
         return ERROR_INVALID_PARAMETER;
@@ -214,8 +234,9 @@ USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSea
         return ERROR_INVALID_PARAMETER;
     return Fill(it->second, pfindbuf, cbBuf, pcSearch);
 }
+PM_API_CATCH_CODE
 
-USHORT DosFindClose(HDIR hdir) {
+USHORT DosFindClose(HDIR hdir) try {
     pm::ApiScope scope;
     Searches& ss = TheSearches();
     std::lock_guard<std::mutex> lock(ss.mutex);
@@ -223,3 +244,4 @@ USHORT DosFindClose(HDIR hdir) {
         return hdir == HDIR_SYSTEM ? NO_ERROR : ERROR_INVALID_HANDLE;
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

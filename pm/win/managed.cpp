@@ -220,9 +220,9 @@ void PresentManaged(const WindowMap& data, const Managed& m, Xid root, int rootH
             return;
         info.className = cd->wmClass;
         info.title = cd->name;
+        // The program's process, as the server knows its window's client.
         info.pid = conn ? conn->ClientPid(cd->id) : 0;
-        if (!info.pid)
-            info.pid = cd->netPid;
+        info.st.pid = info.pid;
         info.deleteProtocol = cd->deleteProtocol;
         info.client = cd->id;
         info.gravity = cd->gravity;

@@ -135,8 +135,8 @@ enum Want : unsigned {
     WantAttrs = 2, // map state, override-redirect, class
     WantGeom = 4,  // position, size, border
     WantPm = 8,    // the shared state property of pm windows
-    // WM_CLASS, names, size hints, protocols, _NET_WM_PID, WM_STATE,
-    // _NET_WM_STATE and _NET_SUPPORTING_WM_CHECK
+    // WM_CLASS, names, size hints, protocols, WM_STATE, _NET_WM_STATE and
+    // _NET_SUPPORTING_WM_CHECK
     WantForeign = 16,
     WantPmText = 32, // the text property of pm windows
     // Which of the WantForeign properties the window has: a later
@@ -145,7 +145,7 @@ enum Want : unsigned {
 };
 
 // Bits of WindowData::foreignProps.
-constexpr unsigned kForeignWmState = 1u << 6; // WM_STATE: a window manager's client
+constexpr unsigned kForeignWmState = 1u << 5; // WM_STATE: a window manager's client
 
 struct WindowData {
     Xid id = 0;
@@ -160,7 +160,6 @@ struct WindowData {
     std::string name;    // _NET_WM_NAME, else WM_NAME
     bool sizeFixed = false;
     bool deleteProtocol = false;
-    uint32_t netPid = 0;
     int gravity = 1;                       // win_gravity of the size hints (NorthWest unless given)
     int wmState = -1;                      // WM_STATE: 0 withdrawn, 1 normal, 3 iconic; -1 none
     bool maxVert = false, maxHorz = false; // _NET_WM_STATE
@@ -197,6 +196,9 @@ class Connection {
     void SetWmClass(Xid w, const std::string& instance, const std::string& cls);
     void SetProtocols(Xid w);
     bool GetProperty(Xid w, Atom prop, std::string& out); // false: no window or none
+    // The same, and false unless the property has this type and format:
+    // how a reader of a property that any client may write begins.
+    bool GetProperty(Xid w, Atom prop, Atom type, int format, std::string& out);
     void SendDeleteWindow(Xid w);
     // Makes the server send Expose for the area to the window's owner.
     void ClearArea(Xid w, int x, int y, int cx, int cy);
@@ -228,8 +230,12 @@ class Connection {
     void Query(const std::vector<Ask>& asks);
     bool QueryOne(WindowData& w, unsigned want);
 
-    // Process id of the client that made the window (X-Resource), 0 if unknown.
+    // Process id of the client that made the window, as the server knows it
+    // (X-Resource); 0 when it does not. Never from a property.
     uint32_t ClientPid(Xid w);
+    // Asks for the clients of these windows in one batch, so that the
+    // ClientPid calls that follow are answered from the cache.
+    void PrefetchClientPids(const std::vector<Xid>& windows);
     bool WindowManagerRunning();
     // The running manager's check window, 0 when none runs (asked as
     // WindowManagerRunning).
