@@ -46,7 +46,7 @@ void SetMaximizedState(x11::Connection* c, Xid w, bool on) {
 // The frame words pm keeps on a foreign window (6 words, as a frame's).
 bool ReadWords(x11::Connection* c, Xid w, int16_t words[6]) {
     std::string v;
-    if (!c->GetTyped(w, x11::Atom::PmFrameWords, x11::Atom::Integer, 16, v) || v.size() != 12)
+    if (!c->GetProperty(w, x11::Atom::PmFrameWords, x11::Atom::Integer, 16, v) || v.size() != 12)
         return false;
     memcpy(words, v.data(), 12);
     return true;
@@ -77,7 +77,7 @@ void MapInPlace(x11::Connection* c, Xid w) {
         if (x > -32768 && x < 32768 && y > -32768 && y < 32768) {
             std::string hints;
             uint32_t v[18] = {};
-            if (c->GetTyped(w, x11::Atom::WmNormalHints, x11::Atom::WmSizeHints, 32, hints))
+            if (c->GetProperty(w, x11::Atom::WmNormalHints, x11::Atom::WmSizeHints, 32, hints))
                 memcpy(v, hints.data(), std::min(sizeof v, hints.size()));
             v[0] |= 1; // USPosition
             v[1] = uint32_t(x);

@@ -633,26 +633,14 @@ void Connection::SendWithdrawn(Xid w) {
 }
 
 bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out) {
-    xcb_get_property_cookie_t ck = AskProp(impl_->c, w, prop, 64);
-    uint32_t t = 0;
-    int format = 0;
-    bool present = false;
-    std::string bytes = TakeProp(impl_->c, ck, &present, &t, &format);
-    uint32_t want = type == Atom::Cardinal ? uint32_t(XCB_ATOM_CARDINAL) : AtomValue(type);
-    out = Items32(bytes, t, format, want);
-    return present && t == want && format == 32;
-}
-
-bool Connection::GetTyped(Xid w, Atom prop, Atom type, int format, std::string& out) {
-    xcb_get_property_cookie_t ck = AskProp(impl_->c, w, prop, 1024);
-    uint32_t t = 0;
-    int f = 0;
-    bool present = false;
-    out = TakeProp(impl_->c, ck, &present, &t, &f);
-    if (present && t == AtomValue(type) && f == format)
-        return true;
+    std::string bytes;
     out.clear();
-    return false;
+    if (!GetProperty(w, prop, type, 32, bytes))
+        return false;
+    out.resize(bytes.size() / 4);
+    if (!out.empty())
+        memcpy(out.data(), bytes.data(), out.size() * 4);
+    return true;
 }
 
 void Connection::DeleteProperty(Xid w, Atom prop) {
@@ -673,7 +661,7 @@ std::string Connection::WindowManagerName() {
         return {};
     if (w != impl_->wmNamed) {
         std::string name;
-        if (!GetTyped(w, Atom::NetWmName, Atom::Utf8String, 8, name))
+        if (!GetProperty(w, Atom::NetWmName, Atom::Utf8String, 8, name))
             name.clear();
         impl_->wmName = name.substr(0, 64);
         impl_->wmNamed = w;

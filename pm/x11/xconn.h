@@ -216,8 +216,6 @@ class Connection {
     // A property of 32-bit items of the given type; false when the window
     // has none, or one of another type or format.
     bool GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out);
-    // A property's bytes when it has the given type and format.
-    bool GetTyped(Xid w, Atom prop, Atom type, int format, std::string& out);
     void DeleteProperty(Xid w, Atom prop);
 
     // Fills every entry, sending all requests before collecting any reply.
