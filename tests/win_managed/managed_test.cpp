@@ -10,9 +10,11 @@
 #include "xwin.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -74,6 +76,39 @@ int CountXBelow(unsigned long id) {
         n += p != std::string::npos && line.compare(p, 2, "0x") == 0;
     }
     return n;
+}
+
+// Writes a property on a window as another client could, with any type,
+// format and length.
+bool WriteProperty(unsigned long window, const char* prop, const char* type, int format,
+                   const void* data, uint32_t count) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+        xcb_atom_t a = r ? r->atom : 0;
+        free(r);
+        return a;
+    };
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), atom(prop), atom(type),
+                        uint8_t(format), count, data);
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return true;
+}
+
+uint32_t AtomOf(const char* name) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    uint32_t a = r ? r->atom : 0;
+    free(r);
+    xcb_disconnect(c);
+    return a;
 }
 
 // A rectangle in pm coordinates (lower left, y up).
@@ -393,6 +428,66 @@ TEST_P(Managed, CloseAsksTheProgram) {
     if (wm.Running()) {
         EXPECT_NE(SupportingWmCheck(), 0u);
     }
+}
+
+// What another client may have written on a window: only what has the
+// right type, format and size counts, the rest reads as absent.
+TEST_P(Managed, StatePropertiesOfTheWrongKindCountAsAbsent) {
+    if (wm.Running())
+        GTEST_SKIP() << "the manager owns these properties of its clients";
+    HWND term = StartTerm();
+    ASSERT_NE(term, 0u);
+    auto style = [&] { return WinQueryWindowULong(term, QWL_STYLE); };
+    uint32_t iconic[2] = {3, 0};
+    uint32_t maxed[2] = {AtomOf("_NET_WM_STATE_MAXIMIZED_VERT"),
+                         AtomOf("_NET_WM_STATE_MAXIMIZED_HORZ")};
+    struct Case {
+        const char* what;
+        const char *prop, *type;
+        int format;
+        const void* data;
+        uint32_t count;
+        ULONG bit;  // the style bit it stands for
+        bool right; // of the right kind
+    } cases[] = {
+        {"iconic", "WM_STATE", "WM_STATE", 32, iconic, 2, WS_MINIMIZED, true},
+        {"iconic as cardinals", "WM_STATE", "CARDINAL", 32, iconic, 2, WS_MINIMIZED, false},
+        {"iconic in 16 bits", "WM_STATE", "WM_STATE", 16, iconic, 2, WS_MINIMIZED, false},
+        {"maximized", "_NET_WM_STATE", "ATOM", 32, maxed, 2, WS_MAXIMIZED, true},
+        {"maximized as cardinals", "_NET_WM_STATE", "CARDINAL", 32, maxed, 2, WS_MAXIMIZED, false},
+        {"half maximized", "_NET_WM_STATE", "ATOM", 32, maxed, 1, WS_MAXIMIZED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteProperty(term, c.prop, c.type, c.format, c.data, c.count));
+        EXPECT_EQ((style() & c.bit) != 0, c.right);
+        RunCommand({"xprop", "-id", XidText(term), "-remove", c.prop});
+    }
+    int16_t six[6] = {1, 2, 3, 4, 77, 6};
+    uint32_t wide[6] = {1, 2, 3, 4, 77, 6};
+    struct Words {
+        const char* what;
+        const char* type;
+        int format;
+        const void* data;
+        uint32_t count;
+        USHORT xMinimize;
+    } words[] = {
+        {"six 16-bit integers", "INTEGER", 16, six, 6, 77},
+        {"five of them", "INTEGER", 16, six, 5, 0},
+        {"32-bit integers", "INTEGER", 32, wide, 6, 0},
+        {"16-bit cardinals", "CARDINAL", 16, six, 6, 0},
+    };
+    for (const Words& w : words) {
+        SCOPED_TRACE(w.what);
+        ASSERT_TRUE(WriteProperty(term, "_PM_FRAME_WORDS", w.type, w.format, w.data, w.count));
+        EXPECT_EQ(WinQueryWindowUShort(term, QWS_XMINIMIZE), w.xMinimize);
+        // Neither minimized nor maximized: the restore words are its place.
+        EXPECT_EQ(WinQueryWindowUShort(term, QWS_XRESTORE), USHORT(PmRect(term).x));
+    }
+    // Written through pm, read back.
+    ASSERT_TRUE(WinSetWindowUShort(term, QWS_YMINIMIZE, 123));
+    EXPECT_EQ(WinQueryWindowUShort(term, QWS_YMINIMIZE), 123);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wm, Managed, ::testing::ValuesIn(WindowManagers()), WindowManagerName());
