@@ -124,6 +124,16 @@ bool Plan(const SWP& in, Planned& p) {
     p.swp = in;
     if (!GetInfo(in.hwnd, p.info) || in.hwnd == HWND_DESKTOP || in.hwnd == HWND_OBJECT)
         return false;
+    // A program's window in a manager's frame: what it is asked goes to the
+    // frame that presents it, except a place or size inside the frame,
+    // which is the manager's to give.
+    if (p.info.wmClient) {
+        HWND frame = p.info.parent;
+        if (!GetInfo(frame, p.info))
+            return false;
+        p.swp.hwnd = frame;
+        p.swp.fs &= USHORT(~(SWP_MOVE | SWP_SIZE));
+    }
     p.local = FindLocal(in.hwnd);
     if (p.local)
         p.info.parentHeight = ParentHeightOf(p.info.parent);

@@ -314,13 +314,19 @@ TEST_P(Managed, RestackingPutsTheWindowWherePmAsked) {
                     v.push_back(h);
         return v;
     };
+    // The program's own window in its frame stands for the frame.
+    HWND termClient = HWND(ClientOf(term));
     struct Case {
         const char* what;
         HWND hwnd, behind;
+        HWND moved; // the top-level window that must move
     } cases[] = {
-        {"term on top", term, HWND_TOP},  {"term at the bottom", term, HWND_BOTTOM},
-        {"logo behind calc", logo, calc}, {"calc behind term", calc, term},
-        {"logo on top", logo, HWND_TOP},
+        {"term on top", term, HWND_TOP, term},
+        {"term at the bottom", term, HWND_BOTTOM, term},
+        {"logo behind calc", logo, calc, logo},
+        {"calc behind term", calc, term, calc},
+        {"logo on top", logo, HWND_TOP, logo},
+        {"term's own window on top", termClient, HWND_TOP, term},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,11 +337,11 @@ TEST_P(Managed, RestackingPutsTheWindowWherePmAsked) {
                 if (o.size() != 3)
                     return false;
                 if (c.behind == HWND_TOP)
-                    return o.front() == c.hwnd;
+                    return o.front() == c.moved;
                 if (c.behind == HWND_BOTTOM)
-                    return o.back() == c.hwnd;
+                    return o.back() == c.moved;
                 auto s = std::find(o.begin(), o.end(), c.behind);
-                return s != o.end() && s + 1 != o.end() && *(s + 1) == c.hwnd;
+                return s != o.end() && s + 1 != o.end() && *(s + 1) == c.moved;
             },
             10s, 20ms))
             << std::hex << "term " << term << " logo " << logo << " calc " << calc << ": "
