@@ -97,11 +97,18 @@ void MapInPlace(x11::Connection* c, Xid w) {
 std::mutex withdrawnMutex;
 std::unordered_map<HWND, Xid> withdrawn;
 
+// Windows withdrawn by the call under way, whose manager has yet to let
+// them go.
+thread_local std::vector<Xid> withdrawing;
+
 void RememberWithdrawn(HWND frame, Xid client) {
-    std::lock_guard<std::mutex> g(withdrawnMutex);
-    if (withdrawn.size() > 1024)
-        withdrawn.clear();
-    withdrawn[frame] = client;
+    {
+        std::lock_guard<std::mutex> g(withdrawnMutex);
+        if (withdrawn.size() > 1024)
+            withdrawn.clear();
+        withdrawn[frame] = client;
+    }
+    withdrawing.push_back(client);
 }
 
 // The programs' windows of the manager's frames as the server stacks the
@@ -166,6 +173,15 @@ void StackManaged(x11::Connection* c, Xid w, Xid sibling, bool top, bool bottom)
 }
 
 } // namespace
+
+void FinishWithdrawals() {
+    // A hidden window is hidden for every client when the call returns: the
+    // manager has taken its frame away (a show that came before would be
+    // lost with it).
+    for (Xid w : withdrawing)
+        x11::WaitUntilOnRoot(w, 1000);
+    withdrawing.clear();
+}
 
 Xid WithdrawnClient(HWND hwnd) {
     std::lock_guard<std::mutex> g(withdrawnMutex);

@@ -159,6 +159,9 @@ void PresentManaged(const WindowMap& data, const Managed& m, Xid root, int rootH
 // A change of a foreign top-level window (win/foreign.cpp): through the
 // window manager when one runs (wm), else done as one would.
 void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& info, bool wm);
+// Waits for the manager to let go of the windows ApplyForeignTop withdrew
+// (outside any server grab).
+void FinishWithdrawals();
 // Reads (read) or writes (write) a frame word of a foreign top-level
 // window; false when hwnd is none or index no frame word.
 bool ForeignFrameWord(HWND hwnd, int index, ULONG* read, const ULONG* write);

@@ -177,6 +177,7 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
         // Done when the call returns, for every client.
         c->Sync();
     }
+    FinishWithdrawals();
     for (Planned& p : plans)
         if (p.local)
             ReportGeometry(p.local);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unordered_map>
 
 namespace pm::x11 {
@@ -630,6 +631,43 @@ void Connection::SendWithdrawn(Xid w) {
     xcb_send_event(impl_->c, 0, Root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&ev));
+}
+
+bool WaitUntilOnRoot(Xid w, int ms) {
+    // A client of its own: the structure events of another client's window
+    // come to whoever selects them, and nobody else reads these.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Asked after the selection: a change before it shows here, one after
+    // it comes as an event.
+    Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)};
+    bool done = !tree || tree->parent == root;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done && !xcb_connection_has_error(c)) {
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+            uint8_t type = ev->response_type & 0x7F;
+            if (type == XCB_REPARENT_NOTIFY)
+                done |= reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent == root;
+            else if (type == XCB_DESTROY_NOTIFY || type == 0)
+                done = true;
+            free(ev);
+        }
+        int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                           end - std::chrono::steady_clock::now())
+                           .count());
+        if (done || left <= 0)
+            break;
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&p, 1, left);
+    }
+    xcb_disconnect(c);
+    return done;
 }
 
 bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out) {

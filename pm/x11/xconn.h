@@ -342,6 +342,10 @@ class Lease {
     std::unique_lock<std::recursive_mutex> lock_;
 };
 
+// Waits, at most ms, until another client's window is a child of the root
+// (a window manager let it go) or gone; false when it did not come to that.
+bool WaitUntilOnRoot(Xid w, int ms);
+
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);
 Connection* ThreadConnection();
