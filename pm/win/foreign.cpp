@@ -68,8 +68,8 @@ void SaveRestore(x11::Connection* c, Xid w, const WinInfo& i) {
 
 // Shows a window that pm withdrew from the manager where it was: the
 // manager honours a position the user gave (USPosition) instead of placing
-// the window anew, and takes the focus to it only when asked (a user time
-// of 0: no focus on map).
+// the window anew, and gives it no focus that pm did not ask for (a user
+// time of 0: no focus on map). Other windows are only mapped.
 void MapInPlace(x11::Connection* c, Xid w) {
     std::vector<uint32_t> place;
     if (c->GetCardinals(w, x11::Atom::PmPlace, x11::Atom::Cardinal, place) && place.size() == 2) {
@@ -86,9 +86,9 @@ void MapInPlace(x11::Connection* c, Xid w) {
             c->Configure(w, true, x, y, false, 0, 0, false, 0, x11::Stack::Above);
         }
         c->DeleteProperty(w, x11::Atom::PmPlace);
+        uint32_t zero = 0;
+        c->SetProperty(w, x11::Atom::NetWmUserTime, x11::Atom::Cardinal, 32, &zero, 1);
     }
-    uint32_t zero = 0;
-    c->SetProperty(w, x11::Atom::NetWmUserTime, x11::Atom::Cardinal, 32, &zero, 1);
     c->Map(w);
 }
 
