@@ -98,8 +98,9 @@ std::mutex withdrawnMutex;
 std::unordered_map<HWND, Xid> withdrawn;
 
 // Windows withdrawn by the call under way, whose manager has yet to let
-// them go.
-thread_local std::vector<Xid> withdrawing;
+// them go, and windows to show once it has.
+thread_local std::vector<Xid> withdrawing, showing;
+constexpr int kWithdrawBoundMs = 3000;
 
 void RememberWithdrawn(HWND frame, Xid client) {
     {
@@ -179,8 +180,19 @@ void FinishWithdrawals() {
     // manager has taken its frame away (a show that came before would be
     // lost with it).
     for (Xid w : withdrawing)
-        x11::WaitUntilOnRoot(w, 1000);
+        x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
     withdrawing.clear();
+    if (showing.empty())
+        return;
+    for (Xid w : showing)
+        x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
+    x11::Lease c;
+    if (c) {
+        for (Xid w : showing)
+            MapInPlace(c.get(), w);
+        c->Sync();
+    }
+    showing.clear();
 }
 
 Xid WithdrawnClient(HWND hwnd) {
@@ -196,9 +208,10 @@ void ForgetWithdrawn(HWND hwnd) {
 
 void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm) {
     Xid target = i.client ? i.client : Xid(i.hwnd);
-    // Managed: in a frame, or marked by a manager that does not reparent.
-    bool managed =
-        wm && (i.client || i.wmState == int(kNormalState) || i.wmState == int(kIconicState));
+    // Managed: in a frame, or marked by a manager that does not reparent
+    // (a withdrawn window may keep a stale normal state).
+    bool managed = wm && (i.client || i.wmState == int(kIconicState) ||
+                          (i.wmState == int(kNormalState) && (i.style & WS_VISIBLE)));
     bool iconic = i.wmState == int(kIconicState);
     bool maxed = i.maxVert && i.maxHorz;
     int ph = i.parentHeight;
@@ -306,7 +319,9 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
             c->Unmap(target);
         }
     } else if (s.fs & SWP_SHOW) {
-        if (managed || !wm || (i.style & WS_VISIBLE))
+        if (i.client && !iconic && !i.clientMapped)
+            showing.push_back(target); // being withdrawn: shown once the manager let it go
+        else if (managed || !wm || (i.style & WS_VISIBLE))
             c->Map(target);
         else
             MapInPlace(c, target);

@@ -93,8 +93,9 @@ struct WinInfo {
     std::string title;                // foreign windows: the X title
     bool deleteProtocol = false;
     // Under a window manager (win/managed.cpp).
-    Xid client = 0;        // a manager's frame: the program's window that it presents
-    bool wmClient = false; // the program's window in a manager's frame (its FID_CLIENT)
+    Xid client = 0;            // a manager's frame: the program's window that it presents
+    bool clientMapped = false; // and whether that window is mapped
+    bool wmClient = false;     // the program's window in a manager's frame (its FID_CLIENT)
     int extLeft = 0, extRight = 0, extTop = 0, extBottom = 0; // a frame's extents
     int gravity = 1;                                          // the program window's win_gravity
     int wmState = -1; // WM_STATE of the window (of the program's window for a frame)

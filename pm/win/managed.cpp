@@ -225,6 +225,7 @@ void PresentManaged(const WindowMap& data, const Managed& m, Xid root, int rootH
         info.st.pid = info.pid;
         info.deleteProtocol = cd->deleteProtocol;
         info.client = cd->id;
+        info.clientMapped = cd->mapped;
         info.gravity = cd->gravity;
         info.wmState = cd->wmState;
         info.maxVert = cd->maxVert;
