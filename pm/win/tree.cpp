@@ -412,17 +412,21 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     x11::WindowData d;
     d.id = hwnd;
     unsigned ask = x11::WantTree | x11::WantAttrs | x11::WantPm | x11::WantGeom;
-    if (!c->QueryOne(d, ask)) {
-        // A frame that went when pm withdrew its program's window stands
-        // for that window (and for the frame it has now).
-        if (Xid client = WithdrawnClient(hwnd)) {
-            HWND now = PresentedWindow(HWND(client));
-            if (now != hwnd && GetInfo(now, info, want))
-                return true;
-            ForgetWithdrawn(hwnd);
-        }
+    // A frame that went when pm withdrew its program's window stands for
+    // that window (and for the frame it has now); so does one the manager
+    // keeps empty a while.
+    auto withdrawn = [&]() {
+        Xid client = WithdrawnClient(hwnd);
+        if (!client)
+            return false;
+        HWND now = PresentedWindow(HWND(client));
+        if (now != hwnd && GetInfo(now, info, want))
+            return true;
+        ForgetWithdrawn(hwnd);
         return false;
-    }
+    };
+    if (!c->QueryOne(d, ask))
+        return withdrawn();
     SharedState st;
     bool pm = UnpackState(d.pmState, st, nullptr);
     if (!pm)
@@ -431,6 +435,8 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     WindowMap data;
     Managed m;
     bool managed = ReadManagedAround(c.get(), d, data, m);
+    if (!managed && !pm && d.parent == c->Root() && withdrawn())
+        return true;
     int ph = c->RootHeight();
     if ((want & InfoGeom) && d.parent != c->Root() && !managed) {
         x11::WindowData p;

@@ -153,7 +153,9 @@ TEST_P(WmMainTest, HideAndShowLeaveTheProgramWhereItWas) {
     ASSERT_TRUE(WaitFor([&] { return ReadXWin(client).unmapped; }, 10s, 20ms));
     // The entry still names the window it hid: Show brings it back.
     WinPostMsg(Item(kShow), BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return ReadXWin(client).viewable; }, 10s, 20ms));
+    ASSERT_TRUE(WaitFor([&] { return ReadXWin(client).viewable; }, 10s, 20ms))
+        << "parent " << std::hex << ReadXWin(client).parent << " " << XpropText(client, "WM_STATE")
+        << XpropText(client, "WM_NORMAL_HINTS") << XpropText(client, "_PM_PLACE");
     HWND now = 0;
     EXPECT_TRUE(WaitFor(
         [&] {
