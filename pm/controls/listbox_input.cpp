@@ -82,12 +82,6 @@ bool Key(HWND hwnd, List& l, MPARAM mp1, MPARAM mp2) {
     return false;
 }
 
-look::Point ToPixels(HWND hwnd, MPARAM mp1) {
-    RECTL r{};
-    WinQueryWindowRect(hwnd, &r);
-    return look::Point{SHORT(SHORT1FROMMP(mp1)), int(r.yTop) - 1 - SHORT(SHORT2FROMMP(mp1))};
-}
-
 // The item under a point; above or below the items, the one beyond the
 // first or last shown, so that a drag there scrolls.
 int ItemAt(HWND hwnd, const List& l, look::Point pt, bool beyond) {
@@ -174,12 +168,12 @@ bool InputMessage(HWND hwnd, List& l, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
         if (enabled)
-            Press(hwnd, l, ToPixels(hwnd, mp1), msg == WM_BUTTON1DBLCLK);
+            Press(hwnd, l, MousePoint(hwnd, mp1), msg == WM_BUTTON1DBLCLK);
         return true;
     case WM_MOUSEMOVE:
         if (!l.dragging)
             return false;
-        Drag(hwnd, l, ToPixels(hwnd, mp1));
+        Drag(hwnd, l, MousePoint(hwnd, mp1));
         return true;
     case WM_BUTTON1UP:
         if (!l.dragging)

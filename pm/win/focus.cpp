@@ -2,6 +2,7 @@
 // of the desktop; the active window is a root property, so every process
 // sees the same one.
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 #include "win/input.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace pm::win {
 
 namespace {
 
-std::mutex focusMutex;
+pm::Mutex focusMutex;
 HWND localFocus = 0; // this process's focus when X cannot hold it (hidden windows)
 
 bool Exists(HWND hwnd, WinInfo* out = nullptr) {
@@ -163,7 +164,7 @@ void FocusChanged() {
             return;
     }
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         localFocus = 0;
     }
     WinInfo oldInfo, newInfo, oldTop, newTop;
@@ -188,7 +189,7 @@ void FocusChanged() {
 }
 
 void ForgetFocus(HWND hwnd) {
-    std::lock_guard<std::mutex> g(focusMutex);
+    pm::MutexLock g(focusMutex);
     if (localFocus == hwnd)
         localFocus = 0;
 }
@@ -237,7 +238,7 @@ HWND WinQueryFocus(HWND, BOOL) try {
     }
     HWND local;
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         local = localFocus;
     }
     // A focus X could not take (a hidden window) sits below the X focus.
@@ -265,7 +266,7 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
     if (top && info.pm && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)
         Activate(top, false);
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         localFocus = hwnd && FindLocal(hwnd) ? hwnd : 0;
     }
     {

@@ -4,6 +4,7 @@
 #include "win/input.h"
 
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 
 #include "x11/xkeys.h"
 
@@ -16,7 +17,7 @@ namespace pm::win {
 
 namespace {
 
-std::mutex stateMutex;
+pm::Mutex stateMutex;
 std::array<bool, 256> keyDown{}; // keys of this process's windows
 uint8_t lastPressed = 0;         // a release of this key alone is KC_LONEKEY
 struct Click {
@@ -60,7 +61,7 @@ bool InputRefused(HWND hwnd) {
         std::shared_ptr<Window> w = FindLocal(hwnd);
         if (!w)
             break;
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->parent == HWND_DESKTOP || w->parent == HWND_OBJECT)
             return (w->st.style & WS_DISABLED) != 0;
         hwnd = w->parent;
@@ -83,7 +84,7 @@ ULONG ButtonMsg(ULONG button, int what) { // what: 0 down, 1 up, 2 double click
 }
 
 int HeightOf(const std::shared_ptr<Window>& w) {
-    std::lock_guard<std::mutex> g(RegistryMutex());
+    pm::MutexLock g(RegistryMutex());
     return w->cy;
 }
 
@@ -96,7 +97,7 @@ void KeyEvent(Queue* q, const x11::Event& e, HWND hwnd) {
         return;
     bool prev = false, lone = false;
     {
-        std::lock_guard<std::mutex> g(stateMutex);
+        pm::MutexLock g(stateMutex);
         uint8_t k = uint8_t(e.detail);
         prev = keyDown[k];
         if (up) {
@@ -125,7 +126,7 @@ void GrabbedKeyEvent(Queue* q, const x11::Event& e) {
     if (e.kind != x11::Event::KeyUp)
         return;
     {
-        std::lock_guard<std::mutex> g(stateMutex);
+        pm::MutexLock g(stateMutex);
         if (!keyDown[uint8_t(e.detail)])
             return;
     }
@@ -148,7 +149,7 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
         msg = ButtonMsg(b, up ? 1 : 0);
         activates = !up;
         if (!up) {
-            std::lock_guard<std::mutex> g(stateMutex);
+            pm::MutexLock g(stateMutex);
             LONG dt = SysValue(SV_DBLCLKTIME);
             LONG cx = SysValue(SV_CXDBLCLK), cy = SysValue(SV_CYDBLCLK);
             bool dbl = lastClick.button == int(b) && lastClick.hwnd == w->hwnd &&
@@ -198,7 +199,7 @@ void RawEvent(Queue* q, const x11::Event& e) {
     {
         // Shift states from the raw stream itself: the server's mask is
         // already later than the event.
-        std::lock_guard<std::mutex> g(stateMutex);
+        pm::MutexLock g(stateMutex);
         if (e.kind == x11::Event::RawKeyDown || e.kind == x11::Event::RawKeyUp)
             rawDown[e.detail & 0xFF] = e.kind == x11::Event::RawKeyDown;
         for (int k = 8; k < 256; ++k) {

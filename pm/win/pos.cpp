@@ -100,7 +100,7 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
             c->Unmap(s.hwnd);
     }
     if (p.local) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         Window& w = *p.local;
         w.x = x;
         w.y = y;
@@ -194,7 +194,7 @@ void ReportGeometry(const std::shared_ptr<Window>& w) {
     int x, y, cx, cy, ocx, ocy;
     bool moved, sized, shown, showChanged;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->destroying)
             return;
         moved = w->x != w->repX || w->y != w->repY;

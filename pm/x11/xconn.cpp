@@ -83,13 +83,6 @@ void InternAtoms(xcb_connection_t* c) {
     });
 }
 
-template <typename T> struct Reply {
-    T* p = nullptr;
-    ~Reply() { free(p); }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
 std::string PropBytes(xcb_get_property_reply_t* r) {
     if (!r || r->type == XCB_NONE)
         return {};
@@ -348,20 +341,30 @@ xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t l
     return xcb_get_property(c, 0, w, AtomValue(a), XCB_GET_PROPERTY_TYPE_ANY, 0, len);
 }
 
+// A property's bytes; with a format (8, 16, 32) one of another format
+// counts as absent.
 std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* present = nullptr,
-                     uint32_t* type = nullptr, int* format = nullptr) {
+                     int format = 0) {
     xcb_generic_error_t* err = nullptr;
     xcb_get_property_reply_t* r = xcb_get_property_reply(c, ck, &err);
     free(err);
+    bool ok = r && r->type != XCB_NONE && (!format || r->format == format);
     if (present)
-        *present = r && r->type != XCB_NONE;
-    if (type)
-        *type = r ? r->type : 0;
-    if (format)
-        *format = r ? r->format : 0;
-    std::string s = PropBytes(r);
+        *present = ok;
+    std::string s = ok ? PropBytes(r) : std::string();
     free(r);
     return s;
+}
+
+// A property's bytes with its type and format (0 when it has none).
+std::string TakeWithType(xcb_connection_t* c, xcb_get_property_cookie_t ck, uint32_t& type,
+                         int& format) {
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, ck, &err)};
+    free(err);
+    type = r ? r->type : 0;
+    format = r ? r->format : 0;
+    return PropBytes(r.p);
 }
 
 // The 32-bit items of a property that must be of `type` and format 32;
@@ -495,17 +498,28 @@ void Connection::Query(const std::vector<Ask>& asks) {
         }
         if (want & WantForeign) {
             // A property not asked for is one the window does not have.
-            auto take = [&](int bit, xcb_get_property_cookie_t ck, bool* present = nullptr,
-                            uint32_t* type = nullptr, int* format = nullptr) {
+            // Each in the format it is defined in: texts of 8 bits, the
+            // hints and protocols of 32.
+            auto take = [&](int bit, xcb_get_property_cookie_t ck, int format,
+                            bool* present = nullptr) {
                 if (k.foreignAsked & (1u << bit))
-                    return TakeProp(c, ck, present, type, format);
+                    return TakeProp(c, ck, present, format);
                 if (present)
                     *present = false;
-                if (type)
-                    *type = 0;
                 return std::string();
             };
-            std::string cls = take(0, k.cls);
+            // The manager's state, each of its own type: 32-bit items or none.
+            auto items = [&](int bit, xcb_get_property_cookie_t ck, uint32_t type) {
+                std::vector<uint32_t> v;
+                if (k.foreignAsked & (1u << bit)) {
+                    uint32_t t = 0;
+                    int f = 0;
+                    std::string bytes = TakeWithType(c, ck, t, f);
+                    v = Items32(bytes, t, f, type);
+                }
+                return v;
+            };
+            std::string cls = take(0, k.cls, 8);
             size_t nul = cls.find('\0');
             if (nul != std::string::npos) {
                 std::string rest = cls.substr(nul + 1);
@@ -514,10 +528,10 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 d.wmClass.clear();
             }
             bool haveNet = false;
-            std::string net = take(1, k.netName, &haveNet);
-            std::string name = take(2, k.name);
+            std::string net = take(1, k.netName, 8, &haveNet);
+            std::string name = take(2, k.name, 8);
             d.name = haveNet ? net : name;
-            std::string hints = take(3, k.hints);
+            std::string hints = take(3, k.hints, 32);
             d.sizeFixed = false;
             d.gravity = 1;
             if (hints.size() >= 9 * 4) {
@@ -529,7 +543,7 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 if ((v[0] & pWinGravity) && hints.size() >= 18 * 4 && v[17] >= 1 && v[17] <= 10)
                     d.gravity = int(v[17]);
             }
-            std::string prot = take(4, k.protocols);
+            std::string prot = take(4, k.protocols, 32);
             d.deleteProtocol = false;
             for (size_t o = 0; o + 4 <= prot.size(); o += 4) {
                 uint32_t a;
@@ -537,21 +551,16 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 if (a == AtomValue(Atom::WmDeleteWindow))
                     d.deleteProtocol = true;
             }
-            uint32_t type = 0;
-            int format = 0;
-            std::string bytes = take(5, k.wmState, nullptr, &type, &format);
-            std::vector<uint32_t> v = Items32(bytes, type, format, AtomValue(Atom::WmState));
+            std::vector<uint32_t> v = items(5, k.wmState, AtomValue(Atom::WmState));
             d.wmState = -1;
             if (!v.empty())
                 d.wmState = v[0] == 0 || v[0] == 1 || v[0] == 3 ? int(v[0]) : 0;
-            bytes = take(6, k.netState, nullptr, &type, &format);
             d.maxVert = d.maxHorz = false;
-            for (uint32_t a : Items32(bytes, type, format, XCB_ATOM_ATOM)) {
+            for (uint32_t a : items(6, k.netState, XCB_ATOM_ATOM)) {
                 d.maxVert |= a == AtomValue(Atom::NetWmStateMaximizedVert);
                 d.maxHorz |= a == AtomValue(Atom::NetWmStateMaximizedHorz);
             }
-            bytes = take(7, k.check, nullptr, &type, &format);
-            v = Items32(bytes, type, format, XCB_ATOM_WINDOW);
+            v = items(7, k.check, XCB_ATOM_WINDOW);
             d.wmCheck = v.size() == 1 ? v[0] : 0;
         }
         d.exists = exists;

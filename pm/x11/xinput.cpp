@@ -25,13 +25,6 @@ template <typename DeviceEvent> void FromDeviceEvent(const DeviceEvent& d, Event
     e.rootY = d.root_y;
 }
 
-template <typename T> struct Reply {
-    T* p = nullptr;
-    ~Reply() { free(p); }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
 xcb_key_symbols_t* Keysyms(Connection::Impl& im) {
     if (!im.keysyms)
         im.keysyms = xcb_key_symbols_alloc(im.c);
@@ -154,14 +147,8 @@ void TakeGrabbed(Connection::Impl& im, bool queuedOnly) {
             auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
             Event e;
             e.kind = type == XCB_KEY_PRESS ? Event::KeyDown : Event::KeyUp;
-            e.window = k->event;
             e.detail = k->detail;
-            e.state = k->state;
-            e.time = k->time;
-            e.x = k->event_x;
-            e.y = k->event_y;
-            e.rootX = k->root_x;
-            e.rootY = k->root_y;
+            FromDeviceEvent(*k, e);
             im.inputEvents.push_back(e);
         }
         free(ev);

@@ -1,6 +1,6 @@
 #include "mainwin.h"
 
-#include "../app_startup/default_options.h"
+#include "default_options.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

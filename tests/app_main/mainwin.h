@@ -42,10 +42,10 @@ inline HWND FindTop(const std::string& title) {
     return found;
 }
 
-// The desktop's children, topmost first.
-inline std::vector<HWND> TopWindows() {
+// The children of a window, topmost first.
+inline std::vector<HWND> ChildrenOf(HWND parent) {
     std::vector<HWND> v;
-    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    HENUM e = WinBeginEnumWindows(parent);
     while (HWND h = WinGetNextWindow(e)) {
         WinLockWindow(h, FALSE);
         v.push_back(h);
@@ -54,9 +54,9 @@ inline std::vector<HWND> TopWindows() {
     return v;
 }
 
-inline bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args) == 0;
+// The desktop's children, topmost first.
+inline std::vector<HWND> TopWindows() {
+    return ChildrenOf(HWND_DESKTOP);
 }
 
 class MainWinTest : public PmXTest {

@@ -1,7 +1,7 @@
 // The options record in a real profile file (read back with pmprf): the
 // format check with its reset and conversion, loading, applying to a menu
 // and saving, the password scrambling, and the group names.
-#include "../app_message/apptest.h"
+#include "apptest.h"
 #include "winlist_double.h"
 
 #include "app/options.h"
