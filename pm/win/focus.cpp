@@ -52,7 +52,7 @@ HWND ReadActive(x11::Connection& c) {
         v.size() >= 4) {
         memcpy(&h, v.data(), 4);
         if (h)
-            return HWND(h);
+            return PresentedWindow(HWND(h)); // a program's window: its frame
     }
     return ReadReported(c).active;
 }
@@ -106,7 +106,8 @@ void Activate(HWND top, bool giveFocus) {
                     c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
                 } else if (!info.pm && wm) {
                     uint32_t data[5] = {2, 0, 0, 0, 0};
-                    c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
+                    c->SendWmMessage(info.client ? info.client : Xid(top),
+                                     x11::Atom::NetActiveWindow, data);
                 } else {
                     c->Configure(top, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Above);
                     if (!info.pm && info.viewable)

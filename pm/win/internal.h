@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pm::win {
@@ -109,6 +110,14 @@ struct WinInfo {
     int x = 0, y = 0, cx = 0, cy = 0; // pm coordinates in the parent
     std::string title;                // foreign windows: the X title
     bool deleteProtocol = false;
+    // Under a window manager (win/managed.cpp).
+    Xid client = 0;            // a manager's frame: the program's window that it presents
+    bool clientMapped = false; // and whether that window is mapped
+    bool wmClient = false;     // the program's window in a manager's frame (its FID_CLIENT)
+    int extLeft = 0, extRight = 0, extTop = 0, extBottom = 0; // a frame's extents
+    int gravity = 1;                                          // the program window's win_gravity
+    int wmState = -1; // WM_STATE of the window (of the program's window for a frame)
+    bool maxVert = false, maxHorz = false; // _NET_WM_STATE, the same way
 };
 
 enum InfoWant : unsigned {
@@ -133,6 +142,55 @@ void SnapshotForget(Xid id); // after this thread changed the window
 // Converts X data of a window into what pm reports.
 void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo& info,
                   x11::Connection* conn);
+
+// Frames of a window manager (win/managed.cpp). A frame is a root child of
+// the manager's client in which a program's window lies (one with WM_STATE,
+// or a pm window). In pm's view the frame presents that window: a foreign
+// program's window is the frame's FID_CLIENT child, a pm window stands in
+// the frame's place; the manager's other windows are not listed.
+using WindowMap = std::unordered_map<Xid, x11::WindowData>;
+struct Managed {
+    std::unordered_map<Xid, Xid> clientOf; // a frame: the program's window in it
+    std::unordered_map<Xid, Xid> frameOf;  // the program's window: its frame
+    std::unordered_set<Xid> unlisted;      // the manager's windows that are not listed
+    std::unordered_set<Xid> childless;     // the manager's windows listed without children
+};
+// The manager's check window as data shows it (root and check window
+// read), 0 when none runs.
+Xid CheckWindowOf(const WindowMap& data, Xid root);
+// Finds the frames among the root's children in data, which holds every
+// window below them (the foreign ones with their property list).
+void FindFrames(const WindowMap& data, Xid root, Xid check, x11::Connection* c, Managed& out);
+// Reads the trees below the candidate root children (those of the manager's
+// client) until their program's windows are found, into data and out.
+void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid check, WindowMap& data,
+                Managed& out);
+// Reads what presenting a window read alone takes: its frame and the
+// windows between (a program's window or a pm window in a frame), or the
+// program's window (a frame). False when it is none of those.
+bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& data, Managed& out);
+// Turns what InfoFromData made of a window into pm's view of it under the
+// manager: a frame presents its program's window, that window is the
+// frame's FID_CLIENT, a pm window in a frame stands at its place on the root.
+void PresentManaged(const WindowMap& data, const Managed& m, Xid root, int rootHeight,
+                    WinInfo& info, x11::Connection* conn);
+
+// A change of a foreign top-level window (win/foreign.cpp): through the
+// window manager when one runs (wm), else done as one would.
+void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& info, bool wm);
+// Waits for the manager to let go of the windows ApplyForeignTop withdrew
+// (outside any server grab).
+void FinishWithdrawals();
+// Reads (read) or writes (write) a frame word of a foreign top-level
+// window; false when hwnd is none or index no frame word.
+bool ForeignFrameWord(HWND hwnd, int index, ULONG* read, const ULONG* write);
+// The program's window of a frame that went when pm withdrew the window
+// from its manager (0: none): the frame's handle stays good for it.
+Xid WithdrawnClient(HWND hwnd);
+void ForgetWithdrawn(HWND hwnd);
+// The window pm presents for a program's window in a manager's frame (the
+// frame), else hwnd itself.
+HWND PresentedWindow(HWND hwnd);
 
 // Error of the last failed call on this thread.
 void SetError(ULONG code);

@@ -66,6 +66,11 @@ void UpdateState(Planned& p) {
 void Apply(x11::Connection* c, Planned& p, bool wm) {
     const SWP& s = p.swp;
     WinInfo& i = p.info;
+    if (!i.pm && i.parent == HWND_DESKTOP) {
+        ApplyForeignTop(c, s, i, wm);
+        SnapshotForget(s.hwnd);
+        return;
+    }
     int cx = (s.fs & SWP_SIZE) ? std::max<int>(s.cx, 0) : i.cx;
     int cy = (s.fs & SWP_SIZE) ? std::max<int>(s.cy, 0) : i.cy;
     int x = (s.fs & SWP_MOVE) ? s.x : i.x;
@@ -92,7 +97,6 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
     int xh = std::max(cy, 1);
     int xcx = std::max(cx, 1);
     int xx = x, xy = i.parentHeight - (y + xh);
-    bool viaWm = wm && !i.pm && i.parent == HWND_DESKTOP;
     // A pm frame that a manager manages: the hints go first, so that the
     // manager takes the size and does not focus or place it anew on a map.
     bool pmFrame = i.pm && (i.st.flags & kStateTopLevel) && (i.st.flags & kStateFrame);
@@ -100,16 +104,9 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
     // Kept also without a manager: one may start later.
     if (pmFrame && (s.fs & (SWP_SIZE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)))
         SetManagedSizeHints(c, s.hwnd, i, i.st.style, xcx, xh);
-    if (geom) {
-        if (viaWm) {
-            uint32_t flags = 1 /* static gravity */ | (1u << 8) | (1u << 9) | (1u << 10) |
-                             (1u << 11) | (2u << 12) /* from a pager */;
-            uint32_t data[5] = {flags, uint32_t(xx), uint32_t(xy), uint32_t(xcx), uint32_t(xh)};
-            c->SendWmMessage(s.hwnd, x11::Atom::NetMoveResizeWindow, data);
-        } else {
-            c->Configure(s.hwnd, true, xx, xy, true, xcx, xh, false, 0, x11::Stack::Above);
-        }
-    }
+    // Foreign top-level windows went to ApplyForeignTop above.
+    if (geom)
+        c->Configure(s.hwnd, true, xx, xy, true, xcx, xh, false, 0, x11::Stack::Above);
     if (stack) {
         if (wm && i.pm)
             StackUnderManager(c, s.hwnd, i, sibling, mode);
@@ -135,14 +132,6 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
         } else if (hide) {
             c->Unmap(s.hwnd);
         }
-    }
-    if (viaWm && (s.fs & SWP_ACTIVATE)) {
-        uint32_t data[5] = {2, 0, 0, 0, 0};
-        c->SendWmMessage(s.hwnd, x11::Atom::NetActiveWindow, data);
-    }
-    if (viaWm && (s.fs & SWP_MINIMIZE)) {
-        uint32_t data[5] = {3 /* iconic */, 0, 0, 0, 0};
-        c->SendWmMessage(s.hwnd, x11::Atom::WmChangeState, data);
     }
     if (p.local) {
         pm::MutexLock g(RegistryMutex());
@@ -178,6 +167,16 @@ bool Plan(const SWP& in, Planned& p) {
     p.swp = in;
     if (!GetInfo(in.hwnd, p.info) || in.hwnd == HWND_DESKTOP || in.hwnd == HWND_OBJECT)
         return false;
+    // A program's window in a manager's frame: what it is asked goes to the
+    // frame that presents it, except a place or size inside the frame,
+    // which is the manager's to give.
+    if (p.info.wmClient) {
+        HWND frame = p.info.parent;
+        if (!GetInfo(frame, p.info))
+            return false;
+        p.swp.hwnd = frame;
+        p.swp.fs &= USHORT(~(SWP_MOVE | SWP_SIZE));
+    }
     p.local = FindLocal(in.hwnd);
     if (p.local)
         p.info.parentHeight = ParentHeightOf(p.info.parent);
@@ -233,6 +232,7 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
         // Done when the call returns, for every client.
         c->Sync();
     }
+    FinishWithdrawals();
     for (Planned& p : plans)
         if (p.local)
             ReportGeometry(p.local);

@@ -565,7 +565,11 @@ PM_API_CATCH(nullptr)
 
 static bool FrameWordRead(HWND hwnd, SHORT index, ULONG& out, bool wide) {
     WinInfo info;
-    if (!GetInfo(hwnd, info, InfoBasic) || !info.pm || !(info.st.flags & kStateFrame))
+    if (!GetInfo(hwnd, info, InfoBasic))
+        return false;
+    if (!info.pm)
+        return !wide && ForeignFrameWord(hwnd, index, &out, nullptr);
+    if (!(info.st.flags & kStateFrame))
         return false;
     if (index == QWL_HWNDFOCUSSAVE && wide) {
         out = info.st.focusSave;
@@ -580,7 +584,11 @@ static bool FrameWordRead(HWND hwnd, SHORT index, ULONG& out, bool wide) {
 
 static bool FrameWordWrite(HWND hwnd, SHORT index, ULONG v, bool wide) {
     WinInfo info;
-    if (!GetInfo(hwnd, info, InfoBasic) || !info.pm || !(info.st.flags & kStateFrame))
+    if (!GetInfo(hwnd, info, InfoBasic))
+        return false;
+    if (!info.pm)
+        return !wide && ForeignFrameWord(hwnd, index, nullptr, &v);
+    if (!(info.st.flags & kStateFrame))
         return false;
     if (index == QWL_HWNDFOCUSSAVE && wide)
         return UpdateSharedState(hwnd, [v](SharedState& s) { s.focusSave = v; });
@@ -681,7 +689,8 @@ USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) try {
     pm::ApiScope scope;
     if (index == QWS_ID) {
         WinInfo info;
-        return GetInfo(hwnd, info, InfoBasic) && info.pm ? USHORT(info.st.id) : 0;
+        return GetInfo(hwnd, info, InfoBasic) && (info.pm || info.wmClient) ? USHORT(info.st.id)
+                                                                            : 0;
     }
     ULONG v = 0;
     if (FrameWordRead(hwnd, index, v, false))

@@ -60,6 +60,16 @@ enum class Atom : int {
     Window,
     AtomType,
     NetRestackWindow,
+    // The window manager's state of its clients and the requests to it.
+    NetWmStateMaximizedVert,
+    NetWmStateMaximizedHorz,
+    NetWmStateHidden,
+    Integer,
+    WindowType,  // the type WINDOW
+    // On a foreign window: the frame words that pm keeps for it, and where
+    // a window that pm withdrew from its manager is to come back.
+    PmFrameWords,
+    PmPlace,
     Count
 };
 
@@ -146,17 +156,22 @@ enum FocusMode : uint16_t {
 
 // What a query collects for one window; each part is asked for with a bit.
 enum Want : unsigned {
-    WantTree = 1,     // parent and children
-    WantAttrs = 2,    // map state, override-redirect, class
-    WantGeom = 4,     // position, size, border
-    WantPm = 8,       // the shared state property of pm windows
-    WantForeign = 16, // WM_CLASS, names, size hints, protocols
-    WantPmText = 32,  // the text property of pm windows
+    WantTree = 1,  // parent and children
+    WantAttrs = 2, // map state, override-redirect, class
+    WantGeom = 4,  // position, size, border
+    WantPm = 8,    // the shared state property of pm windows
+    // WM_CLASS, names, size hints, protocols, WM_STATE, _NET_WM_STATE and
+    // _NET_SUPPORTING_WM_CHECK
+    WantForeign = 16,
+    WantPmText = 32, // the text property of pm windows
     // Which of the WantForeign properties the window has: a later
     // WantForeign asks only for those.
     WantForeignList = 64,
     WantRootPos = 128, // the window's origin on the root (rootX, rootY)
 };
+
+// Bits of WindowData::foreignProps.
+constexpr unsigned kForeignWmState = 1u << 5; // WM_STATE: a window manager's client
 
 struct WindowData {
     Xid id = 0;
@@ -171,6 +186,10 @@ struct WindowData {
     std::string name;    // _NET_WM_NAME, else WM_NAME
     bool sizeFixed = false;
     bool deleteProtocol = false;
+    int gravity = 1;                       // win_gravity of the size hints (NorthWest unless given)
+    int wmState = -1;                      // WM_STATE: 0 withdrawn, 1 normal, 3 iconic; -1 none
+    bool maxVert = false, maxHorz = false; // _NET_WM_STATE
+    Xid wmCheck = 0;           // _NET_SUPPORTING_WM_CHECK (root and the manager's check window)
     unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
     int rootX = 0, rootY = 0;  // WantRootPos
     unsigned have = 0;         // the Want bits filled
@@ -220,6 +239,13 @@ class Connection {
     void SetShape(Xid w, const std::vector<ShapeRect>& rects);
     // A client message to the root for the window manager.
     void SendWmMessage(Xid w, Atom type, const uint32_t data[5]);
+    // The UnmapNotify that tells the window manager that a client
+    // withdraws its window (sent to the root after the unmap).
+    void SendWithdrawn(Xid w);
+    // A property of 32-bit items of the given type; false when the window
+    // has none, or one of another type or format.
+    bool GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out);
+    void DeleteProperty(Xid w, Atom prop);
 
     // The window manager's side of pm's own top-level windows (x11/xwm.cpp).
     struct ManagedHints {
@@ -273,6 +299,14 @@ class Connection {
     // ClientPid calls that follow are answered from the cache.
     void PrefetchClientPids(const std::vector<Xid>& windows);
     bool WindowManagerRunning();
+    // The running manager's check window, 0 when none runs (asked as
+    // WindowManagerRunning).
+    Xid WindowManagerWindow();
+    // The name the running manager gives itself (_NET_WM_NAME of its check
+    // window), "" when none runs.
+    std::string WindowManagerName();
+    // The part of a window id that names the client that made it.
+    uint32_t ClientBase(Xid w) const;
 
     void GrabServer();
     void UngrabServer();
@@ -373,6 +407,10 @@ class Lease {
     Connection* conn_ = nullptr;
     std::unique_lock<std::recursive_mutex> lock_;
 };
+
+// Waits, at most ms, until another client's window is a child of the root
+// (a window manager let it go) or gone; false when it did not come to that.
+bool WaitUntilOnRoot(Xid w, int ms);
 
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);
