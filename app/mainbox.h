@@ -25,6 +25,9 @@
 #define WMU_HIDEICONTITLE (WM_USER + 5)
 #define WMU_BITMAPWINDOW (WM_USER + 6)
 #define WMU_HIGHLIGHT (WM_USER + 7)
+// From the DeroDize thread: mp1 1 shows, 0 takes away the notice that the
+// keyboard and the mouse could not be locked.
+#define WMU_LOCKNOTICE (WM_USER + 8)
 
 extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -221,6 +221,10 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     WinQueryProfileString(0, (PSZ)OPTIONS_APP, (PSZ)HIDE_PROGRAM_KEY, (PSZ) "", hideModeProgram,
                           sizeof hideModeProgram - 1);
 
+    // A DeroDize of a run that was killed left windows hidden and the
+    // background black: put them back first.
+    RecoverBlankedScreen();
+
     idleTimeoutMs = (ULONG)((LONG)Options.hideModeMinutes * 60000L);
     if (idleTimeoutMs == 0)
         idleTimeoutMs = 0xFFFFFFFFUL;

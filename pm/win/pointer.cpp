@@ -4,6 +4,7 @@
 #include "pm/bsemod.h"
 #include "win/input.h"
 #include "win/resource.h"
+#include "x11/xlock.h"
 
 #include <map>
 
@@ -18,6 +19,7 @@ HPOINTER current = 0;
 int showCount = 0;
 std::map<SHORT, HPOINTER> systemPointers;
 std::map<HPOINTER, PointerImage> loaded; // pointers of WinLoadPointer, with their bits
+x11::InputLock inputLock;                // PmLockInput's grabs
 
 // Cursor font glyphs of the system pointers.
 int GlyphOf(SHORT iptr) {
@@ -151,6 +153,7 @@ BOOL WinSetPointer(HWND, HPOINTER hptr) {
         std::lock_guard<std::mutex> g(pointerMutex);
         if (captureHwnd && captureConn == c.get())
             c->ChangeGrabCursor(hptr);
+        inputLock.ChangeCursor(hptr);
     }
     c->Sync();
     return TRUE;
@@ -222,6 +225,37 @@ BOOL WinDestroyPointer(HPOINTER hptr) {
         c->Flush();
     }
     return TRUE;
+}
+
+BOOL PmLockInput(HPOINTER hptr) {
+    pm::ApiScope scope;
+    std::lock_guard<std::mutex> g(pointerMutex);
+    if (!hptr)
+        hptr = current;
+    if (!inputLock.Hold(hptr)) {
+        SetError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL PmUnlockInput(void) {
+    pm::ApiScope scope;
+    std::lock_guard<std::mutex> g(pointerMutex);
+    inputLock.Release();
+    return TRUE;
+}
+
+BOOL PmQueryInputLock(void) {
+    pm::ApiScope scope;
+    std::lock_guard<std::mutex> g(pointerMutex);
+    return inputLock.Held();
+}
+
+BOOL PmQueryFullScreenActive(void) {
+    pm::ApiScope scope;
+    x11::Lease c;
+    return c && c->ActiveWindowFullScreen();
 }
 
 BOOL WinShowPointer(HWND, BOOL fShow) {

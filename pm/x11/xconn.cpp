@@ -42,6 +42,8 @@ const char* const kAtomNames[] = {
     "_PM_SWITCHLIST",
     "_PM_SYSMODAL_WINDOW",
     "_PM_TASKLIST",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_FULLSCREEN",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 

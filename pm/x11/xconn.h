@@ -38,6 +38,8 @@ enum class Atom : int {
     PmSwitchList,
     PmSysModalWindow, // on the root: the system-modal window of the desktop
     PmTaskList,       // on the root: the window that shows the task list
+    NetWmState,
+    NetWmStateFullscreen,
     Count
 };
 
@@ -198,6 +200,10 @@ class Connection {
     // Process id of the client that made the window (X-Resource), 0 if unknown.
     uint32_t ClientPid(Xid w);
     bool WindowManagerRunning();
+    // The active window fills the screen as a video player or a game does:
+    // it says so (_NET_WM_STATE_FULLSCREEN), or it has no frame around it
+    // and covers the whole screen (x11/xscreen.cpp).
+    bool ActiveWindowFullScreen();
 
     void GrabServer();
     void UngrabServer();

@@ -1,0 +1,61 @@
+// DeroDize's hook-up points to other subsystems: the start of the DeroDize
+// program (the launcher's search is not here yet), the background bitmap
+// (built with the bitmap window) and the notice of a missing lock.
+#include "app/globals.h"
+#include "hidemode/hidemode.h"
+
+#include <cstring>
+
+USHORT StartHideModeProgram(PSZ program, PSZ parameters, PPID pidStarted) {
+    if (pidStarted)
+        *pidStarted = 0;
+    STARTDATA sd;
+    memset(&sd, 0, sizeof sd);
+    sd.Length = sizeof sd;
+    sd.Related = SSF_RELATED_CHILD; // DosStopSession ends it with DeroDize
+    sd.FgBg = SSF_FGBG_FORE;
+    sd.TraceOpt = SSF_TRACEOPT_NONE;
+    sd.PgmTitle = nullptr;
+    sd.PgmName = program;
+    sd.PgmInputs = (PBYTE)parameters;
+    sd.InheritOpt = SSF_INHERTOPT_PARENT;
+    sd.SessionType = SSF_TYPE_DEFAULT;
+    USHORT session = 0;
+    PID pid = 0;
+    USHORT rc = DosStartSession(&sd, &session, &pid);
+    if (rc == NO_ERROR && pidStarted)
+        *pidStarted = pid;
+    return rc;
+}
+
+void ShowHideModeBitmap(HWND, USHORT show) {
+    // The bitmap window from bitmapPath comes with its own subsystem; until
+    // then nothing is shown, and there is nothing to take away.
+    if (!show && hwndBitmapWindow) {
+        WinDestroyWindow(hwndBitmapWindow);
+        hwndBitmapWindow = 0;
+    }
+}
+
+namespace {
+HWND lockNotice = 0;
+#define NOTICE_CX 460
+#define NOTICE_CY 90
+} // namespace
+
+void ShowLockNotice(USHORT show) {
+    if (!show) {
+        if (lockNotice)
+            WinDestroyWindow(lockNotice);
+        lockNotice = 0;
+        return;
+    }
+    if (lockNotice && WinIsWindow(hab, lockNotice))
+        return;
+    SHORT cx = (SHORT)WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    SHORT cy = (SHORT)WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    lockNotice = WinCreateWindow(HWND_DESKTOP, WC_STATIC, LOCK_NOTICE_TEXT,
+                                 WS_VISIBLE | SS_TEXT | DT_CENTER | DT_VCENTER | DT_WORDBREAK,
+                                 (SHORT)((cx - NOTICE_CX) / 2), (SHORT)((cy - NOTICE_CY) / 2),
+                                 NOTICE_CX, NOTICE_CY, 0, HWND_TOP, 0, nullptr, nullptr);
+}
