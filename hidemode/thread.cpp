@@ -286,7 +286,7 @@ void HideModeCycle(HAB habThread) {
                     break;
                 // The pointer, the task list and the lock are looked at
                 // once a burst of steps, not at every step.
-                BOOL look = !bouncing || bounceCounter == 0;
+                BOOL look = !bouncing || bounceCounter == 1;
                 if (look) {
                     ULONG now = Now();
                     if (now - lock.checked >= LOCK_CHECK_MS) {

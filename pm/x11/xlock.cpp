@@ -32,6 +32,10 @@ bool InputLock::Open() {
     xcb_create_window(c, 0, window_, screen->root, 0, 0, screen->width_in_pixels,
                       screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, values);
+    // Named, so that a walk of the desktop can tell it.
+    static const char cls[] = "pm-input-lock\0PmInputLock";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        sizeof cls, cls);
     c_ = c;
     return true;
 }

@@ -32,7 +32,7 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// The window's rectangle on the root; false when it is gone.
+// The window's rectangle on the root with its border; false when it is gone.
 bool RootRect(xcb_connection_t* c, Xid root, Xid w, Rect& out) {
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
     if (!g)
@@ -43,7 +43,8 @@ bool RootRect(xcb_connection_t* c, Xid root, Xid w, Rect& out) {
         free(g);
         return false;
     }
-    out = {t->dst_x, t->dst_y, g->width, g->height};
+    int bw = g->border_width;
+    out = {t->dst_x - bw, t->dst_y - bw, g->width + 2 * bw, g->height + 2 * bw};
     free(g);
     free(t);
     return true;

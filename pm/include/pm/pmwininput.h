@@ -157,7 +157,7 @@ BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
 BOOL WinSetPointerPos(HWND hwndDesktop, SHORT x, SHORT y);
 
 // The input lock of a screen lock: every key and button of the display
-// goes to an input-only window of this process and reaches no other client
+// goes to an input-only window of this process (class "PmInputLock") and reaches no other client
 // (nor this process's windows); the pointer shows hptr (0: the current
 // pointer) and follows WinSetPointer. The input hook keeps seeing all input.
 // A call while the lock is held renews it (another client may have broken
