@@ -2,6 +2,8 @@
 // at one pixel a step on each axis, and reverses at the edges of the screen.
 #include "hidemode/hidemode.h"
 
+#include <chrono>
+
 BOUNCESTATE BounceState = {0, 0, 0, 0, 0};
 
 namespace {
@@ -15,12 +17,35 @@ namespace {
 // there instead of asking again.
 POINTL clampedAt = {0, 0};
 
+// Where this thread last put the pointer, and when. The steps of a burst
+// follow each other within microseconds: a position asked for so soon after
+// is the one put there (a hand on the mouse is seen at the next burst), so
+// the steps of a burst ask the server only once.
+#define TRUSTED_SPAN std::chrono::milliseconds(2)
+POINTL putAt = {0, 0};
+std::chrono::steady_clock::time_point putWhen;
+
+void QueryPointerPos(POINTL* ptl) {
+    if (std::chrono::steady_clock::now() - putWhen < TRUSTED_SPAN) {
+        *ptl = putAt;
+        return;
+    }
+    WinQueryPointerPos(HWND_DESKTOP, ptl);
+}
+
+void SetPointerPos(LONG x, LONG y) {
+    WinSetPointerPos(HWND_DESKTOP, (SHORT)x, (SHORT)y);
+    putAt.x = (SHORT)x;
+    putAt.y = (SHORT)y;
+    putWhen = std::chrono::steady_clock::now();
+}
+
 } // namespace
 
 BOOL ClampPointer(SHORT cxScreen, SHORT cyScreen, SHORT cxPointer) {
     SHORT half = (SHORT)((USHORT)cxPointer >> 1);
     POINTL ptl = {0, 0};
-    WinQueryPointerPos(HWND_DESKTOP, &ptl);
+    QueryPointerPos(&ptl);
     LONG x = ptl.x, y = ptl.y;
     if (x > cxScreen - cxPointer)
         x = cxScreen - cxPointer;
@@ -30,7 +55,7 @@ BOOL ClampPointer(SHORT cxScreen, SHORT cyScreen, SHORT cxPointer) {
         y = cyScreen - half;
     BOOL moved = x != ptl.x || y != ptl.y;
     if (moved)
-        WinSetPointerPos(HWND_DESKTOP, (SHORT)x, (SHORT)y);
+        SetPointerPos(x, y);
     clampedAt.x = x;
     clampedAt.y = y;
     return moved;
@@ -44,6 +69,7 @@ void BouncePointer(BOOL setUp, USHORT sound) {
         b->cyScreen = (SHORT)WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
         b->cxScreen = (SHORT)WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
         half = (SHORT)((USHORT)b->cxPointer >> 1);
+        putWhen = std::chrono::steady_clock::time_point();
         ClampPointer(b->cxScreen, b->cyScreen, b->cxPointer);
         POINTL ptl = clampedAt;
         b->xPrevious = ptl.x > half ? ptl.x - 1 : ptl.x + 1;
@@ -83,7 +109,7 @@ void BouncePointer(BOOL setUp, USHORT sound) {
         speedX = 1;
     if (speedY < 1)
         speedY = 1;
-    WinSetPointerPos(HWND_DESKTOP, (SHORT)(ptl.x + dx * speedX), (SHORT)(ptl.y + dy * speedY));
+    SetPointerPos(ptl.x + dx * speedX, ptl.y + dy * speedY);
     b->xPrevious = ptl.x;
     b->yPrevious = ptl.y;
 }

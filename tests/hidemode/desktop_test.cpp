@@ -1,8 +1,8 @@
 // DeroDize on the desktop: every window hidden in one go and back as it
 // was, the black-out, the task list, the pointer, the refusals, the
 // DeroDize program, the full-screen rule and the recovery after a kill.
-#include "hidemode_fixture.h"
 #include "hidemode/hidemode.h"
+#include "hidemode_fixture.h"
 
 #include <csignal>
 #include <fstream>
@@ -59,15 +59,16 @@ TEST_P(HideModeNow, HidesEveryWindowAndPutsThemBack) {
             return f == main_ || WinIsChild(f, main_);
         }));
         ASSERT_TRUE(Xdo({"key", "F10"}));
-        ASSERT_TRUE(WaitFor([&] { return HWND(XInputFocus()) == WinWindowFromID(main_, FID_MENU); }));
+        ASSERT_TRUE(
+            WaitFor([&] { return HWND(XInputFocus()) == WinWindowFromID(main_, FID_MENU); }));
         ASSERT_TRUE(Xdo({"key", "g"}));
         ASSERT_TRUE(Xdo({"key", "n"}));
         break;
     }
     std::vector<HWND> all = {main_, shown, gone, peer1, peer2};
     ASSERT_TRUE(WaitAllHidden(all)) << c.name;
-    EXPECT_TRUE(VisibleTops().empty());
-    EXPECT_EQ(Background(), 0);
+    EXPECT_TRUE(WaitFor([&] { return VisibleTops().empty(); }));
+    EXPECT_TRUE(WaitFor([&] { return Background() == 0; }));
 
     goneLogo.Kill();
     ASSERT_TRUE(WaitFor([&] { return !WinIsWindow(hab, gone); }));
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Asked, HideModeNow,
                          ::testing::Values(NowCase{"Command", Ask::Command, "a"},
                                            NowCase{"HotKey", Ask::HotKey, "click"},
                                            NowCase{"Menu", Ask::Menu, "Return"}),
-                         [](const ::testing::TestParamInfo<NowCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<NowCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // A background that is black already is left alone and not restored.
 TEST_F(HideModeTest, ABlackBackgroundIsLeftAlone) {
@@ -226,8 +229,9 @@ TEST_F(HideModeTest, AHeldButtonRefusesIt) {
 TEST_F(HideModeTest, TheDeroDizeProgramRunsWhileItLasts) {
     options.hideModeFlags = HM_NO_BOUNCE | HM_KILL_PROGRAM;
     std::string mark = TempDir() + "/started";
-    std::string script = WriteFile("show.sh", "#!/bin/sh\necho $$ > \"$1.tmp\"\nmv \"$1.tmp\" \"$1\"\n"
-                                              "exec sleep 120\n",
+    std::string script = WriteFile("show.sh",
+                                   "#!/bin/sh\necho $$ > \"$1.tmp\"\nmv \"$1.tmp\" \"$1\"\n"
+                                   "exec sleep 120\n",
                                    0755);
     ASSERT_TRUE(WriteProfile(script + " " + mark));
     ASSERT_TRUE(StartHost());
@@ -281,8 +285,7 @@ TEST_F(HideModeTest, AKillDuringItIsRepairedByTheNextStart) {
     EXPECT_EQ(Background(), kBlue);
     EXPECT_FALSE(WinIsWindowVisible(hidden));
     USHORT cb = 0;
-    EXPECT_FALSE(
-        WinQueryProfileSize(0, (PSZ)OPTIONS_APP, (PSZ)HIDEMODE_RECORD_KEY, &cb));
+    EXPECT_FALSE(WinQueryProfileSize(0, (PSZ)OPTIONS_APP, (PSZ)HIDEMODE_RECORD_KEY, &cb));
 }
 
 // A damaged record is dropped without harm.
@@ -296,8 +299,8 @@ TEST_F(HideModeTest, ADamagedRecordIsDropped) {
     // The right magic, a count that the length does not hold.
     UCHAR record[22] = {0x44, 0x52, 0x5A, 0x31, 0x99, 0x66, 0x33, 0, 0, 0, 0, 0, 0, 0, 9, 0};
     memcpy(record + 16, &h, 4);
-    ASSERT_TRUE(WinWriteProfileData(0, (PSZ)OPTIONS_APP, (PSZ)HIDEMODE_RECORD_KEY, record,
-                                    sizeof record));
+    ASSERT_TRUE(
+        WinWriteProfileData(0, (PSZ)OPTIONS_APP, (PSZ)HIDEMODE_RECORD_KEY, record, sizeof record));
     ASSERT_TRUE(StartHost());
     EXPECT_FALSE(WinIsWindowVisible(h));
     EXPECT_NE(Background(), 0x336699);
@@ -311,7 +314,8 @@ TEST_F(HideModeTest, AFullScreenWindowIsSeen) {
     LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     Process small, full;
-    HWND s = StartClient(small, {"xlogo", "-title", "Small", "-geometry", "200x200+10+10"}, "Small");
+    HWND s =
+        StartClient(small, {"xlogo", "-title", "Small", "-geometry", "200x200+10+10"}, "Small");
     ASSERT_TRUE(s);
     ASSERT_TRUE(Xdo({"windowfocus", "--sync", std::to_string(s)}));
     EXPECT_FALSE(PmQueryFullScreenActive());

@@ -1,8 +1,8 @@
 // DeroDize's input: the password and its sliding window, the lock that
 // keeps keys and clicks from every other client, the notice when the lock
 // cannot be had, the keyboard-protect device, and the start sounds.
-#include "hidemode_fixture.h"
 #include "hidemode/hidemode.h"
+#include "hidemode_fixture.h"
 #include "xcursor.h"
 #include "xgrab.h"
 
