@@ -88,8 +88,9 @@ USHORT LoadKeyboardPassword(PCSZ scanPassword);
 
 // ---- Hook-up points of other subsystems ----
 
-// Starts the DeroDize program in a child session; 0, or the error of the
-// start. *pidStarted (when given) gets its process id, 0 on failure.
+// Starts the DeroDize program through the launcher's StartProgram; 0, or
+// the error of the start. With pidStarted the session is a child of the
+// program and *pidStarted gets its process id (0 on failure).
 USHORT StartHideModeProgram(PSZ program, PSZ parameters, PPID pidStarted);
 
 // The background bitmap while DeroDize lasts (WMU_BITMAPWINDOW on the main

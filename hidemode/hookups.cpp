@@ -1,31 +1,19 @@
 // DeroDize's hook-up points to other subsystems: the start of the DeroDize
-// program (the launcher's search is not here yet), the background bitmap
-// (built with the bitmap window) and the notice of a missing lock.
+// program (through the launcher), the background bitmap (built with the
+// bitmap window) and the notice of a missing lock.
 #include "app/globals.h"
 #include "hidemode/hidemode.h"
+#include "launcher/launcher.h"
 
 #include <cstring>
 
 USHORT StartHideModeProgram(PSZ program, PSZ parameters, PPID pidStarted) {
-    if (pidStarted)
-        *pidStarted = 0;
-    STARTDATA sd;
-    memset(&sd, 0, sizeof sd);
-    sd.Length = sizeof sd;
-    sd.Related = SSF_RELATED_CHILD; // DosStopSession ends it with DeroDize
-    sd.FgBg = SSF_FGBG_FORE;
-    sd.TraceOpt = SSF_TRACEOPT_NONE;
-    sd.PgmTitle = nullptr;
-    sd.PgmName = program;
-    sd.PgmInputs = (PBYTE)parameters;
-    sd.InheritOpt = SSF_INHERTOPT_PARENT;
-    sd.SessionType = SSF_TYPE_DEFAULT;
-    USHORT session = 0;
-    PID pid = 0;
-    USHORT rc = DosStartSession(&sd, &session, &pid);
-    if (rc == NO_ERROR && pidStarted)
-        *pidStarted = pid;
-    return rc;
+    // The launcher's search and start; with a process word the session is
+    // a child, which DosStopSession ends with DeroDize.
+    CHAR result[130];
+    USHORT extensionAdded = 0;
+    return StartProgram(result, program, parameters, nullptr, sizeof result, &extensionAdded,
+                        pidStarted);
 }
 
 void ShowHideModeBitmap(HWND, USHORT show) {

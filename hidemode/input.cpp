@@ -2,7 +2,7 @@
 // the idle wait) and while it is on (they may end it: any key or button
 // without a password, only the password and Enter with one).
 #include "app/globals.h"
-#include "app/hooklib/hooklib.h"
+#include "app/hookcalls.h"
 #include "app/options.h"
 #include "hidemode/hidemode.h"
 
@@ -54,8 +54,7 @@ void JudgeEnter(void) {
 } // namespace
 
 MRESULT HideModeInput(MPARAM mp1, MPARAM mp2) {
-    if (pfnAcknowledge)
-        HookEntry<PFNACKNOWLEDGERECEIPT>(pfnAcknowledge)();
+    AcknowledgeHookInput();
 
     if (!hideModeActive) {
         DosSemClear((HSEM)&semHideModeWake);

@@ -2,6 +2,7 @@
 // request, decides whether to blank, blanks, bounces the pointer until the
 // main window's input handling wakes it, and puts everything back.
 #include "app/globals.h"
+#include "app/hookcalls.h"
 #include "app/mainbox.h"
 #include "app/options.h"
 #include "app/startup.h"
