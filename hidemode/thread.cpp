@@ -205,6 +205,10 @@ void HideModeCycle(HAB habThread) {
     PPID kill = nullptr;
 
     USHORT rc = DosSemWait((HSEM)&semHideModeWake, (LONG)idleTimeoutMs);
+    // A program that asked the session's screen saver not to come (a video
+    // player) keeps Auto DeroDize away; the next idle time is waited anew.
+    if (rc == ERROR_SEM_TIMEOUT && hideModeNowRequested != 1 && PmQueryScreenSaverInhibit())
+        rc = NO_ERROR;
     if (rc == ERROR_SEM_TIMEOUT || hideModeNowRequested == 1) {
         DosSemSet((HSEM)&semHideModeWake);
         BOOL fullScreen = ForegroundIsFullScreen();
@@ -352,6 +356,8 @@ void HideModeThread(void) {
     HAB habThread = WinInitialize(0);
     HMQ hmqThread = WinCreateMsgQueue(habThread, 0);
     WinCancelShutdown(hmqThread, TRUE);
+    // Without a session bus there is nobody to ask for an inhibit.
+    PmStartScreenSaverService();
     for (;;)
         HideModeCycle(habThread);
 }

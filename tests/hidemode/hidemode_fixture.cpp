@@ -61,6 +61,12 @@ bool HideModeTest::StartHost(std::vector<std::string> env) {
     Process::Options o;
     o.env = {std::string("LIBPATH=") + PM_LIB_DIR};
     o.env.insert(o.env.end(), env.begin(), env.end());
+    // No session bus unless the test gives one of its own.
+    bool bus = false;
+    for (const std::string& e : env)
+        bus = bus || e.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0;
+    if (!bus)
+        o.env.push_back("DBUS_SESSION_BUS_ADDRESS=");
     if (!host.Start({BinPath("doradove")}, o))
         return false;
     return WaitFor(
