@@ -162,7 +162,7 @@ ULONG Now(void) {
 // blank. *started gets the process id when it is given.
 void StartDeroDizeProgram(PPID started) {
     CHAR line[sizeof hideModeProgram];
-    strncpy(line, hideModeProgram, sizeof line - 1);
+    memcpy(line, hideModeProgram, sizeof line);
     line[sizeof line - 1] = '\0';
     PSZ parameters = nullptr;
     if (PCH blank = strchr(line, ' ')) {
@@ -228,6 +228,11 @@ void HideModeCycle(HAB habThread) {
             hideModeNowRequested = 0;
         } else {
             hideModeActive = 1;
+            // Input reported before the flag was seen (a move of the mouse
+            // after the menu click or the hot key) was taken as input while
+            // DeroDize is off and cleared the semaphore: it must not end
+            // this DeroDize before it has begun.
+            DosSemSet((HSEM)&semHideModeWake);
             if (fullScreen) {
                 HWND active = WinQueryActiveWindow(HWND_DESKTOP, FALSE);
                 BringDesktopToFront();
@@ -345,8 +350,14 @@ void HideModeCycle(HAB habThread) {
         WinSetCapture(HWND_DESKTOP, 0);
         if (closeAfterHideMode)
             WinPostMsg(hwndMain, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+        DropQueuedMessages(habThread);
     }
     DosSemSet((HSEM)&semHideModeWake);
+    // A DeroDize NOW request whose clear came between the wake-up and the
+    // set above would be lost: its flag is set before its clear, so it is
+    // seen here and the thread looks again at once.
+    if (hideModeNowRequested)
+        DosSemClear((HSEM)&semHideModeWake);
     DosSemClear((HSEM)&semHideModeBlanked);
 }
 

@@ -92,8 +92,9 @@ void HandleCall(DBusConnection* c, DBusMessage* m) {
         {
             // Only the program that holds the inhibit ends it.
             std::lock_guard<std::mutex> g(inhibitMutex);
-            std::erase_if(inhibits,
-                          [&](const Inhibit& i) { return i.cookie == cookie && i.owner == sender; });
+            std::erase_if(inhibits, [&](const Inhibit& i) {
+                return i.cookie == cookie && i.owner == sender;
+            });
         }
         Reply(c, dbus_message_new_method_return(m));
     } else {
