@@ -207,6 +207,41 @@ TEST_F(HideModeTest, TheKeyboardProtectDeviceTakesOver) {
     main_ = 0;
 }
 
+// The results of both sequences: 1 without the device, the clear (0x4A)
+// for an empty password, 3 while the device holds the keyboard, 6 when it
+// refuses to engage without any password.
+TEST_F(HideModeTest, TheKeyboardProtectSequencesAnswer) {
+    EXPECT_EQ(EngageKeyboardProtection("\x1E"), 1);
+    EXPECT_EQ(LoadKeyboardPassword(""), 1);
+
+    Process device;
+    Process::Options o;
+    o.captureOutput = true;
+    o.pipeInput = true;
+    ASSERT_TRUE(device.Start({BinPath("pmkbprot"), "--stdin", "--trace"}, o));
+    std::string line;
+    ASSERT_TRUE(device.ReadLine(line, 10s));
+    ASSERT_EQ(line, "ready");
+    auto calls = [&](size_t n) {
+        std::vector<std::string> v;
+        for (size_t i = 0; i < n && device.ReadLine(line, 10s); ++i)
+            v.push_back(line);
+        return v;
+    };
+    using V = std::vector<std::string>;
+
+    EXPECT_EQ(LoadKeyboardPassword(""), 0);
+    EXPECT_EQ(calls(2), (V{"call 0x64", "call 0x4A"}));
+    EXPECT_EQ(EngageKeyboardProtection(""), 6);
+    EXPECT_EQ(calls(2), (V{"call 0x64", "call 0x46"}));
+    EXPECT_EQ(EngageKeyboardProtection("\x1E\x30"), 0);
+    EXPECT_EQ(calls(3), (V{"call 0x64", "call 0x4B", "call 0x46"}));
+    EXPECT_EQ(LoadKeyboardPassword("\x1E"), 3);
+    EXPECT_EQ(calls(1), (V{"call 0x64"}));
+    ASSERT_TRUE(Xdo({"key", "a", "b"}));
+    EXPECT_TRUE(WaitFor([&] { return LoadKeyboardPassword("\x1E") == 0; }));
+}
+
 // Auto DeroDize after the idle minute plays the whole start tune first.
 TEST_F(HideModeTest, AutoAfterTheIdleTimePlaysTheTune) {
     options.hideModeMinutes = 1;
