@@ -32,9 +32,9 @@ extern USHORT startSoundPlaying; // the start tune or beeps are playing
 // The reply: 1 while DeroDize is off and no start sound plays, else 0.
 MRESULT HideModeInput(MPARAM mp1, MPARAM mp2);
 
-// TRUE while a DeroDize with the program's own password is on: the main
-// window then carries out no command (a hot key must not open anything
-// behind the lock).
+// TRUE while a DeroDize with the program's own password is on and the
+// password has not been given: the main window then carries out no command
+// (a hot key must not open anything behind the lock).
 BOOL HideModeLocksCommands(void);
 
 // The last characters typed during DeroDize (at most passwordLength).

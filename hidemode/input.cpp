@@ -82,5 +82,8 @@ MRESULT HideModeInput(MPARAM mp1, MPARAM mp2) {
 }
 
 BOOL HideModeLocksCommands(void) {
-    return hideModeActive && passwordLength != 0;
+    // Once the password was taken (the semaphore is clear) the lock is over,
+    // while the thread is still putting the desktop back.
+    return hideModeActive && passwordLength != 0 &&
+           DosSemWait((HSEM)&semHideModeWake, SEM_IMMEDIATE_RETURN) == ERROR_SEM_TIMEOUT;
 }
