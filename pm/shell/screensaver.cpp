@@ -176,7 +176,7 @@ bool Start() {
 
 } // namespace
 
-BOOL PmStartScreenSaverService(void) {
+BOOL PmStartScreenSaverService(void) try {
     pm::ApiScope scope;
 #ifdef PM_HAVE_DBUS
     if (started.exchange(true))
@@ -190,8 +190,9 @@ BOOL PmStartScreenSaverService(void) {
     return FALSE;
 #endif
 }
+PM_API_CATCH(FALSE)
 
-BOOL PmQueryScreenSaverInhibit(void) {
+BOOL PmQueryScreenSaverInhibit(void) try {
     pm::ApiScope scope;
 #ifdef PM_HAVE_DBUS
     std::lock_guard<std::mutex> g(inhibitMutex);
@@ -200,3 +201,4 @@ BOOL PmQueryScreenSaverInhibit(void) {
     return FALSE;
 #endif
 }
+PM_API_CATCH(FALSE)
