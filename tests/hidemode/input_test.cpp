@@ -24,6 +24,18 @@ std::string NewOutput(Process& p, size_t seen) {
     return all.size() > seen ? all.substr(seen) : "";
 }
 
+// Gives the X input focus to a window, again until it is there: a window
+// just mapped, or one whose neighbour was just activated, may not take it
+// at the first request.
+bool FocusOn(HWND w) {
+    return WaitFor(
+        [&] {
+            Xdo({"windowfocus", std::to_string(w)});
+            return HWND(XInputFocus()) == w;
+        },
+        10s, 50ms);
+}
+
 bool HasInputEvent(const std::string& text) {
     return text.find("KeyPress") != std::string::npos ||
            text.find("ButtonPress") != std::string::npos;
@@ -102,7 +114,7 @@ TEST_F(HideModeTest, NoKeyOrClickReachesAnotherClient) {
     // Put the other client back in front of the keys and the pointer.
     WinSetWindowPos(trap, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER);
     ASSERT_TRUE(WaitVisible(trap, true));
-    ASSERT_TRUE(Xdo({"windowfocus", "--sync", xid}));
+    ASSERT_TRUE(FocusOn(trap));
     ASSERT_TRUE(Xdo({"mousemove", "--window", xid, "40", "40"}));
     size_t seen = xev.Output().size();
     ASSERT_TRUE(Xdo({"key", "q", "w"}));
@@ -113,7 +125,7 @@ TEST_F(HideModeTest, NoKeyOrClickReachesAnotherClient) {
     ASSERT_TRUE(Xdo({"key", "a", "b", "Return"}));
     ASSERT_TRUE(WaitVisible(main_, true));
     ASSERT_TRUE(WaitVisible(trap, true));
-    ASSERT_TRUE(Xdo({"windowfocus", "--sync", xid}));
+    ASSERT_TRUE(FocusOn(trap));
     seen = xev.Output().size();
     ASSERT_TRUE(Xdo({"key", "q"}));
     EXPECT_TRUE(WaitFor([&] { return HasInputEvent(NewOutput(xev, seen)); }));
