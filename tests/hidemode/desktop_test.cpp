@@ -290,6 +290,7 @@ TEST_F(HideModeTest, AKillDuringItIsRepairedByTheNextStart) {
 
 // A damaged record is dropped without harm.
 TEST_F(HideModeTest, ADamagedRecordIsDropped) {
+    SetBackground(0);
     ASSERT_TRUE(WriteProfile());
     Process logo;
     HWND h = StartClient(logo, {"xlogo", "-title", "Hidden Logo"}, "Hidden Logo");
@@ -303,7 +304,7 @@ TEST_F(HideModeTest, ADamagedRecordIsDropped) {
         WinWriteProfileData(0, (PSZ)OPTIONS_APP, (PSZ)HIDEMODE_RECORD_KEY, record, sizeof record));
     ASSERT_TRUE(StartHost());
     EXPECT_FALSE(WinIsWindowVisible(h));
-    EXPECT_NE(Background(), 0x336699);
+    EXPECT_EQ(Background(), 0); // the record's colour is not taken
     USHORT cb = 0;
     EXPECT_FALSE(WinQueryProfileSize(0, (PSZ)OPTIONS_APP, (PSZ)HIDEMODE_RECORD_KEY, &cb));
 }
