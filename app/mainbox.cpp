@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/message.h"
 #include "app/winlist.h"
+#include "hidemode/bitmap.h"
 #include "hidemode/hidemode.h"
 #include "winsys/winsys.h"
 
@@ -149,7 +150,16 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(TRUE);
 
     case WMU_BITMAPWINDOW:
-        ShowHideModeBitmap(hwnd, LONGFROMMP(mp1) == 1 ? 1 : 0);
+        if (LONGFROMMP(mp1) == 1) {
+            // A second request replaces the window rather than losing it.
+            if (hwndBitmapWindow)
+                WinDestroyWindow(hwndBitmapWindow);
+            hwndBitmapWindow = CreateBitmapWindow(bitmapPath);
+        } else {
+            if (hwndBitmapWindow)
+                WinDestroyWindow(hwndBitmapWindow);
+            hwndBitmapWindow = 0;
+        }
         return MRFROMSHORT(TRUE);
 
     case WMU_HIGHLIGHT: {

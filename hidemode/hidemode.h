@@ -93,10 +93,6 @@ USHORT LoadKeyboardPassword(PCSZ scanPassword);
 // program and *pidStarted gets its process id (0 on failure).
 USHORT StartHideModeProgram(PSZ program, PSZ parameters, PPID pidStarted);
 
-// The background bitmap while DeroDize lasts (WMU_BITMAPWINDOW on the main
-// thread): shown from bitmapPath when show is nonzero, else taken away.
-void ShowHideModeBitmap(HWND hwndOwner, USHORT show);
-
 // The notice that DeroDize cannot lock the keyboard and the mouse, shown
 // by the main window while DeroDize asks for it (WMU_LOCKNOTICE).
 #define LOCK_NOTICE_TEXT                                                                           \

@@ -1,6 +1,5 @@
 // DeroDize's hook-up points to other subsystems: the start of the DeroDize
-// program (through the launcher), the background bitmap (built with the
-// bitmap window) and the notice of a missing lock.
+// program (through the launcher) and the notice of a missing lock.
 #include "app/globals.h"
 #include "hidemode/hidemode.h"
 #include "launcher/launcher.h"
@@ -14,15 +13,6 @@ USHORT StartHideModeProgram(PSZ program, PSZ parameters, PPID pidStarted) {
     USHORT extensionAdded = 0;
     return StartProgram(result, program, parameters, nullptr, sizeof result, &extensionAdded,
                         pidStarted);
-}
-
-void ShowHideModeBitmap(HWND, USHORT show) {
-    // The bitmap window from bitmapPath comes with its own subsystem; until
-    // then nothing is shown, and there is nothing to take away.
-    if (!show && hwndBitmapWindow) {
-        WinDestroyWindow(hwndBitmapWindow);
-        hwndBitmapWindow = 0;
-    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // of the desktop; the active window is a root property, so every process
 // sees the same one.
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 #include "win/input.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace pm::win {
 
 namespace {
 
-std::mutex focusMutex;
+pm::Mutex focusMutex;
 HWND localFocus = 0; // this process's focus when X cannot hold it (hidden windows)
 
 bool Exists(HWND hwnd, WinInfo* out = nullptr) {
@@ -85,13 +86,25 @@ void Activate(HWND top, bool giveFocus) {
     if (!Exists(top, &info))
         return;
     if (old != top) {
+        if (KeptBelowModal(top, DisplaySystemModal()))
+            return;
         WriteActive(top);
         if (old && Exists(old))
             SendTo(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
         {
             x11::Lease c;
             if (c) {
-                if (!info.pm && c->WindowManagerRunning()) {
+                bool wm = c->WindowManagerRunning();
+                // A shown pm frame under a manager is activated (raised and
+                // focused) by the manager: asked by the application itself
+                // (source 1) for its own, as a pager would (2) for another's.
+                bool managedPm = info.pm && (info.st.flags & kStateTopLevel) &&
+                                 (info.st.flags & kStateFrame) && (info.style & WS_VISIBLE);
+                if (wm && managedPm) {
+                    AllowManagerFocus(c.get(), top, info);
+                    uint32_t data[5] = {info.local ? 1u : 2u, c->LastEventTime(), Xid(old), 0, 0};
+                    c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
+                } else if (!info.pm && wm) {
                     uint32_t data[5] = {2, 0, 0, 0, 0};
                     c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
                 } else {
@@ -121,6 +134,15 @@ void Activate(HWND top, bool giveFocus) {
     HWND saved = (info.st.flags & kStateFrame) ? HWND(info.st.focusSave) : 0;
     WinSetFocus(HWND_DESKTOP,
                 saved && Exists(saved) && IsDescendantOrSelf(saved, top) ? saved : top);
+}
+
+// X's focus is on a frame of this process that a window manager manages.
+bool ManagerFocusedFrame(HWND hwnd) {
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w || !w->managed || w->parent != HWND_DESKTOP)
+        return false;
+    x11::Lease c;
+    return c && c->WindowManagerRunning();
 }
 
 } // namespace
@@ -156,13 +178,20 @@ void FocusChanged() {
             now.active = cur ? TopLevelOf(cur) : was.active;
             WriteReported(*c.get(), now);
         }
+        // A window manager gives the focus to the frame it manages; pm's
+        // focus is a window inside: X takes it there, where every client
+        // sees it.
+        bool inside = agrees && cur && was.focus != cur && ManagerFocusedFrame(cur) &&
+                      WinIsWindowVisible(was.focus);
+        if (inside)
+            c->SetInputFocus(was.focus);
         c->UngrabServer();
         c->Flush();
         if (agrees)
             return;
     }
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         localFocus = 0;
     }
     WinInfo oldInfo, newInfo, oldTop, newTop;
@@ -183,17 +212,35 @@ void FocusChanged() {
                                   [h = now.focus](SharedState& st) { st.focusSave = h; });
         }
         SendTo(now.focus, WM_SETFOCUS, MPFROMHWND(was.focus), MPFROMSHORT(TRUE));
+        // The manager activated a frame of this process: the focus goes
+        // back to the window of it that had it last, as PM's activation
+        // would have done.
+        if (now.focus == now.active && ManagerFocusedFrame(now.focus)) {
+            HWND saved = HWND(newInfo.st.focusSave);
+            if (saved && saved != now.focus && Exists(saved) &&
+                IsDescendantOrSelf(saved, now.focus) && WinIsWindowVisible(saved) &&
+                WinQueryFocus(HWND_DESKTOP, FALSE) == now.focus)
+                WinSetFocus(HWND_DESKTOP, saved);
+        }
     }
 }
 
 void ForgetFocus(HWND hwnd) {
-    std::lock_guard<std::mutex> g(focusMutex);
+    pm::MutexLock g(focusMutex);
     if (localFocus == hwnd)
         localFocus = 0;
 }
 
 void ActivateOnClick(HWND hwnd) {
     HWND top = TopLevelOf(hwnd);
+    if (std::shared_ptr<Window> w = top ? FindLocal(top) : nullptr; w && w->inputOff) {
+        WinInfo info;
+        x11::Lease c;
+        if (c && Exists(top, &info)) {
+            AllowManagerFocus(c.get(), top, info);
+            c->Flush();
+        }
+    }
     if (top && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)
         Activate(top, true);
 }
@@ -236,7 +283,7 @@ HWND WinQueryFocus(HWND, BOOL) try {
     }
     HWND local;
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         local = localFocus;
     }
     // A focus X could not take (a hidden window) sits below the X focus.
@@ -261,10 +308,15 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
     if (old == hwnd && hwnd)
         return TRUE;
     HWND top = hwnd ? TopLevelOf(hwnd) : 0;
-    if (top && info.pm && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)
-        Activate(top, false);
+    if (top && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top) {
+        // A system-modal window keeps the keyboard from every other one.
+        if (KeptBelowModal(top, DisplaySystemModal()))
+            return FALSE;
+        if (info.pm)
+            Activate(top, false);
+    }
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         localFocus = hwnd && FindLocal(hwnd) ? hwnd : 0;
     }
     {

@@ -3,6 +3,7 @@
 // client's).
 #pragma once
 
+#include "kernel/locking.h"
 #include "pm/pmwin.h"
 #include "win/state.h"
 #include "x11/xconn.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -61,12 +63,28 @@ struct Window {
     int pendingMaps = 0;       // own map and unmap requests whose event is due
     int locks = 0;
     bool destroying = false;
+    // Top-level windows under a window manager (win/managed.cpp).
+    Xid xparent = 0;               // the X parent: the root, or the manager's frame
+    bool managed = false;          // a frame: the manager manages it (else override-redirect)
+    bool mapDeferred = false;      // shown in pm, mapped once it has a size
+    bool inputOff = false;         // shown without activation: no input hint yet
+    bool activateDeferred = false; // the deferred show asked for activation
+    bool keepsTop = false;         // north-west gravity (ChildrenKeepTop)
+    int dialogKind = 0;            // a dialog: modal, a message box (win/managed.cpp)
+    struct Geometry {
+        int x, y, cx, cy; // X coordinates on the root
+    };
+    std::deque<Geometry> wmRequests; // asked of the manager, not yet confirmed
     // It announced WM_DELETE_WINDOW (a top-level window): the only kind a
     // close request from X reaches.
     bool takesDelete = false;
 };
 
-std::mutex& RegistryMutex();
+pm::Mutex& RegistryMutex();
+
+// A top-level window's title for X clients: WM_NAME in Latin-1 and
+// _NET_WM_NAME in UTF-8, each converted from pm's text.
+void SetTitleProperties(x11::Connection& c, HWND hwnd, std::string_view text);
 std::shared_ptr<Window> FindLocal(HWND hwnd);
 void AddLocal(const std::shared_ptr<Window>& w);
 void RemoveLocal(HWND hwnd);
@@ -178,6 +196,58 @@ void AnswerTextQuery(const std::string& text, WNDPARAMS* wp);
 bool TextOfParams(const WNDPARAMS* wp, std::string& text);
 void SetLocalText(const std::shared_ptr<Window>& w, const std::string& text);
 std::string LocalText(const std::shared_ptr<Window>& w);
+
+// pm's own top-level windows under a window manager (win/managed.cpp).
+// At creation: whether a top-level window of this class is managed (frames)
+// or override-redirect (menus, lists, icon titles, every other window).
+bool ManagedClass(const ClassInfo& cls);
+// The hints of a new top-level window, before it is first mapped.
+void DescribeTopLevel(x11::Connection* c, Window& w);
+// The hints of a managed window again (its style, size or kind changed).
+void UpdateManagedHints(const std::shared_ptr<Window>& w);
+// A ConfigureNotify or ReparentNotify of a top-level window whose X parent
+// is not the root: true when it was handled here.
+bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e);
+// A dialog (or message box) of this process: its window type, owner and
+// modality for the manager.
+void SetDialogKind(HWND hwnd, bool modal, bool messageBox = false);
+// Before pm maps a managed frame (of any pm process) under a manager: no
+// focus unless pm activates it, and its place asserted (X coordinates).
+void PrepareManagedMap(x11::Connection* c, HWND hwnd, const WinInfo& i, int xx, int xy, int xcx,
+                       int xcy, bool activate);
+// Before a managed frame is sized: the size hints of its style and new size.
+void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG style, int xcx,
+                         int xcy);
+// A place or size pm asks of a frame in a manager's frame (X coordinates on
+// the root): kept until the manager's notice confirms it. False when the
+// window is not in a manager's frame.
+bool NoteManagedRequest(Window& w, Xid root, bool geom, int xx, int xy, int xcx, int xcy);
+// Children of a managed frame under a manager keep their distance from
+// the top in X (north-west gravity), since the manager sizes the frame
+// later than pm places them; pm places them again for each new height.
+bool ChildrenKeepTop(x11::Connection* c, HWND parent);
+void PlaceChildren(x11::Connection* c, const std::shared_ptr<Window>& w, int xcy);
+// Whether the map of a shown window waits until it has a size.
+bool DeferMap(const Window& w, bool wm, bool zeroSize);
+// Stacking under a manager: X stacks only siblings, and a window in a
+// manager's frame is restacked by the manager.
+void StackUnderManager(x11::Connection* c, HWND hwnd, const WinInfo& i, Xid sibling,
+                       x11::Stack mode);
+// Hands a mouse move (direction 8) or sizing (0-7) of a frame of this
+// process to the manager, from where the button went down (desktop
+// coordinates); false when there is none that does it.
+bool BeginManagerDrag(HWND frame, int direction, POINTL at);
+// A managed frame is clicked or activated by pm: the manager may focus it
+// again (its input hint, off since it was shown without activation).
+void AllowManagerFocus(x11::Connection* c, HWND hwnd, const WinInfo& i);
+// The manager's active window changed: the queue's frames paint it.
+void FollowManagerActive(Queue* q);
+// A window manager's frames on the desktop that hold a pm top-level
+// window stand for it in the list of the desktop's children (X ids,
+// bottom to top).
+void PresentPmClients(x11::Connection* c, std::vector<Xid>& rootKids);
+// The root position of a window from the snapshot's chain of parents.
+bool SnapshotRootPosition(const x11::WindowData& d, int& x, int& y);
 
 // The process's program name (for WM_CLASS).
 const std::string& ProgramName();

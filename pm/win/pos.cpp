@@ -17,6 +17,7 @@ struct Planned {
     SWP swp{};
     WinInfo info;
     std::shared_ptr<Window> local;
+    HWND belowModal = 0; // the system-modal window it must stay below
 };
 
 // WM_ADJUSTWINDOWPOS goes to the window's own procedure, wherever it runs.
@@ -58,6 +59,7 @@ void UpdateState(Planned& p) {
         st.style = (st.style | setStyle) & ~clearStyle;
     });
     p.info.st.flags = (flags | setFlags) & ~clearFlags;
+    p.info.st.style = (style | setStyle) & ~clearStyle;
 }
 
 // The X requests of one record.
@@ -80,11 +82,24 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
             mode = x11::Stack::Below;
         }
     }
+    // Raised or shown while a system-modal window is up: just below it.
+    if (p.belowModal && (s.fs & SWP_SHOW || (stack && mode == x11::Stack::Above && !sibling))) {
+        stack = true;
+        sibling = p.belowModal;
+        mode = x11::Stack::Below;
+    }
     // PM keeps the lower left corner when sizing; X keeps the upper left.
     int xh = std::max(cy, 1);
     int xcx = std::max(cx, 1);
     int xx = x, xy = i.parentHeight - (y + xh);
     bool viaWm = wm && !i.pm && i.parent == HWND_DESKTOP;
+    // A pm frame that a manager manages: the hints go first, so that the
+    // manager takes the size and does not focus or place it anew on a map.
+    bool pmFrame = i.pm && (i.st.flags & kStateTopLevel) && (i.st.flags & kStateFrame);
+    bool managedPm = wm && pmFrame;
+    // Kept also without a manager: one may start later.
+    if (pmFrame && (s.fs & (SWP_SIZE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)))
+        SetManagedSizeHints(c, s.hwnd, i, i.st.style, xcx, xh);
     if (geom) {
         if (viaWm) {
             uint32_t flags = 1 /* static gravity */ | (1u << 8) | (1u << 9) | (1u << 10) |
@@ -95,13 +110,31 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
             c->Configure(s.hwnd, true, xx, xy, true, xcx, xh, false, 0, x11::Stack::Above);
         }
     }
-    if (stack)
-        c->Configure(s.hwnd, false, 0, 0, false, 0, 0, true, sibling, mode);
+    if (stack) {
+        if (wm && i.pm)
+            StackUnderManager(c, s.hwnd, i, sibling, mode);
+        else
+            c->Configure(s.hwnd, false, 0, 0, false, 0, 0, true, sibling, mode);
+    }
+    // Local windows: shown in pm, a frame is mapped under a manager only
+    // once it has a size (DeferMap).
+    bool wasShown = p.local ? p.local->mapped : (i.style & WS_VISIBLE) != 0;
+    bool wasDeferred = p.local && p.local->mapDeferred;
+    bool hide = (s.fs & SWP_HIDE) && !(s.fs & SWP_SHOW);
+    bool shown = !hide && ((s.fs & SWP_SHOW) || wasShown);
+    bool deferred = false, mapped = false;
     if (i.parent != HWND_OBJECT) {
-        if (s.fs & SWP_SHOW)
+        if (p.local && shown && (!wasShown || wasDeferred))
+            deferred = DeferMap(*p.local, wm, cx <= 0 || cy <= 0);
+        if (shown && !deferred && ((s.fs & SWP_SHOW) || wasDeferred)) {
+            mapped = !wasShown || wasDeferred;
+            bool activate = (s.fs & SWP_ACTIVATE) || (wasDeferred && p.local->activateDeferred);
+            if (managedPm && mapped)
+                PrepareManagedMap(c, s.hwnd, i, xx, xy, xcx, xh, activate);
             c->Map(s.hwnd);
-        else if (s.fs & SWP_HIDE)
+        } else if (hide) {
             c->Unmap(s.hwnd);
+        }
     }
     if (viaWm && (s.fs & SWP_ACTIVATE)) {
         uint32_t data[5] = {2, 0, 0, 0, 0};
@@ -112,23 +145,32 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
         c->SendWmMessage(s.hwnd, x11::Atom::WmChangeState, data);
     }
     if (p.local) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         Window& w = *p.local;
         w.x = x;
         w.y = y;
         w.cx = cx;
         w.cy = cy;
-        if (geom || stack)
+        // In a manager's frame the manager confirms what pm asked for with
+        // notices of its own; elsewhere each request makes one event.
+        bool inManager = NoteManagedRequest(w, c->Root(), geom, xx, xy, xcx, xh);
+        if ((geom || stack) && !inManager)
             ++w.pendingConfigures;
-        if (i.parent != HWND_OBJECT && (s.fs & (SWP_SHOW | SWP_HIDE))) {
-            bool show = (s.fs & SWP_SHOW) != 0;
-            if (show != w.mapped)
+        if (i.parent != HWND_OBJECT) {
+            // One event for each change of the X map state.
+            if (mapped || (hide && wasShown && !wasDeferred))
                 ++w.pendingMaps;
-            w.mapped = show;
+            w.mapped = shown;
+            w.mapDeferred = deferred;
+            if (deferred && (s.fs & SWP_SHOW))
+                w.activateDeferred = (s.fs & SWP_ACTIVATE) != 0;
         }
     }
     if (p.local && (s.fs & SWP_SIZE) && p.local->surface)
         x11::Connection::ResizeSurface(p.local->surface, xcx, xh);
+    // A managed frame's children for its new height (ChildrenKeepTop).
+    if (p.local && (s.fs & SWP_SIZE) && managedPm)
+        PlaceChildren(c, p.local, xh);
     SnapshotForget(s.hwnd);
 }
 
@@ -165,6 +207,18 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
     }
     if (plans.empty())
         return all;
+    HWND modal = 0;
+    bool modalRead = false;
+    for (Planned& p : plans) {
+        if (p.info.parent != HWND_DESKTOP || !(p.swp.fs & (SWP_ZORDER | SWP_ACTIVATE | SWP_SHOW)))
+            continue;
+        if (!modalRead) {
+            modal = DisplaySystemModal();
+            modalRead = true;
+        }
+        if (KeptBelowModal(p.swp.hwnd, modal))
+            p.belowModal = modal;
+    }
     {
         x11::Lease c;
         if (!c)
@@ -195,7 +249,7 @@ void ReportGeometry(const std::shared_ptr<Window>& w) {
     int x, y, cx, cy, ocx, ocy;
     bool moved, sized, shown, showChanged;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->destroying)
             return;
         moved = w->x != w->repX || w->y != w->repY;

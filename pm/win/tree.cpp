@@ -3,6 +3,7 @@
 // window at once, one batch of pipelined requests per level, and answers
 // the queries of the walk from that snapshot until it ends.
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 #include "win/queue.h"
 
 #include <algorithm>
@@ -129,8 +130,11 @@ bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
     std::vector<Xid> kids;
     std::unordered_map<Xid, bool> isObject;
     const x11::WindowData* sd = SnapshotFind(xid);
+    bool wm = xid == root && c->WindowManagerRunning();
     if (sd && (sd->have & x11::WantTree)) {
         kids = sd->children;
+        if (wm)
+            PresentPmClients(c.get(), kids);
         if (xid == root)
             for (Xid k : kids) {
                 const x11::WindowData* kd = SnapshotFind(k);
@@ -144,6 +148,8 @@ bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
         if (!c->QueryOne(d, x11::WantTree))
             return false;
         kids = d.children;
+        if (wm)
+            PresentPmClients(c.get(), kids);
         if (xid == root) {
             std::vector<x11::WindowData> ds(kids.size());
             std::vector<x11::WindowData*> batch;
@@ -168,8 +174,9 @@ bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
 
 // Route cache: which process and thread a pm window of another process
 // belongs to (never changes for a window).
-std::mutex routeMutex;
-std::unordered_map<HWND, std::pair<PID, TID>> routes;
+pm::Mutex routeMutex;
+std::unordered_map<HWND, std::pair<PID, TID>>&
+    routes PM_GUARDED_BY(routeMutex) = *new std::unordered_map<HWND, std::pair<PID, TID>>;
 
 } // namespace
 
@@ -243,7 +250,7 @@ int ParentHeightOf(HWND parent) {
         return c ? c->RootHeight() : 0;
     }
     if (auto w = FindLocal(parent)) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         return (w->st.flags & kStateZeroCy) ? 1 : w->cy;
     }
     WinInfo pi;
@@ -270,6 +277,34 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         info.tid = info.st.tid;
         info.style = (info.st.style & ~WS_VISIBLE) | (d.mapped ? WS_VISIBLE : 0);
         info.parent = (info.st.flags & kStateObject) ? HWND_OBJECT : HwndOfX(d.parent, root);
+        // A top-level window in a window manager's frame stands on the
+        // desktop, at its place on the root.
+        if ((info.st.flags & kStateTopLevel) && !(info.st.flags & kStateObject) &&
+            d.parent != root) {
+            int rx = 0, ry = 0;
+            bool known = (d.have & x11::WantRootPos) != 0;
+            if (known) {
+                rx = d.rootX;
+                ry = d.rootY;
+            } else {
+                known =
+                    SnapshotRootPosition(d, rx, ry) || (conn && conn->RootPosition(d.id, rx, ry));
+            }
+            info.parent = HWND_DESKTOP;
+            if (known && conn) {
+                parentHeight = conn->RootHeight();
+                info.parentHeight = parentHeight;
+                info.x = rx;
+                info.cx = d.w;
+                info.cy = d.h;
+                info.y = parentHeight - (ry + info.cy);
+                if (info.st.flags & kStateZeroCx)
+                    info.cx = 0;
+                if (info.st.flags & kStateZeroCy)
+                    info.cy = 0;
+                return;
+            }
+        }
     } else {
         info.pm = false;
         info.className = d.wmClass;
@@ -310,7 +345,7 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         return true;
     }
     if (auto w = FindLocal(hwnd)) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->destroying && !w->queue)
             return false;
         info.exists = true;
@@ -340,6 +375,10 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     x11::WindowData d;
     d.id = hwnd;
     unsigned ask = x11::WantTree | x11::WantAttrs | x11::WantPm | x11::WantGeom;
+    // Under a window manager a pm window may lie in its frame: its place on
+    // the root comes with the same batch.
+    if (c->WindowManagerRunning())
+        ask |= x11::WantRootPos;
     if (!c->QueryOne(d, ask))
         return false;
     SharedState st;
@@ -360,7 +399,7 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
 // (pid, tid), or a foreign client (pm false).
 bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, WinInfo* infoOut) {
     {
-        std::lock_guard<std::mutex> g(routeMutex);
+        pm::MutexLock g(routeMutex);
         auto it = routes.find(hwnd);
         if (it != routes.end()) {
             pid = it->second.first;
@@ -378,7 +417,7 @@ bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, WinInfo* infoOut) {
     if (infoOut)
         *infoOut = info;
     if (pm) {
-        std::lock_guard<std::mutex> g(routeMutex);
+        pm::MutexLock g(routeMutex);
         if (routes.size() > 65536)
             routes.clear();
         routes[hwnd] = {pid, tid};
@@ -387,7 +426,7 @@ bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, WinInfo* infoOut) {
 }
 
 void ForgetRoute(HWND hwnd) {
-    std::lock_guard<std::mutex> g(routeMutex);
+    pm::MutexLock g(routeMutex);
     routes.erase(hwnd);
 }
 
@@ -455,7 +494,7 @@ BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
     // Locks count for own windows; others are only checked for existence,
     // since another process may destroy them at any time anyway.
     if (auto w = FindLocal(hwnd)) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (fLock)
             ++w->locks;
         else if (w->locks > 0)

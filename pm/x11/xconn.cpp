@@ -50,7 +50,27 @@ const char* const kAtomNames[] = {
     "_PM_SWITCHLIST",
     "_PM_SYSMODAL_WINDOW",
     "_PM_TASKLIST",
+    "_NET_SUPPORTED",
+    "_MOTIF_WM_HINTS",
+    "_NET_WM_MOVERESIZE",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_COMBO",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
     "_NET_WM_STATE",
+    "_NET_WM_STATE_MODAL",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_USER_TIME",
+    "_NET_FRAME_EXTENTS",
+    "WM_HINTS",
+    "WM_TRANSIENT_FOR",
+    "WM_SIZE_HINTS",
+    "WINDOW",
+    "ATOM",
+    "_NET_RESTACK_WINDOW",
     "_NET_WM_STATE_FULLSCREEN",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
@@ -72,18 +92,29 @@ void InternAtoms(xcb_connection_t* c) {
     });
 }
 
-template <typename T> struct Reply {
-    T* p = nullptr;
-    ~Reply() { free(p); }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
 std::string PropBytes(xcb_get_property_reply_t* r) {
     if (!r || r->type == XCB_NONE)
         return {};
     int len = xcb_get_property_value_length(r);
     return std::string(static_cast<const char*>(xcb_get_property_value(r)), size_t(len));
+}
+
+// The server time that an event carries, kept as the connection's last.
+void NoteTime(Connection::Impl& im, const xcb_generic_event_t* ev) {
+    uint32_t t = 0;
+    switch (ev->response_type & 0x7F) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY: t = reinterpret_cast<const xcb_key_press_event_t*>(ev)->time; break;
+    case XCB_PROPERTY_NOTIFY:
+        t = reinterpret_cast<const xcb_property_notify_event_t*>(ev)->time;
+        break;
+    default: break;
+    }
+    if (t)
+        im.lastTime = t;
 }
 
 // Client pids by client base, kept a short while: a base is reused when a
@@ -173,14 +204,17 @@ int Connection::RootHeight() const {
     return impl_->screen->height_in_pixels;
 }
 
-Xid Connection::CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity) {
+Xid Connection::CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity,
+                             bool overrideRedirect) {
     xcb_connection_t* c = impl_->c;
     Xid id = xcb_generate_id(c);
-    uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_WIN_GRAVITY | XCB_CW_EVENT_MASK;
+    uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_WIN_GRAVITY |
+                    XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
     uint32_t values[] = {
         impl_->screen->white_pixel,
         XCB_GRAVITY_NORTH_WEST,
         uint32_t(southWestGravity ? XCB_GRAVITY_SOUTH_WEST : XCB_GRAVITY_NORTH_WEST),
+        uint32_t(overrideRedirect ? 1 : 0),
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
             XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
@@ -322,6 +356,7 @@ struct Cookies {
     xcb_list_properties_cookie_t list{};
     unsigned foreignAsked = 0; // bits of the foreign properties asked for
     xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{};
+    xcb_translate_coordinates_cookie_t rootPos{};
 };
 
 // The foreign properties in the order of their bits in foreignProps.
@@ -389,6 +424,8 @@ void Connection::Query(const std::vector<Ask>& asks) {
             k.pmText = AskProp(c, w, Atom::PmText);
         if (want & WantForeignList)
             k.list = xcb_list_properties(c, w);
+        if (want & WantRootPos)
+            k.rootPos = xcb_translate_coordinates(c, w, impl_->screen->root, 0, 0);
         if (want & WantForeign) {
             const WindowData& d = *asks[i].window;
             // Only those the window has, when that is known.
@@ -442,6 +479,18 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 d.w = r->width;
                 d.h = r->height;
                 d.border = r->border_width;
+            } else {
+                exists = false;
+            }
+        }
+        if (want & WantRootPos) {
+            Reply<xcb_translate_coordinates_reply_t> r{
+                xcb_translate_coordinates_reply(c, k.rootPos, &err)};
+            free(err);
+            err = nullptr;
+            if (r) {
+                d.rootX = r->dst_x;
+                d.rootY = r->dst_y;
             } else {
                 exists = false;
             }
@@ -639,6 +688,7 @@ bool Connection::NextEvent(Event& e) {
             return false;
         uint8_t type = ev->response_type & 0x7F;
         e = Event{};
+        NoteTime(*impl_, ev);
         switch (type) {
         case 0: // an error of a request about a window that went away
             free(ev);
@@ -653,6 +703,18 @@ bool Connection::NextEvent(Event& e) {
             e.y = c->y;
             e.w = c->width;
             e.h = c->height;
+            e.synthetic = (ev->response_type & 0x80) != 0;
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(ev);
+            if (r->event != r->window)
+                break;
+            e.kind = Event::Reparent;
+            e.window = r->window;
+            e.detail = r->parent;
+            e.x = r->x;
+            e.y = r->y;
             break;
         }
         case XCB_MAP_NOTIFY: {
@@ -734,6 +796,10 @@ void* Connection::CreateSurface(Xid w, int width, int height) {
 void Connection::ResizeSurface(void* surface, int width, int height) {
     cairo_xcb_surface_set_size(static_cast<cairo_surface_t*>(surface), width < 1 ? 1 : width,
                                height < 1 ? 1 : height);
+}
+
+uint32_t Connection::LastEventTime() const {
+    return impl_->lastTime;
 }
 
 Lease::Lease() {

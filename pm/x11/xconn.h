@@ -38,7 +38,28 @@ enum class Atom : int {
     PmSwitchList,
     PmSysModalWindow, // on the root: the system-modal window of the desktop
     PmTaskList,       // on the root: the window that shows the task list
+    // What pm says to a window manager about its own windows, and reads of it.
+    NetSupported,
+    MotifWmHints,
+    NetWmMoveResize,
+    NetWmWindowType,
+    NetWmWindowTypeNormal,
+    NetWmWindowTypeDialog,
+    NetWmWindowTypeDropdownMenu,
+    NetWmWindowTypePopupMenu,
+    NetWmWindowTypeCombo,
+    NetWmWindowTypeUtility,
     NetWmState,
+    NetWmStateModal,
+    NetWmStateSkipTaskbar,
+    NetWmUserTime,
+    NetFrameExtents,
+    WmHints,
+    WmTransientFor,
+    WmSizeHints,
+    Window,
+    AtomType,
+    NetRestackWindow,
     NetWmStateFullscreen,
     Count
 };
@@ -63,7 +84,8 @@ struct Event {
         ButtonDown,
         ButtonUp,
         Motion,
-        // Raw events of the whole display (no window, no position).
+        // Raw events of the whole display (no window; a position only where
+        // `located` says so).
         RawKeyDown,
         RawKeyUp,
         RawButtonDown,
@@ -73,6 +95,9 @@ struct Event {
         // the focus mode, detail: the X detail).
         FocusIn,
         FocusOut,
+        // The window was put into another parent (x, y in it; detail: the
+        // new parent).
+        Reparent,
         Other
     };
     Kind kind = None;
@@ -84,6 +109,10 @@ struct Event {
     uint16_t state = 0; // modifier and button mask
     uint32_t time = 0;
     int rootX = 0, rootY = 0;
+    bool located = false; // raw: rootX, rootY and state are the event's own
+    // Configure: sent by another client (a window manager's notice of the
+    // place it gave a window: x, y are then on the root).
+    bool synthetic = false;
 };
 
 // The server's pointer: where it is, the window below it, buttons and modifiers.
@@ -127,6 +156,7 @@ enum Want : unsigned {
     // Which of the WantForeign properties the window has: a later
     // WantForeign asks only for those.
     WantForeignList = 64,
+    WantRootPos = 128, // the window's origin on the root (rootX, rootY)
 };
 
 struct WindowData {
@@ -143,6 +173,7 @@ struct WindowData {
     bool sizeFixed = false;
     bool deleteProtocol = false;
     unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
+    int rootX = 0, rootY = 0;  // WantRootPos
     unsigned have = 0;         // the Want bits filled
 };
 
@@ -163,7 +194,9 @@ class Connection {
     int RootWidth() const;
     int RootHeight() const;
 
-    Xid CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity);
+    // An override-redirect window is never managed by a window manager.
+    Xid CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity,
+                     bool overrideRedirect = false);
     void DestroyWindow(Xid w);
     void Map(Xid w);
     void Unmap(Xid w);
@@ -188,6 +221,41 @@ class Connection {
     void SetShape(Xid w, const std::vector<ShapeRect>& rects);
     // A client message to the root for the window manager.
     void SendWmMessage(Xid w, Atom type, const uint32_t data[5]);
+
+    // The window manager's side of pm's own top-level windows (x11/xwm.cpp).
+    struct ManagedHints {
+        bool decorations = false; // the manager draws none (_MOTIF_WM_HINTS)
+        bool fixedSize = false;   // no sizing: the minimum and maximum are the size
+        int cx = 1, cy = 1;       // the size (fixedSize)
+        bool userPosition = true; // the place and size are the program's own
+        Atom type = Atom::NetWmWindowTypeNormal;
+        Xid transientFor = 0;     // the owner's top-level window
+        bool modal = false;       // _NET_WM_STATE_MODAL
+        bool skipTaskbar = false; // _NET_WM_STATE_SKIP_TASKBAR
+        bool input = true;        // WM_HINTS input
+        // WM_HINTS and _NET_WM_STATE too: only while the window is not
+        // mapped (the manager owns the state of a mapped window).
+        bool withState = true;
+    };
+    void SetManagedHints(Xid w, const ManagedHints& h);
+    // _NET_WM_WINDOW_TYPE alone (override-redirect windows).
+    void SetWindowType(Xid w, Atom type);
+    // WM_HINTS input alone: false keeps a manager from giving the window
+    // the focus when it maps it.
+    void SetInputHint(Xid w, bool input);
+    // _NET_WM_USER_TIME: 0 asks the manager not to focus the window when it
+    // is mapped.
+    void SetUserTime(Xid w, uint32_t time);
+    // _NET_WM_STATE of a mapped window, through the manager: add (true) or
+    // remove one state.
+    void ChangeWmState(Xid w, Atom state, bool add);
+    // Whether the running window manager names the atom in _NET_SUPPORTED
+    // (read once a second at most).
+    bool WmSupports(Atom a);
+    // Where the window's origin lies on the root; false when it is gone.
+    bool RootPosition(Xid w, int& x, int& y);
+    // The server time of the last event this connection saw (0: none yet).
+    uint32_t LastEventTime() const;
 
     // Fills every entry, sending all requests before collecting any reply.
     void Query(std::vector<WindowData*>& windows, unsigned want);
@@ -235,6 +303,8 @@ class Connection {
     bool GrabInputFor(Xid w);
     void UngrabInput();
     bool QueryPointer(PointerState& out);
+    // The child of the root at a point of it (0: none).
+    Xid ChildAt(int rootX, int rootY);
     void WarpPointer(int rootX, int rootY);
     bool QueryKeymap(uint8_t keys[32]);
     // The keysym in a column of the keyboard map (0 plain, 1 shifted).

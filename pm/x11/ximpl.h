@@ -5,11 +5,20 @@
 
 #include <cairo/cairo.h>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 namespace pm::x11 {
+
+// A reply of the server, freed with its owner.
+template <typename T> struct Reply {
+    T* p = nullptr;
+    ~Reply() { free(p); }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
 
 // A second client of the display that the input layer keeps beside the
 // main connection.
@@ -38,6 +47,11 @@ struct Connection::Impl {
     cairo_device_t* cairoDevice = nullptr;
     int wmChecked = -1;
     std::chrono::steady_clock::time_point wmCheckedAt;
+    // _NET_SUPPORTED of the running manager, read at wmSupportedAt.
+    std::vector<uint32_t> wmSupported;
+    std::chrono::steady_clock::time_point wmSupportedAt;
+    bool wmSupportedRead = false;
+    uint32_t lastTime = 0; // the server time of the last event seen
     // Input.
     xcb_key_symbols_t* keysyms = nullptr;
     int xiOpcode = -1; // the XInput extension's major opcode, once asked

@@ -17,6 +17,8 @@
 #include "pm/bseerr.h"
 #include "pm/os2def.h"
 
+PM_API_BEGIN
+
 // Copies the value (or a list) into data; *pcb is the buffer size on entry
 // and the number of bytes copied on return. FALSE when the application or
 // key does not exist, the profile cannot be read or an argument is bad.
@@ -107,3 +109,4 @@ USHORT WinSwitchToProgram(HSWITCH hsw);
 BOOL PmStartScreenSaverService(void);
 // TRUE while a program holds an inhibit.
 BOOL PmQueryScreenSaverInhibit(void);
+PM_API_END
