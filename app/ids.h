@@ -101,6 +101,9 @@
 #define WMU_HIDEICONTITLE (WM_USER + 5)
 #define WMU_BITMAPWINDOW (WM_USER + 6)
 #define WMU_HIGHLIGHT (WM_USER + 7)
+// From the DeroDize thread: mp1 1 shows, 0 takes away the notice that the
+// keyboard and the mouse could not be locked.
+#define WMU_LOCKNOTICE (WM_USER + 8)
 
 // ---- The message table: numbers 0 to 47 ----
 // Numbers marked "title only" have no text; the caller builds it and the

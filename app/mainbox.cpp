@@ -8,6 +8,7 @@
 #include "app/message.h"
 #include "app/winlist.h"
 #include "hidemode/bitmap.h"
+#include "hidemode/hidemode.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
@@ -71,6 +72,9 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_INITDLG: return MainInitDialog(hwnd, mp2);
 
     case WM_COMMAND:
+        // Behind the lock of a password no command runs, whatever sent it.
+        if (HideModeLocksCommands())
+            return MRFROMSHORT(TRUE);
         if (MainCommand(hwnd, SHORT1FROMMP(mp1)))
             return MRFROMSHORT(TRUE);
         break;
@@ -83,6 +87,8 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         break;
 
     case WM_HELP:
+        if (HideModeLocksCommands())
+            return MRFROMSHORT(TRUE);
         if (helpBoxOpen) {
             WinAlarm(HWND_DESKTOP, WA_WARNING);
         } else {
@@ -121,10 +127,9 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
     case WM_CLOSE: return MainClose(hwnd);
 
-    case WMU_HOOKINPUT:
-        // Reports of the input hook go to DeroDize's input handling, built
-        // with its subsystem.
-        break;
+    case WMU_HOOKINPUT: return HideModeInput(mp1, mp2);
+
+    case WMU_LOCKNOTICE: ShowLockNotice(SHORT1FROMMP(mp1)); return MRFROMSHORT(TRUE);
 
     case WMU_STARTUP: return MainStartup(hwnd, mp1);
     case WMU_PARAMETERS: return MainParameters(hwnd, mp1);

@@ -136,6 +136,10 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     WinQueryProfileString(0, OPTIONS_APP, HIDE_PROGRAM_KEY, "", hideModeProgram,
                           sizeof hideModeProgram - 1);
 
+    // A DeroDize of a run that was killed left windows hidden and the
+    // background black: put them back first.
+    RecoverBlankedScreen();
+
     idleTimeoutMs = (ULONG)((LONG)Options.hideModeMinutes * 60000L);
     if (idleTimeoutMs == 0)
         idleTimeoutMs = 0xFFFFFFFFUL;

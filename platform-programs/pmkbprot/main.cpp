@@ -9,6 +9,8 @@
 //        one, else the loaded one. Refused without a password.
 // The password stays in this process's memory only. The device ends with
 // SIGTERM, SIGINT or the end of standard input when started with --stdin.
+// With --trace it prints the number of every function called ("call 0x64"),
+// never a packet's contents.
 #include "guard.h"
 #include "pm/devserver.h"
 
@@ -39,6 +41,17 @@ bool CodesOf(const pm::DeviceRequest& r, std::vector<uint8_t>& out) {
     return true;
 }
 
+bool tracing = false;
+std::mutex traceMutex;
+
+void Trace(USHORT function) {
+    if (!tracing)
+        return;
+    std::lock_guard<std::mutex> g(traceMutex);
+    printf("call 0x%02X\n", function);
+    fflush(stdout);
+}
+
 void PutState(pm::DeviceRequest& r, USHORT state) {
     memcpy(r.data.data(), &state, sizeof state);
 }
@@ -63,7 +76,13 @@ void Wait(bool fromStdin) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool fromStdin = argc > 1 && strcmp(argv[1], "--stdin") == 0;
+    bool fromStdin = false;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--stdin") == 0)
+            fromStdin = true;
+        else if (strcmp(argv[i], "--trace") == 0)
+            tracing = true;
+    }
     // Signals are taken by sigwait only.
     sigset_t set;
     sigemptyset(&set);
@@ -78,10 +97,12 @@ int main(int argc, char** argv) {
     }
     pm::DeviceServer server;
     server.AddFunction(kCategory, kQuery, 2, 2, [&](pm::DeviceRequest& r) {
+        Trace(kQuery);
         PutState(r, guard.Engaged() ? kStateEngaged : kStateReady);
         return USHORT(NO_ERROR);
     });
     server.AddFunction(kCategory, kLoad, kParmBytes, 2, [&](pm::DeviceRequest& r) {
+        Trace(kLoad);
         std::vector<uint8_t> codes;
         if (!CodesOf(r, codes))
             return USHORT(ERROR_INVALID_PARAMETER);
@@ -90,11 +111,13 @@ int main(int argc, char** argv) {
         return USHORT(NO_ERROR);
     });
     server.AddFunction(kCategory, kClear, kParmBytes, 2, [&](pm::DeviceRequest&) {
+        Trace(kClear);
         std::lock_guard<std::mutex> g(passwordMutex);
         loaded.clear();
         return USHORT(NO_ERROR);
     });
     server.AddFunction(kCategory, kEngage, kParmBytes, 2, [&](pm::DeviceRequest& r) {
+        Trace(kEngage);
         std::vector<uint8_t> codes;
         if (!CodesOf(r, codes))
             return USHORT(ERROR_INVALID_PARAMETER);

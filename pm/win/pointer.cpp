@@ -5,6 +5,7 @@
 #include "pm/bsemod.h"
 #include "win/input.h"
 #include "win/resource.h"
+#include "x11/xlock.h"
 
 #include <map>
 
@@ -21,6 +22,7 @@ std::map<SHORT, HPOINTER>&
     systemPointers PM_GUARDED_BY(pointerMutex) = *new std::map<SHORT, HPOINTER>;
 std::map<HPOINTER, PointerImage>& loaded PM_GUARDED_BY(pointerMutex) =
     *new std::map<HPOINTER, PointerImage>; // pointers of WinLoadPointer, with their bits
+x11::InputLock& inputLock PM_GUARDED_BY(pointerMutex) = *new x11::InputLock; // PmLockInput's grabs
 
 // Cursor font glyphs of the system pointers.
 int GlyphOf(SHORT iptr) {
@@ -159,6 +161,7 @@ BOOL WinSetPointer(HWND, HPOINTER hptr) try {
         pm::MutexLock g(pointerMutex);
         if (captureHwnd && captureConn == c.get())
             c->ChangeGrabCursor(hptr);
+        inputLock.ChangeCursor(hptr);
     }
     c->Sync();
     return TRUE;
@@ -227,6 +230,41 @@ BOOL WinDestroyPointer(HPOINTER hptr) try {
         c->Flush();
     }
     return TRUE;
+}
+PM_API_CATCH(FALSE)
+
+BOOL PmLockInput(HPOINTER hptr) try {
+    pm::ApiScope scope;
+    pm::MutexLock g(pointerMutex);
+    if (!hptr)
+        hptr = current;
+    if (!inputLock.Hold(hptr)) {
+        SetError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
+PM_API_CATCH(FALSE)
+
+BOOL PmUnlockInput(void) try {
+    pm::ApiScope scope;
+    pm::MutexLock g(pointerMutex);
+    inputLock.Release();
+    return TRUE;
+}
+PM_API_CATCH(FALSE)
+
+BOOL PmQueryInputLock(void) try {
+    pm::ApiScope scope;
+    pm::MutexLock g(pointerMutex);
+    return inputLock.Held();
+}
+PM_API_CATCH(FALSE)
+
+BOOL PmQueryFullScreenActive(void) try {
+    pm::ApiScope scope;
+    x11::Lease c;
+    return c && c->ActiveWindowFullScreen();
 }
 PM_API_CATCH(FALSE)
 

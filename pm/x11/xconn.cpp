@@ -79,6 +79,7 @@ const char* const kAtomNames[] = {
     "WINDOW", // WindowType, the same atom as Window
     "_PM_FRAME_WORDS",
     "_PM_PLACE",
+    "_NET_WM_STATE_FULLSCREEN",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 

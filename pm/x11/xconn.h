@@ -70,6 +70,7 @@ enum class Atom : int {
     // a window that pm withdrew from its manager is to come back.
     PmFrameWords,
     PmPlace,
+    NetWmStateFullscreen,
     Count
 };
 
@@ -307,6 +308,10 @@ class Connection {
     std::string WindowManagerName();
     // The part of a window id that names the client that made it.
     uint32_t ClientBase(Xid w) const;
+    // The active window fills the screen as a video player or a game does:
+    // it says so (_NET_WM_STATE_FULLSCREEN), or it has no frame around it
+    // and covers the whole screen (x11/xscreen.cpp).
+    bool ActiveWindowFullScreen();
 
     void GrabServer();
     void UngrabServer();

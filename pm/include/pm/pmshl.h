@@ -99,4 +99,14 @@ HWND PmQueryTaskListWindow(void);
 // on top, active. 0, or ERROR_INVALID_HANDLE.
 USHORT WinSwitchToProgram(HSWITCH hsw);
 
+// The screen saver of the session: pm owns the name org.freedesktop.ScreenSaver
+// on the session bus (DBUS_SESSION_BUS_ADDRESS; none, or another owner of
+// the name, and the service is not there) and keeps the inhibits that
+// programs such as video players ask for with its Inhibit method until they
+// call UnInhibit or leave the bus (only the caller that holds an inhibit can
+// end it). FALSE when the service could not be started (no bus, the name is
+// taken, or pm was built without it); it starts once per process.
+BOOL PmStartScreenSaverService(void);
+// TRUE while a program holds an inhibit.
+BOOL PmQueryScreenSaverInhibit(void);
 PM_API_END

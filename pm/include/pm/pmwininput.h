@@ -158,6 +158,23 @@ BOOL WinShowPointer(HWND hwndDesktop, BOOL fShow);
 BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
 BOOL WinSetPointerPos(HWND hwndDesktop, SHORT x, SHORT y);
 
+// The input lock of a screen lock: every key and button of the display
+// goes to an input-only window of this process (class "PmInputLock") and reaches no other client
+// (nor this process's windows); the pointer shows hptr (0: the current
+// pointer) and follows WinSetPointer. The input hook keeps seeing all input.
+// A call while the lock is held renews it (another client may have broken
+// it). FALSE when the server refused the keyboard or the pointer because
+// another client holds it; then nothing is held.
+BOOL PmLockInput(HPOINTER hptr);
+// Ends the lock; TRUE also when none was held.
+BOOL PmUnlockInput(void);
+// TRUE while the lock is held, as far as the last PmLockInput knew.
+BOOL PmQueryInputLock(void);
+// TRUE when the active window fills the screen, as a video player or a
+// game does: it is in the full-screen state of the window manager, or it
+// has no frame and covers the whole screen.
+BOOL PmQueryFullScreenActive(void);
+
 // Hooks. An input hook sees every key press and release, button and motion
 // of the whole display as a QMSG (hwnd: the focus window for keys, the
 // window under the pointer for the mouse, 0 when it is not known), on the
