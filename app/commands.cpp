@@ -6,6 +6,7 @@
 #include "app/message.h"
 #include "app/options.h"
 #include "app/winlist.h"
+#include "tiler/tiler.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
@@ -267,13 +268,17 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case 33:
     case 34:
     case 35:
-    case 36:
-        // Tiling the desktop's windows, or with Alt down the active
-        // window's children, built with the tiler.
+    case 36: {
+        // The desktop's windows, or with Alt down the active window's
+        // children.
+        HWND parent = HWND_DESKTOP;
+        if (WinGetKeyState(HWND_DESKTOP, VK_ALT) < 0)
+            parent = WinQueryActiveWindow(HWND_DESKTOP, FALSE);
+        TileWindows(parent, hwnd, TileOperation(command - 32),
+                    (Options.soundFlags & SND_REPOSITION) ? 1 : 0, 0);
         return 1;
-    case 37:
-        // The tiler demo (DEMOBOX, dialog 2).
-        return 1;
+    }
+    case 37: TilerDemoCommand(hwnd); return 1;
     case 38:
         if (!hideModeUnavailable) {
             hideModeNowRequested = 1;
@@ -296,12 +301,10 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
         if (executeBoxOpen)
             WinAlarm(HWND_DESKTOP, WA_WARNING);
         return 1;
-    case 41:
-    case 42:
-    case 43:
-    case 44:
-        // Show, hide, iconize and un-iconize all, built with the tiler.
-        return 1;
+    case 41: ShowHideAll(SWP_HIDE, hwnd); return 1;
+    case 42: ShowHideAll(SWP_SHOW, hwnd); return 1;
+    case 43: IconizeAll(1, hwnd); return 1;
+    case 44: IconizeAll(0, hwnd); return 1;
     case 45: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
     case 46: return 1;
     case 47:

@@ -16,6 +16,9 @@ extern const DLGTEMPLATE mainDialogTemplate;
 extern const MENUTEMPLATEITEM mainMenuTemplate[];
 extern const ULONG mainMenuTemplateSize;
 
+// The tiler demo's dialog (dialog 2): demobox.cpp.
+extern const DLGTEMPLATE demoDialogTemplate;
+
 // The pointers (pointers.cpp): 1 the program's icon, 2 the explore box's.
 extern const BYTE* const programIconPointer;
 extern const BYTE* const exploreIconPointer;

@@ -198,6 +198,11 @@ class Connection {
     // Process id of the client that made the window (X-Resource), 0 if unknown.
     uint32_t ClientPid(Xid w);
     bool WindowManagerRunning();
+    // The free work area (x11/xworkarea.cpp) of the monitor that shows most
+    // of the rectangle x, y, w, h (the primary one when none does): the
+    // monitor less the work area the window manager announces and the
+    // strips that shown panels reserve. Root coordinates.
+    void WorkArea(int x, int y, int w, int h, int& ox, int& oy, int& ow, int& oh);
 
     void GrabServer();
     void UngrabServer();
