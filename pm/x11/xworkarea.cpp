@@ -159,10 +159,22 @@ void Connection::WorkArea(int x, int y, int w, int h, int& ox, int& oy, int& ow,
 
     size_t primary = 0;
     std::vector<Box> monitors = Monitors(c, root, screen, primary);
+    // The monitor under the window's centre (the smallest, where monitors
+    // overlap), else the one that shows most of it.
     Box win{x, y, x + std::max(w, 1), y + std::max(h, 1)};
+    int cxw = (win.x1 + win.x2) / 2, cyw = (win.y1 + win.y2) / 2;
     size_t best = primary;
     long bestArea = 0;
+    bool centred = w <= 0 || h <= 0; // no window: the primary monitor
     for (size_t i = 0; i < monitors.size(); ++i) {
+        const Box& m = monitors[i];
+        if (w > 0 && h > 0 && cxw >= m.x1 && cxw < m.x2 && cyw >= m.y1 && cyw < m.y2 &&
+            (!centred || m.Area() < monitors[best].Area())) {
+            centred = true;
+            best = i;
+        }
+    }
+    for (size_t i = 0; !centred && i < monitors.size(); ++i) {
         long a = Intersect(monitors[i], win).Area();
         if (a > bestArea) {
             bestArea = a;
