@@ -134,7 +134,8 @@ class RotateTest : public TilerTest {
         w = Frames(3, "r");
         ASSERT_EQ(w.size(), 3u);
         ASSERT_TRUE(StartTiler());
-        ASSERT_TRUE(WaitFor([&] { return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == main_; }, 5s));
+        ASSERT_TRUE(
+            WaitFor([&] { return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == main_; }, 5s));
         std::map<HWND, TreeEntry> t = Tree();
         for (HWND h : w)
             before.push_back(t[h].r);
@@ -205,7 +206,8 @@ TEST_F(TilerTest, ACascadeTurnsAtTheBottomAndKeepsItsMinimumWidth) {
         if (k < 29)
             want[size_t(i)] = {k * step, top - cy - k * step, cx, cy};
         else
-            want[size_t(i)] = {ScreenCx() - cx - (k - 29) * step, top - cy - (k - 29) * step, cx, cy};
+            want[size_t(i)] = {ScreenCx() - cx - (k - 29) * step, top - cy - (k - 29) * step, cx,
+                               cy};
     }
     ASSERT_EQ(want[11].y, bottom);
     ASSERT_TRUE(WaitPlaces(w, want));

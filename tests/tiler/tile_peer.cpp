@@ -69,8 +69,8 @@ std::string Run(const std::string& line) {
         int n = 0;
         std::string prefix, fcf;
         in >> n >> prefix >> fcf;
-        return Frames(HWND_DESKTOP, n, prefix, fcf.empty() ? standard : std::stoul(fcf, nullptr, 16),
-                      "TilePeerClient");
+        return Frames(HWND_DESKTOP, n, prefix,
+                      fcf.empty() ? standard : std::stoul(fcf, nullptr, 16), "TilePeerClient");
     }
     if (cmd == "children") {
         unsigned long h = 0;
@@ -117,5 +117,6 @@ int main() {
         return 1;
     WinRegisterClass(hab, "TilePeerClient", ClientProc, CS_SIZEREDRAW, 0);
     WinRegisterClass(hab, "PRL_SURROGATE_CLASS", ClientProc, CS_SIZEREDRAW, 0);
-    return pmtest::RunPeerLoop(hab, hmq, [](const std::string& line) { pmtest::PeerAnswer(Run(line)); });
+    return pmtest::RunPeerLoop(hab, hmq,
+                               [](const std::string& line) { pmtest::PeerAnswer(Run(line)); });
 }
