@@ -10,11 +10,18 @@ const PMRESOURCE resourceTable[] = {
     {RT_MESSAGE, 2, messageTable + 1 * MESSAGE_BUNDLE, MESSAGE_BUNDLE * sizeof(PMTEXTENTRY)},
     {RT_MESSAGE, 3, messageTable + 2 * MESSAGE_BUNDLE, MESSAGE_BUNDLE * sizeof(PMTEXTENTRY)},
     // Dialogs (RT_DIALOG), menus (RT_MENU) and pointers (RT_POINTER) go here.
-    {RT_DIALOG, 2, &demoDialogTemplate, sizeof demoDialogTemplate},
-    {RT_DIALOG, 6, &mainDialogTemplate, sizeof mainDialogTemplate},
-    {RT_MENU, 6, mainMenuTemplate, mainMenuTemplateSize},
-    {RT_POINTER, 1, programIconPointer, CB_POINTERRESOURCE},
-    {RT_POINTER, 2, exploreIconPointer, CB_POINTERRESOURCE},
+    {RT_DIALOG, DLG_DEMO, &demoDialogTemplate, sizeof demoDialogTemplate},
+    {RT_DIALOG, DLG_MAIN, &mainDialogTemplate, sizeof mainDialogTemplate},
+    {RT_MENU, DLG_MAIN, mainMenuTemplate, mainMenuTemplateSize},
+    {RT_DIALOG, DLG_ABOUT, &aboutDialogTemplate, sizeof aboutDialogTemplate},
+    {RT_DIALOG, DLG_EXECUTE, &executeDialogTemplate, sizeof executeDialogTemplate},
+    {RT_DIALOG, DLG_KEYHELP, &keyHelpDialogTemplate, sizeof keyHelpDialogTemplate},
+    {RT_DIALOG, DLG_REPOSOPTIONS, &repositionDialogTemplate, sizeof repositionDialogTemplate},
+    {RT_DIALOG, DLG_SOUND, &soundDialogTemplate, sizeof soundDialogTemplate},
+    {RT_DIALOG, DLG_PARAMETERHELP, &parameterHelpDialogTemplate,
+     sizeof parameterHelpDialogTemplate},
+    {RT_POINTER, PTR_PROGRAM, programIconPointer, CB_POINTERRESOURCE},
+    {RT_POINTER, PTR_EXPLORE, exploreIconPointer, CB_POINTERRESOURCE},
     {0, 0, nullptr, 0},
 };
 

@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#define ICON_TITLE_CLASS "#32765"
 #define SURROGATE_CLASS "PRL_SURROGATE_CLASS"
-#define MSG_NO_POSITION_MEMORY 32
 
 namespace {
 
@@ -73,7 +71,7 @@ void ApplyToAll(WINDOWFILTER filter, USHORT flag, HWND except, HWND exceptIcon) 
         return;
     PSWP records = (PSWP)calloc(count, sizeof(SWP));
     if (!records) {
-        ShowMessage(0, NULL, MSG_NO_POSITION_MEMORY, MB_MOVEABLE | MB_ICONEXCLAMATION);
+        ShowMessage(0, NULL, MSG_ALL_WINDOWS_MEMORY, MB_MOVEABLE | MB_ICONEXCLAMATION);
         return;
     }
     HPOINTER previous = WinQueryPointer(HWND_DESKTOP);

@@ -6,8 +6,6 @@
 #include "app/mainbox.h"
 #include "app/message.h"
 
-#define MSG_DEMO_CANCELLED 17
-
 namespace {
 
 DemoParams* demoParams = nullptr; // the caller's, while the dialog runs
@@ -92,7 +90,8 @@ void TilerDemoCommand(HWND hwnd) {
         USHORT result = TileWindows(params.children ? 0 : HWND_DESKTOP, HWND_DESKTOP, TILER_DEMO,
                                     params.sound, SHORT(count));
         if (result == 2)
-            ShowMessage(hwnd, NULL, MSG_DEMO_CANCELLED, MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
+            ShowMessage(hwnd, NULL, MSG_DEMO_WINDOWS_FAILED,
+                        MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE);
         ResumeHideMode();
     }
     if (focus)

@@ -3,6 +3,7 @@
 // un-iconizing all windows at once; and the demonstration of the layouts.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
 
 // The operations of TileWindows; the main window's menu ids are 32 + code.
@@ -57,13 +58,9 @@ void ShowHideAll(USHORT flag, HWND except);
 // with minimize and maximize buttons but except.
 void IconizeAll(USHORT iconize, HWND except);
 
-// The tiler demo: dialog 2 and its procedure, whose creation parameter
-// points to the caller's DemoParams; its result is the number of windows
-// (0: cancelled).
-#define DLG_DEMO 2
-#define ID_DEMO_CHILDREN 60
-#define ID_DEMO_SOUND 61
-#define ID_DEMO_COUNT 62
+// The tiler demo: dialog DLG_DEMO and its procedure, whose creation
+// parameter points to the caller's DemoParams; its result is the number of
+// windows (0: cancelled).
 #define MAX_DEMO_WINDOWS 40
 #define DEMO_DEFAULT_WINDOWS 5
 #define DEMO_MAX_USER_WINDOWS 100
