@@ -7,6 +7,8 @@
 //   children H N PREFIX    -> "hwnd ...": the same inside H's client
 //   surrogate TITLE        -> "hwnd H": a hidden frame whose client is of
 //                             class PRL_SURROGATE_CLASS
+//   hidden TITLE           -> "hwnd H": a hidden frame titled TITLE (which
+//                             may be empty)
 //   minimize|maximize|restore|hide|show|activate|top H -> "ok"
 //   ping                   -> "pong"
 #include "peer.h"
@@ -81,13 +83,15 @@ std::string Run(const std::string& line) {
         return client ? Frames(client, n, prefix, FCF_TITLEBAR | FCF_SIZEBORDER, "TilePeerClient")
                       : "failed";
     }
-    if (cmd == "surrogate") {
+    if (cmd == "surrogate" || cmd == "hidden") {
         std::string title;
         std::getline(in >> std::ws, title);
+        PCSZ cls = cmd == "surrogate" ? "PRL_SURROGATE_CLASS" : "TilePeerClient";
         ULONG flags = standard;
         HWND client = 0;
-        HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "PRL_SURROGATE_CLASS", title.c_str(),
-                                    0, 0, 0, &client);
+        HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, cls, title.c_str(), 0, 0, 0, &client);
+        if (f)
+            WinSetWindowPos(f, HWND_TOP, 200, 200, 300, 200, SWP_MOVE | SWP_SIZE);
         return f ? "hwnd " + Hex(f) : "failed";
     }
     unsigned long h = 0;

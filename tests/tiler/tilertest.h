@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../app_main/mainwin.h"
+#include "app/ids.h"
 
 #include <map>
 #include <string>
