@@ -6,7 +6,7 @@
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-BOOL PmQueryWorkArea(HWND hwnd, PRECTL prcl) {
+BOOL PmQueryWorkArea(HWND hwnd, PRECTL prcl) try {
     pm::ApiScope scope;
     if (!prcl)
         return FALSE;
@@ -34,3 +34,4 @@ BOOL PmQueryWorkArea(HWND hwnd, PRECTL prcl) {
     prcl->yBottom = rootH - (oy + oh);
     return TRUE;
 }
+PM_API_CATCH(FALSE)
