@@ -111,4 +111,21 @@ bool TextMatchesMnemonic(HWND hwnd, MPARAM mp1) {
     return std::toupper(static_cast<unsigned char>(key)) == std::toupper(int(ch));
 }
 
+namespace {
+thread_local int popupOpening = 0;
+} // namespace
+
+PopupOpening::PopupOpening() {
+    ++popupOpening;
+}
+
+PopupOpening::~PopupOpening() {
+    --popupOpening;
+}
+
+void KeepClosedPopupHidden(PSWP swp) {
+    if (swp && (swp->fs & SWP_SHOW) && !popupOpening)
+        swp->fs &= USHORT(~SWP_SHOW);
+}
+
 } // namespace pm::controls

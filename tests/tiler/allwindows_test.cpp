@@ -38,13 +38,18 @@ TEST_F(AllWindowsTest, HideAllLeavesOnlyTheMainWindowAndShowAllBringsThemBack) {
     HWND taskList = Hidden("hidden", "Task List");
     HWND surrogate = Hidden("surrogate", "Surrogate");
     ASSERT_TRUE(invisible && taskList && surrogate);
+    // The shell, with its drop-down of groups.
+    Process shell;
+    ASSERT_TRUE(shell.Start({BinPath("pmshell")}));
+    HWND shellFrame = 0;
+    ASSERT_TRUE(WaitFor([&] { return (shellFrame = FindTop("Start Programs")) != 0; }, 20s, 10ms));
     ASSERT_TRUE(StartTiler());
 
     Command(ID_HIDE_ALL);
     ASSERT_TRUE(WaitFor([&] { return VisibleTops() == std::set<HWND>{main_}; }, 10s, 20ms));
 
     Command(ID_SHOW_ALL);
-    std::set<HWND> back = {w[0], w[1], w[2], untitled, xlogo};
+    std::set<HWND> back = {w[0], w[1], w[2], untitled, xlogo, shellFrame};
     ASSERT_TRUE(WaitFor(
         [&] {
             std::set<HWND> v = VisibleTops();
@@ -57,6 +62,14 @@ TEST_F(AllWindowsTest, HideAllLeavesOnlyTheMainWindowAndShowAllBringsThemBack) {
     std::set<HWND> v = VisibleTops();
     for (HWND h : {invisible, taskList, surrogate})
         EXPECT_FALSE(v.count(h)) << TextOf(h);
+    // Closed menus and drop-down lists (of the program, the peer, the
+    // shell) stay closed.
+    for (auto& [h, e] : Tree()) {
+        if (e.depth == 0 && e.visible) {
+            EXPECT_NE(e.cls, "#4") << std::hex << h;
+            EXPECT_NE(e.cls, "#7") << std::hex << h;
+        }
+    }
 }
 
 TEST_F(AllWindowsTest, HideAllKeepsTheMinimizedMainWindowsIconTitle) {

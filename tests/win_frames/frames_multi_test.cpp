@@ -70,4 +70,32 @@ TEST_F(Multi, AClientOfTheFrameClass) {
     WinDestroyWindow(f);
 }
 
+// A show of every hidden window leaves closed drop-downs, popup menus and
+// combo lists closed: only their control brings them up.
+TEST_F(Multi, ClosedMenusAndListsStayClosedWhenShownFromOutside) {
+    HWND client = 0;
+    HWND f = Std(kStd, "Combo", &client);
+    ASSERT_NE(f, 0u);
+    HWND combo = WinCreateWindow(client, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWN, 10, 10, 150,
+                                 100, client, HWND_TOP, 5, nullptr, nullptr);
+    ASSERT_NE(combo, 0u);
+    HWND list = 0;
+    for (HWND h : ChildrenOfClass(HWND_DESKTOP, "#7"))
+        if (WinQueryWindow(h, QW_OWNER, FALSE) == combo)
+            list = h;
+    ASSERT_NE(list, 0u);
+    HWND menu =
+        WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, f, HWND_TOP, 7, nullptr, nullptr);
+    ASSERT_NE(menu, 0u);
+    SWP swp[2] = {{SWP_SHOW, 0, 0, 0, 0, 0, list}, {SWP_SHOW, 0, 0, 0, 0, 0, menu}};
+    WinSetMultWindowPos(hab, swp, 2);
+    EXPECT_FALSE(WinIsWindowVisible(list));
+    EXPECT_FALSE(WinIsWindowVisible(menu));
+    // The combo box itself still opens its list.
+    WinSendMsg(combo, CBM_SHOWLIST, MPFROMSHORT(TRUE), 0);
+    EXPECT_TRUE(WinIsWindowVisible(list));
+    WinSendMsg(combo, CBM_SHOWLIST, MPFROMSHORT(FALSE), 0);
+    EXPECT_FALSE(WinIsWindowVisible(list));
+}
+
 } // namespace
