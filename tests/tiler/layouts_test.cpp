@@ -295,3 +295,78 @@ TEST_F(TilerTest, OneHundredFiftyWindowsStayWithinTheTables) {
 
 } // namespace
 } // namespace tilertest
+
+namespace tilertest {
+namespace {
+
+// The hot keys, typed while another program has the focus.
+struct HotKeyCase {
+    const char* keys;
+    int layout; // 0 rows, 1 columns, 2 cascade right, 3 cascade left
+};
+std::ostream& operator<<(std::ostream& o, const HotKeyCase& c) {
+    return o << c.keys;
+}
+
+class HotKeyTest : public TilerTest, public ::testing::WithParamInterface<HotKeyCase> {};
+
+TEST_P(HotKeyTest, TheHotKeyArrangesTheDesktop) {
+    ASSERT_TRUE(StartPeer());
+    std::vector<HWND> w = Frames(3, "k");
+    ASSERT_EQ(w.size(), 3u);
+    ASSERT_TRUE(StartTiler());
+    ASSERT_TRUE(Peer("activate", w[0]));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            HWND f = HWND(XInputFocus());
+            return f == w[0] || WinIsChild(f, w[0]);
+        },
+        5s));
+    int top = ScreenCy(), height = ScreenCy() - IconStrip(), step = 24;
+    int cx = ScreenCx() + step - 3 * step, cy = height + step - 3 * step;
+    std::vector<Rect> want;
+    switch (GetParam().layout) {
+    case 0: want = RowsTable(3, 0, ScreenCx(), top, height); break;
+    case 1: want = ColumnsTable(3, 0, ScreenCx(), top, height); break;
+    case 2:
+        want = {{2 * step, IconStrip(), cx, cy},
+                {step, top - cy - step, cx, cy},
+                {0, top - cy, cx, cy}};
+        break;
+    default:
+        want = {{ScreenCx() - cx - 2 * step, IconStrip(), cx, cy},
+                {ScreenCx() - cx - step, top - cy - step, cx, cy},
+                {ScreenCx() - cx, top - cy, cx, cy}};
+        break;
+    }
+    ASSERT_TRUE(Key(GetParam().keys));
+    EXPECT_TRUE(WaitPlaces(w, want));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HotKeyTest,
+                         ::testing::Values(HotKeyCase{"ctrl+shift+x", 0},
+                                           HotKeyCase{"ctrl+shift+y", 1},
+                                           HotKeyCase{"ctrl+shift+period", 2},
+                                           HotKeyCase{"ctrl+shift+comma", 3}),
+                         [](const auto& info) { return "Key" + std::to_string(info.index); });
+
+TEST_F(TilerTest, TheRotationHotKeyMovesThePlacesRound) {
+    ASSERT_TRUE(StartPeer());
+    std::vector<HWND> w = Frames(2, "k");
+    ASSERT_EQ(w.size(), 2u);
+    ASSERT_TRUE(StartTiler());
+    std::map<HWND, TreeEntry> t = Tree();
+    Rect a = t[w[0]].r, b = t[w[1]].r;
+    ASSERT_TRUE(Peer("activate", w[0]));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            HWND f = HWND(XInputFocus());
+            return f == w[0] || WinIsChild(f, w[0]);
+        },
+        5s));
+    ASSERT_TRUE(Key("ctrl+shift+r"));
+    EXPECT_TRUE(WaitPlaces(w, {b, a}));
+}
+
+} // namespace
+} // namespace tilertest
