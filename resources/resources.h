@@ -36,6 +36,12 @@ extern const DLGTEMPLATE soundDialogTemplate;
 // The Execute dialog (execdialog.cpp, dialog 3).
 extern const DLGTEMPLATE executeDialogTemplate;
 
+// The inspection tools (tooldialogs.cpp): explore (dialog 13), move
+// (dialog 7) and style (dialog 12).
+extern const DLGTEMPLATE exploreDialogTemplate;
+extern const DLGTEMPLATE moveDialogTemplate;
+extern const DLGTEMPLATE styleDialogTemplate;
+
 // The pointers (pointers.cpp): 1 the program's icon, 2 the explore box's.
 extern const BYTE* const programIconPointer;
 extern const BYTE* const exploreIconPointer;

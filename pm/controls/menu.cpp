@@ -6,6 +6,7 @@
 
 #include "controls/builtin.h"
 #include "kernel/apiscope.h"
+#include "pm/pmctl.h"
 
 #include <cstring>
 #include <map>
@@ -238,6 +239,7 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (WinQueryWindow(hwnd, QW_PARENT, FALSE) == HWND_DESKTOP)
             KeepClosedPopupHidden(static_cast<PSWP>(mp1));
         return nullptr;
+    case WM_QUERYDLGCODE: return MRFROMSHORT(DLGC_MENU);
     case WM_DESTROY: {
         std::vector<HWND> subs;
         // A menu that goes in menu mode gives the mouse back.
