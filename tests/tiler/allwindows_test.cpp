@@ -94,6 +94,7 @@ TEST_F(AllWindowsTest, IconizeAllAndUniconizeAll) {
     std::vector<HWND> dialog = Frames(1, "dialog", "10B"); // sizing border, no min/max buttons
     std::vector<HWND> already = Frames(1, "already");
     HWND hidden = Hidden("hidden", "hidden one");
+    HWND hiddenNormal = Hidden("hidden", "hidden two");
     ASSERT_TRUE(Peer("minimize", already[0]));
     ASSERT_TRUE(Peer("minimize", hidden));
     ASSERT_TRUE(StartTiler());
@@ -119,6 +120,8 @@ TEST_F(AllWindowsTest, IconizeAllAndUniconizeAll) {
     EXPECT_EQ(t[dialog[0]].r, before[dialog[0]].r);
     EXPECT_FALSE(t[dialog[0]].style & WS_MINIMIZED);
     EXPECT_FALSE(t[main_].style & WS_MINIMIZED);
+    EXPECT_FALSE(t[hiddenNormal].style & WS_MINIMIZED);
+    EXPECT_EQ(t[hiddenNormal].r, before[hiddenNormal].r);
 
     Command(ID_UNICONIZE_ALL);
     ASSERT_TRUE(WaitFor(
