@@ -130,11 +130,12 @@ TEST_F(AllWindowsTest, IconizeAllAndUniconizeAll) {
             for (HWND h : {w[0], w[1], w[2], w[3], already[0]})
                 if (t[h].style & WS_MINIMIZED)
                     return false;
+            for (HWND h : w)
+                if (!(t[h].r == before[h].r))
+                    return false;
             return true;
         },
         10s, 20ms));
-    for (HWND h : w)
-        EXPECT_EQ(t[h].r, before[h].r);
     // Hidden, the minimized window stays minimized.
     EXPECT_TRUE(t[hidden].style & WS_MINIMIZED);
     EXPECT_FALSE(t[hidden].visible);

@@ -153,12 +153,12 @@ TEST_F(DemoTest, AKeyEndsTheDemoAfterTheRunningStep) {
         [&] {
             after = Tree();
             return after[normal[0]].r == before[normal[0]].r &&
-                   (after[maximized[0]].style & WS_MAXIMIZED);
+                   (after[maximized[0]].style & WS_MAXIMIZED) &&
+                   after[main_].r == before[main_].r;
         },
         10s, 20ms));
     EXPECT_TRUE(after[minimized[0]].style & WS_MINIMIZED);
     EXPECT_EQ(after[minimized[0]].r, before[minimized[0]].r);
-    EXPECT_EQ(after[main_].r, before[main_].r);
     EXPECT_EQ(WaitBeeps(11, 1s).size(), 10u);
 }
 
