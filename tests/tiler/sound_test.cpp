@@ -48,9 +48,15 @@ TEST_F(TilerTest, ACascadesTurnRestartsTheScale) {
 TEST_F(TilerTest, RotationBeepsOnceAndNothingPlaysWithoutWindows) {
     ASSERT_TRUE(StartPeer());
     ASSERT_TRUE(StartTiler(true));
-    // No window qualifies: nothing moves and nothing plays.
+    // No window qualifies: nothing plays. The main window's toggle after
+    // the commands shows they were carried out.
     Command(ID_TILE_BY_ROWS);
     Command(ID_ROTATE);
+    Command(ID_TOGGLE_MAIN);
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(main_); }, 10s));
+    EXPECT_TRUE(BeepLog().empty());
+    Command(ID_TOGGLE_MAIN);
+    ASSERT_TRUE(WaitFor([&] { return WinIsWindowVisible(main_) != FALSE; }, 10s));
     std::vector<HWND> w = Frames(3, "s");
     ASSERT_EQ(w.size(), 3u);
     Command(ID_ROTATE);
