@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, DemoCountTest,
                                            CountCase{"ab", 5}, CountCase{"41", 5},
                                            CountCase{"2", 2}, CountCase{"", 5},
                                            CountCase{"40", 40}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& p) { return "Case" + std::to_string(p.index); });
 
 TEST_F(DemoTest, CancelRunsNothing) {
     ASSERT_TRUE(StartPeer());
@@ -153,8 +153,7 @@ TEST_F(DemoTest, AKeyEndsTheDemoAfterTheRunningStep) {
         [&] {
             after = Tree();
             return after[normal[0]].r == before[normal[0]].r &&
-                   (after[maximized[0]].style & WS_MAXIMIZED) &&
-                   after[main_].r == before[main_].r;
+                   (after[maximized[0]].style & WS_MAXIMIZED) && after[main_].r == before[main_].r;
         },
         10s, 20ms));
     EXPECT_TRUE(after[minimized[0]].style & WS_MINIMIZED);

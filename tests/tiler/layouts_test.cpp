@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, HotKeyTest,
                                            HotKeyCase{"ctrl+shift+y", 1},
                                            HotKeyCase{"ctrl+shift+period", 2},
                                            HotKeyCase{"ctrl+shift+comma", 3}),
-                         [](const auto& info) { return "Key" + std::to_string(info.index); });
+                         [](const auto& p) { return "Key" + std::to_string(p.index); });
 
 TEST_F(TilerTest, TheRotationHotKeyMovesThePlacesRound) {
     ASSERT_TRUE(StartPeer());
