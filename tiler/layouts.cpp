@@ -137,7 +137,12 @@ USHORT CascadeWindows(HWND* array, HWND parent, UCHAR count, USHORT direction, U
         SetRecord(records.back(), array[i], area.left + x, y, cx, cy);
         if (sound)
             PlaceTiles(&records.back(), 1, sound);
-        if (y - step < area.top - area.height) {
+        // The next window would fall below the area, or, where the area
+        // is too narrow for the windows at their least width, leave it at
+        // the side (onto another monitor): a new cascade the other way.
+        bool below = y - step < area.top - area.height;
+        bool beside = right ? x + step + cx > area.width : x - step < 0;
+        if (below || (beside && area.width >= cx)) {
             right = !right;
             x = right ? 0 : area.width - cx;
             y = area.top - cy;

@@ -88,6 +88,48 @@ TEST_F(WorkAreaTest, TilingStaysOnTheActiveWindowsMonitor) {
     EXPECT_TRUE(WaitPlaces(w, ColumnsTable(2, 0, half, ScreenCy(), ScreenCy() - IconStrip())));
 }
 
+// Forty windows at their least width do not fit a half screen's cascade:
+// it turns at the monitor's side as it does at the bottom, and no window
+// crosses onto the other monitor.
+TEST_F(WorkAreaTest, ACascadeStaysOnANarrowMonitor) {
+    ASSERT_TRUE(TwoMonitors(ScreenCx(), ScreenCy()));
+    int half = ScreenCx() / 2;
+    ASSERT_TRUE(StartPeer());
+    std::vector<HWND> many = Frames(40, "n");
+    ASSERT_EQ(many.size(), 40u);
+    ASSERT_TRUE(StartTiler());
+    WinSetWindowPos(many[0], 0, SHORT(half + 100), 300, 200, 150, SWP_MOVE | SWP_SIZE);
+    ASSERT_TRUE(Peer("activate", many[0]));
+    ASSERT_TRUE(WaitFor([&] { return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == many[0]; }, 5s));
+    for (USHORT cascade : {ID_CASCADE_TO_RIGHT, ID_CASCADE_TO_LEFT}) {
+        Command(cascade);
+        std::map<HWND, TreeEntry> t;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                t = Tree();
+                for (HWND h : many)
+                    if (t[h].r.cx != 133 || t[h].r.cy != 28)
+                        return false;
+                return true;
+            },
+            15s, 20ms));
+        // The first run: from the monitor's left edge, 16 windows until
+        // the next would pass its right edge.
+        int step = 24;
+        if (cascade == ID_CASCADE_TO_RIGHT) {
+            EXPECT_EQ(t[many[39]].r.x, half);
+            EXPECT_EQ(t[many[24]].r.x, half + 15 * step);
+            EXPECT_EQ(t[many[23]].r.x, ScreenCx() - 133);
+        }
+        for (HWND h : many) {
+            EXPECT_GE(t[h].r.x, half);
+            EXPECT_LE(t[h].r.x + t[h].r.cx, ScreenCx());
+            EXPECT_GE(t[h].r.y, IconStrip());
+            EXPECT_LE(t[h].r.y + t[h].r.cy, ScreenCy());
+        }
+    }
+}
+
 TEST_F(WorkAreaTest, APanelOnOneMonitorReservesItsStripThere) {
     ASSERT_TRUE(TwoMonitors(ScreenCx(), ScreenCy()));
     int half = ScreenCx() / 2;
