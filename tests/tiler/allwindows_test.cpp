@@ -2,6 +2,7 @@
 // other processes.
 #include "tilertest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -70,6 +71,28 @@ TEST_F(AllWindowsTest, HideAllLeavesOnlyTheMainWindowAndShowAllBringsThemBack) {
             EXPECT_NE(e.cls, "#7") << std::hex << h;
         }
     }
+}
+
+TEST_F(AllWindowsTest, ShowAllWithEveryWindowShownChangesNothing) {
+    ASSERT_TRUE(StartPeer());
+    std::vector<HWND> w = Frames(3, "v");
+    ASSERT_TRUE(StartTiler());
+    std::vector<HWND> z = TopWindows();
+    std::map<HWND, TreeEntry> before = Tree();
+    Command(ID_SHOW_ALL);
+    // The toggle after it shows the command was carried out.
+    Command(ID_TOGGLE_MAIN);
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(main_); }, 10s));
+    std::map<HWND, TreeEntry> after = Tree();
+    for (auto& [h, e] : before)
+        if (h != main_ && e.depth == 0) {
+            EXPECT_EQ(after[h].visible, e.visible) << std::hex << h;
+            EXPECT_EQ(after[h].r, e.r) << std::hex << h;
+        }
+    std::vector<HWND> z2 = TopWindows();
+    z.erase(std::remove(z.begin(), z.end(), main_), z.end());
+    z2.erase(std::remove(z2.begin(), z2.end(), main_), z2.end());
+    EXPECT_EQ(z2, z);
 }
 
 TEST_F(AllWindowsTest, HideAllKeepsTheMinimizedMainWindowsIconTitle) {
