@@ -30,14 +30,20 @@ void ResumeHideMode(void) {
 
 extern "C" MRESULT DEMOBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-    case WM_INITDLG:
+    case WM_INITDLG: {
         TrimDialogSystemMenu(hwnd);
+        // The template places the box a little below the screen's bottom
+        // edge, where its buttons would be cut off: it comes up on it.
+        SWP swp;
+        if (WinQueryWindowPos(hwnd, &swp) && swp.y < 0)
+            WinSetWindowPos(hwnd, 0, swp.x, 0, 0, 0, SWP_MOVE);
         demoParams = static_cast<DemoParams*>(PVOIDFROMMP(mp2));
         WinSendDlgItemMsg(hwnd, ID_DEMO_SOUND, BM_SETCHECK, MPFROMSHORT(1), 0);
         WinSendDlgItemMsg(hwnd, ID_DEMO_COUNT, EM_SETTEXTLIMIT, MPFROMSHORT(2), 0);
         WinSendDlgItemMsg(hwnd, ID_DEMO_COUNT, EM_SETSEL, MPFROM2SHORT(0, 1), 0);
         WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, ID_DEMO_COUNT));
         return MRFROMSHORT(TRUE);
+    }
 
     case WM_CONTROL:
         if (SHORT1FROMMP(mp1) == ID_DEMO_CHILDREN || SHORT1FROMMP(mp1) == ID_DEMO_SOUND) {

@@ -12,7 +12,7 @@ class DemoTest : public TilerTest {
     // Opens the dialog and waits until keys typed go to its entry field.
     bool OpenDialog() {
         Command(ID_DEMO);
-        return WaitFor(
+        bool open = WaitFor(
             [&] {
                 for (HWND h : TopWindows())
                     if (HWND f = WinWindowFromID(h, ID_DEMO_COUNT); f && WinIsWindowVisible(h)) {
@@ -23,6 +23,10 @@ class DemoTest : public TilerTest {
                 return false;
             },
             10s, 10ms);
+        if (!open)
+            ADD_FAILURE() << "dialog " << std::hex << dialog << " field " << field << " X focus "
+                          << XInputFocus() << " pm focus " << WinQueryFocus(HWND_DESKTOP, FALSE);
+        return open;
     }
     void Toggle(USHORT id) { WinPostMsg(WinWindowFromID(dialog, id), BM_CLICK, 0, 0); }
     bool Checked(USHORT id) {
@@ -83,6 +87,8 @@ TEST_P(DemoCountTest, TheDialogsCountDecidesTheWindows) {
     ASSERT_TRUE(StartTiler());
     ASSERT_TRUE(OpenDialog());
     EXPECT_TRUE(Checked(ID_DEMO_SOUND));
+    // On the screen, its buttons too.
+    EXPECT_GE(PosOf(dialog).y, 0);
     Toggle(ID_DEMO_SOUND);
     ASSERT_TRUE(WaitFor([&] { return !Checked(ID_DEMO_SOUND); }, 5s));
     ASSERT_TRUE(Go(GetParam().typed));
