@@ -42,6 +42,9 @@ extern const DLGTEMPLATE exploreDialogTemplate;
 extern const DLGTEMPLATE moveDialogTemplate;
 extern const DLGTEMPLATE styleDialogTemplate;
 
+// The DeroDize preferences (hidemodedialog.cpp, dialog 5).
+extern const DLGTEMPLATE hideModeDialogTemplate;
+
 // The pointers (pointers.cpp): 1 the program's icon, 2 the explore box's.
 extern const BYTE* const programIconPointer;
 extern const BYTE* const exploreIconPointer;

@@ -1,6 +1,6 @@
 #include "mainwin.h"
 
-#include "../app_startup/default_options.h"
+#include "default_options.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -41,6 +41,18 @@ bool MainWinTest::StartHost() {
             20s, 10ms))
         return false;
     list_ = WinWindowFromID(main_, 12);
+    // Up means its start-up is through: the window is back from where it
+    // waits out of sight (x 10336, no size) and the focus is on Flash.
+    if (!WaitFor(
+            [&] {
+                SWP swp{};
+                return WinQueryWindowPos(main_, &swp) && swp.cx > 0 && swp.x < 10336 &&
+                       WinQueryFocus(HWND_DESKTOP, FALSE) == WinWindowFromID(main_, 20);
+            },
+            20s, 10ms)) {
+        ADD_FAILURE() << "the main window did not come up";
+        return false;
+    }
     SEL sel = 0, there = 0;
     if (DosAllocSeg(512, &sel, SEG_GIVEABLE) != NO_ERROR ||
         DosGiveSeg(sel, PID(host.Pid()), &there) != NO_ERROR)

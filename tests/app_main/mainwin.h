@@ -59,11 +59,6 @@ inline std::vector<HWND> TopWindows() {
     return ChildrenOf(HWND_DESKTOP);
 }
 
-inline bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args) == 0;
-}
-
 class MainWinTest : public PmXTest {
   protected:
     void SetUp() override;

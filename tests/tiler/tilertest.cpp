@@ -1,6 +1,6 @@
 #include "tilertest.h"
 
-#include "../app_startup/default_options.h"
+#include "default_options.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -4,6 +4,8 @@
 
 #include "pm/pmwin.h"
 
+PM_API_BEGIN
+
 typedef struct _SWP {
     USHORT fs;
     SHORT cy;
@@ -44,3 +46,5 @@ BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt);
 // reserve, in desktop coordinates (lower left origin). With one monitor
 // and no panel it is the whole screen.
 BOOL PmQueryWorkArea(HWND hwnd, PRECTL prcl);
+
+PM_API_END
