@@ -52,9 +52,18 @@ class ToolsTest : public MainWinTest {
             Command(ID_LIST_WINDOWTEXT);
             WaitFor([&] { return Checked(ID_LIST_WINDOWTEXT); }, 10s);
         }
-        if (!WaitForEntry(target))
+        // The list may still be filling after the mode changed: the entry
+        // is selected once it is there and stays selected.
+        if (!WaitFor(
+                [&] {
+                    int i = IndexOf(target);
+                    if (i < 0)
+                        return false;
+                    Select(SHORT(i));
+                    return Selection() == i && ItemHandle(SHORT(i)) == target;
+                },
+                10s, 10ms))
             return 0;
-        Select(SHORT(IndexOf(target)));
         Command(command);
         return WaitForTop(prefix);
     }
