@@ -10,6 +10,7 @@
 #include "dialogs/prefboxes.h"
 #include "hidemode/prefs.h"
 #include "launcher/launcher.h"
+#include "tiler/tiler.h"
 #include "tools/tools.h"
 #include "winsys/winsys.h"
 
@@ -263,13 +264,17 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case ID_TILE_BY_COLUMNS:
     case ID_CASCADE_TO_RIGHT:
     case ID_CASCADE_TO_LEFT:
-    case ID_ROTATE:
-        // Tiling the desktop's windows, or with Alt down the active
-        // window's children, built with the tiler.
+    case ID_ROTATE: {
+        // The desktop's windows, or with Alt down the active window's
+        // children.
+        HWND parent = HWND_DESKTOP;
+        if (WinGetKeyState(HWND_DESKTOP, VK_ALT) < 0)
+            parent = WinQueryActiveWindow(HWND_DESKTOP, FALSE);
+        TileWindows(parent, hwnd, TileOperation(command - ID_TILE_BY_ROWS),
+                    (Options.soundFlags & SND_REPOSITION) ? 1 : 0, 0);
         return 1;
-    case ID_DEMO:
-        // The tiler demo (DEMOBOX, dialog 2).
-        return 1;
+    }
+    case ID_DEMO: TilerDemoCommand(hwnd); return 1;
     case ID_HIDEMODE_NOW:
         if (!hideModeUnavailable) {
             hideModeNowRequested = 1;
@@ -297,12 +302,10 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
             executeBoxOpen = 0;
         }
         return 1;
-    case ID_HIDE_ALL:
-    case ID_SHOW_ALL:
-    case ID_ICONIZE_ALL:
-    case ID_UNICONIZE_ALL:
-        // Show, hide, iconize and un-iconize all, built with the tiler.
-        return 1;
+    case ID_HIDE_ALL: ShowHideAll(SWP_HIDE, hwnd); return 1;
+    case ID_SHOW_ALL: ShowHideAll(SWP_SHOW, hwnd); return 1;
+    case ID_ICONIZE_ALL: IconizeAll(1, hwnd); return 1;
+    case ID_UNICONIZE_ALL: IconizeAll(0, hwnd); return 1;
     case ID_ICONS_STAY: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
     case ID_NO_ACTION: return 1;
     case ID_SOUND_PREFERENCES: ModalBox(hwnd, SOUNDBOX, DLG_SOUND); return 1;

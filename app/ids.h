@@ -22,6 +22,11 @@
 #define DLG_EXPLORE 13       // EXPLOREBOX
 #define DLG_PARAMETERHELP 14 // STATICBOX
 
+// ---- The tiler demo's dialog (DLG_DEMO) ----
+#define ID_DEMO_CHILDREN 60 // check box "Demo using child windows"
+#define ID_DEMO_SOUND 61    // check box "Use sound during demo"
+#define ID_DEMO_COUNT 62    // entry field: the number of windows
+
 // ---- Pointer resources ----
 #define PTR_PROGRAM 1 // the program's icon
 #define PTR_EXPLORE 2 // the explore box's icon

@@ -10,6 +10,7 @@ const PMRESOURCE resourceTable[] = {
     {RT_MESSAGE, 2, messageTable + 1 * MESSAGE_BUNDLE, MESSAGE_BUNDLE * sizeof(PMTEXTENTRY)},
     {RT_MESSAGE, 3, messageTable + 2 * MESSAGE_BUNDLE, MESSAGE_BUNDLE * sizeof(PMTEXTENTRY)},
     // Dialogs (RT_DIALOG), menus (RT_MENU) and pointers (RT_POINTER) go here.
+    {RT_DIALOG, DLG_DEMO, &demoDialogTemplate, sizeof demoDialogTemplate},
     {RT_DIALOG, DLG_MAIN, &mainDialogTemplate, sizeof mainDialogTemplate},
     {RT_MENU, DLG_MAIN, mainMenuTemplate, mainMenuTemplateSize},
     {RT_DIALOG, DLG_ABOUT, &aboutDialogTemplate, sizeof aboutDialogTemplate},

@@ -15,6 +15,8 @@ extern const DLGTEMPLATE mainDialogTemplate;
 extern const MENUTEMPLATEITEM mainMenuTemplate[];
 extern const ULONG mainMenuTemplateSize;
 
+// The tiler demo's dialog (dialog 2): demobox.cpp.
+extern const DLGTEMPLATE demoDialogTemplate;
 // Dialog units that a title bar and a dialog border take at the top of a
 // frame. The boxes whose lines reach up to their frame's top edge are made
 // that much taller, so that the title bar does not hide their first lines.

@@ -238,8 +238,11 @@ void ShowList(HWND hwnd, Combo& c, bool show) {
     if (y < 0) // no room below: above the field
         y = corner.y + swp.cy;
     c.dropped = true;
-    WinSetWindowPos(c.list, HWND_TOP, SHORT(corner.x), SHORT(y), swp.cx, SHORT(c.dropHeight),
-                    SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+    {
+        PopupOpening opening;
+        WinSetWindowPos(c.list, HWND_TOP, SHORT(corner.x), SHORT(y), swp.cx, SHORT(c.dropHeight),
+                        SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+    }
     // Every click now comes to the list: on it, it chooses; elsewhere it
     // closes the list.
     WinSetCapture(HWND_DESKTOP, c.list);

@@ -99,6 +99,10 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!c || !c->listProc)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     PFNWP next = c->listProc;
+    if (msg == WM_ADJUSTWINDOWPOS && c->kind != look::ComboKind::Simple) {
+        KeepClosedPopupHidden(static_cast<PSWP>(mp1));
+        return next(hwnd, msg, mp1, mp2);
+    }
     if (!c->dropped)
         return next(hwnd, msg, mp1, mp2);
     switch (msg) {

@@ -117,4 +117,21 @@ look::Point MousePoint(HWND hwnd, MPARAM mp1) {
     return look::Point{SHORT(SHORT1FROMMP(mp1)), int(r.yTop) - 1 - SHORT(SHORT2FROMMP(mp1))};
 }
 
+namespace {
+thread_local int popupOpening = 0;
+} // namespace
+
+PopupOpening::PopupOpening() {
+    ++popupOpening;
+}
+
+PopupOpening::~PopupOpening() {
+    --popupOpening;
+}
+
+void KeepClosedPopupHidden(PSWP swp) {
+    if (swp && (swp->fs & SWP_SHOW) && !popupOpening)
+        swp->fs &= USHORT(~SWP_SHOW);
+}
+
 } // namespace pm::controls

@@ -40,4 +40,18 @@ bool DrawPointerIcon(cairo_t* cr, HPOINTER hptr, look::Point at, look::Rgb backg
 // window's text, case-insensitively?
 bool TextMatchesMnemonic(HWND hwnd, MPARAM mp1);
 
+// Drop-downs, popup menus and the lists of combo boxes, closed, are desktop
+// windows that only their control brings up: a show asked by anyone else
+// (a show of every hidden window of the desktop) is taken out of the
+// change at WM_ADJUSTWINDOWPOS. The control opens them inside a
+// PopupOpening.
+class PopupOpening {
+  public:
+    PopupOpening();
+    ~PopupOpening();
+    PopupOpening(const PopupOpening&) = delete;
+    PopupOpening& operator=(const PopupOpening&) = delete;
+};
+void KeepClosedPopupHidden(PSWP swp);
+
 } // namespace pm::controls

@@ -431,7 +431,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     if (fcf & FCF_ICON)
         if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources))
             WinSendMsg(frame, WM_SETICON, MPFROMLONG(icon), nullptr);
-    if (pszClientClass && *pszClientClass) {
+    // WC_ values name preregistered classes and are no text to read.
+    if (pszClientClass && !pm::win::ClassNameOf(pszClientClass).empty()) {
         // The client is always shown with its frame, whatever its style asks.
         HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient | WS_VISIBLE, 0,
                                       0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);

@@ -15,6 +15,10 @@ LONG Sv(SHORT i) {
     return WinQuerySysValue(HWND_DESKTOP, i);
 }
 
+SHORT Word(HWND frame, SHORT index) {
+    return SHORT(WinQueryWindowUShort(frame, index));
+}
+
 // The x of the icon in slot n of the icon strip.
 int SlotX(int n) {
     return n * SlotWidth() + (SlotWidth() - int(Sv(SV_CXICON))) / 2;
@@ -35,8 +39,17 @@ int FirstFreeSlot(HWND frame, HWND parent) {
         if (!(WinQueryWindowULong(w, QWL_STYLE) & WS_MINIMIZED) || !WinIsWindowVisible(w))
             continue;
         SWP s;
-        if (WinQueryWindowPos(w, &s) && s.y < Sv(SV_CYSCREEN) - Sv(SV_CYFULLSCREEN))
+        if (!WinQueryWindowPos(w, &s))
+            continue;
+        if (s.y < Sv(SV_CYSCREEN) - Sv(SV_CYFULLSCREEN)) {
             used.insert((s.x + s.cx / 2) / SlotWidth());
+        } else {
+            // Minimized in the same multiple positioning, not yet moved:
+            // its icon words hold the slot it was given.
+            SHORT ix = Word(w, QWS_XMINIMIZE), iy = Word(w, QWS_YMINIMIZE);
+            if ((ix || iy) && iy < Sv(SV_CYSCREEN) - Sv(SV_CYFULLSCREEN))
+                used.insert((ix + int(Sv(SV_CXICON)) / 2) / SlotWidth());
+        }
     }
     WinEndEnumWindows(e);
     int n = 0;
@@ -51,10 +64,6 @@ void WriteRestore(HWND frame, const SWP& cur) {
     WinSetWindowUShort(frame, QWS_YRESTORE, USHORT(cur.y));
     WinSetWindowUShort(frame, QWS_CXRESTORE, USHORT(cur.cx));
     WinSetWindowUShort(frame, QWS_CYRESTORE, USHORT(cur.cy));
-}
-
-SHORT Word(HWND frame, SHORT index) {
-    return SHORT(WinQueryWindowUShort(frame, index));
 }
 
 // A frame minimized while maximized comes back maximized; the bit lives in
@@ -160,10 +169,16 @@ void AdjustState(HWND frame, PSWP swp) {
             return;
         }
         SetRestoreMaximized(frame, false);
-        swp->x = Word(frame, QWS_XRESTORE);
-        swp->y = Word(frame, QWS_YRESTORE);
-        swp->cx = Word(frame, QWS_CXRESTORE);
-        swp->cy = Word(frame, QWS_CYRESTORE);
+        // A place or size given with the restore is the one the caller
+        // wants; the restore words fill in only what it left out.
+        if (!(swp->fs & SWP_MOVE)) {
+            swp->x = Word(frame, QWS_XRESTORE);
+            swp->y = Word(frame, QWS_YRESTORE);
+        }
+        if (!(swp->fs & SWP_SIZE)) {
+            swp->cx = Word(frame, QWS_CXRESTORE);
+            swp->cy = Word(frame, QWS_CYRESTORE);
+        }
         swp->fs |= SWP_MOVE | SWP_SIZE;
     }
 }

@@ -2,6 +2,7 @@
 // that another process sends lies in a segment given to this process, so
 // its address is valid here as it is.
 #include "controls/menu.h"
+#include "controls/control.h"
 
 #include "controls/builtin.h"
 #include "kernel/apiscope.h"
@@ -234,6 +235,10 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             PutAway(hwnd);
         return nullptr;
     }
+    case WM_ADJUSTWINDOWPOS:
+        if (WinQueryWindow(hwnd, QW_PARENT, FALSE) == HWND_DESKTOP)
+            KeepClosedPopupHidden(static_cast<PSWP>(mp1));
+        return nullptr;
     case WM_QUERYDLGCODE: return MRFROMSHORT(DLGC_MENU);
     case WM_DESTROY: {
         std::vector<HWND> subs;

@@ -1,6 +1,7 @@
 // The menu on the screen: painting with the PM look, drop-downs as
 // top-level windows, menu mode with the mouse and the keyboard, and the
 // choice sent to the owner.
+#include "controls/control.h"
 #include "controls/menu.h"
 #include "gpi/look/frame.h"
 
@@ -227,6 +228,7 @@ void PlaceAndShow(HWND sub, LONG x, LONG yTop, LONG yAltBottom) {
         y = yAltBottom;
     x = std::max<LONG>(0, std::min<LONG>(x, cxScreen - sz.cx));
     y = std::max<LONG>(0, std::min<LONG>(y, cyScreen - sz.cy));
+    PopupOpening opening;
     WinSetWindowPos(sub, HWND_TOP, SHORT(x), SHORT(y), SHORT(sz.cx), SHORT(sz.cy),
                     SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
     WinInvalidateRect(sub, nullptr, FALSE);

@@ -312,6 +312,11 @@ class Connection {
     // it says so (_NET_WM_STATE_FULLSCREEN), or it has no frame around it
     // and covers the whole screen (x11/xscreen.cpp).
     bool ActiveWindowFullScreen();
+    // The free work area (x11/xworkarea.cpp) of the monitor that shows most
+    // of the rectangle x, y, w, h (the primary one when none does): the
+    // monitor less the work area the window manager announces and the
+    // strips that shown panels reserve. Root coordinates.
+    void WorkArea(int x, int y, int w, int h, int& ox, int& oy, int& ow, int& oh);
 
     void GrabServer();
     void UngrabServer();

@@ -39,4 +39,12 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl);
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt);
 
+// Extension: the part of the desktop that windows may cover on the monitor
+// that shows most of hwnd (the primary monitor for HWND_DESKTOP, 0 or a
+// window that is not on any): the monitor's rectangle less the work area
+// the window manager announces and the strips that shown panels and docks
+// reserve, in desktop coordinates (lower left origin). With one monitor
+// and no panel it is the whole screen.
+BOOL PmQueryWorkArea(HWND hwnd, PRECTL prcl);
+
 PM_API_END
