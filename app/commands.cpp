@@ -6,6 +6,7 @@
 #include "app/message.h"
 #include "app/options.h"
 #include "app/winlist.h"
+#include "groups/groupnames.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
@@ -252,17 +253,10 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case 26:
         // The About box (STATICBOX, dialog 1) of the help dialogs.
         return 1;
-    case 27:
-        // The Save Screen box (SAVESCREENBOX, dialog 10) of the window
-        // groups, which disables this item while it is open.
-        return 1;
+    case 27: GroupCommand(hwnd, command); return 1;
     case 28: ChangeOption(&Options.beVerbose, Options.beVerbose ? 0 : 1); return 1;
     case 29:
-        // Repositioning to currentGroup, built with the window groups.
-        return 1;
-    case 31:
-        // The window-group popup (POSITIONBOX, dialog 8) at the pointer.
-        return 1;
+    case 31: GroupCommand(hwnd, command); return 1;
     case 32:
     case 33:
     case 34:
@@ -313,8 +307,7 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case 51: JumpToNextOfClass(); return 1;
     default:
         if (command >= 53 && command <= 62) {
-            // Repositioning to window group command - 53, built with the
-            // window groups.
+            GroupCommand(hwnd, command);
             return 1;
         }
         return 0;

@@ -12,6 +12,9 @@ const PMRESOURCE resourceTable[] = {
     // Dialogs (RT_DIALOG), menus (RT_MENU) and pointers (RT_POINTER) go here.
     {RT_DIALOG, 6, &mainDialogTemplate, sizeof mainDialogTemplate},
     {RT_MENU, 6, mainMenuTemplate, mainMenuTemplateSize},
+    {RT_DIALOG, 8, &groupPopupDialogTemplate, sizeof groupPopupDialogTemplate},
+    {RT_MENU, 8, groupPopupMenuTemplate, groupPopupMenuTemplateSize},
+    {RT_DIALOG, 10, &saveScreenDialogTemplate, sizeof saveScreenDialogTemplate},
     {RT_POINTER, 1, programIconPointer, CB_POINTERRESOURCE},
     {RT_POINTER, 2, exploreIconPointer, CB_POINTERRESOURCE},
     {0, 0, nullptr, 0},

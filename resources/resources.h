@@ -16,6 +16,13 @@ extern const DLGTEMPLATE mainDialogTemplate;
 extern const MENUTEMPLATEITEM mainMenuTemplate[];
 extern const ULONG mainMenuTemplateSize;
 
+// The window groups' dialogs (groupboxes.cpp): the Save Screen box
+// (dialog 10) and the group popup (dialog 8) with its menu (menu 8).
+extern const DLGTEMPLATE saveScreenDialogTemplate;
+extern const DLGTEMPLATE groupPopupDialogTemplate;
+extern const MENUTEMPLATEITEM groupPopupMenuTemplate[];
+extern const ULONG groupPopupMenuTemplateSize;
+
 // The pointers (pointers.cpp): 1 the program's icon, 2 the explore box's.
 extern const BYTE* const programIconPointer;
 extern const BYTE* const exploreIconPointer;
