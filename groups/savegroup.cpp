@@ -170,6 +170,21 @@ void FillHeader(WindowGroupHeader* h, USHORT windowCount) {
     }
 }
 
+// Whether a child of the desktop goes into the record. Besides the active
+// and the excluded window, "Invisible Window" and icon titles, the parts
+// of other windows that pm keeps at the desktop's level while PM kept them
+// under the object window stay out: drop-down and popup menus, and the
+// lists of combo boxes.
+BOOL Storable(const TopWindow& t, HWND active, HWND excluded) {
+    if (t.hwnd == active || t.hwnd == excluded || strcmp(t.text, "Invisible Window") == 0 ||
+        strcmp(t.ownClass, ICON_TITLE_CLASS_NAME) == 0 || strcmp(t.ownClass, MENU_CLASS_NAME) == 0)
+        return FALSE;
+    HWND owner = WinQueryWindow(t.hwnd, QW_OWNER, FALSE);
+    CHAR ownerClass[WINDOW_GROUP_CLASS_MAX + 1] = "";
+    return !(owner && WinQueryClassName(owner, sizeof ownerClass, ownerClass) &&
+             strcmp(ownerClass, COMBO_CLASS_NAME) == 0);
+}
+
 // Builds the record of the desktop in *record (*length bytes): 0, or the
 // message number of the failure. Nothing is cut: a desktop whose entries
 // do not fit into one value is a failure as much as missing memory.
@@ -183,8 +198,7 @@ USHORT BuildRecord(HWND active, HWND excluded, BYTE** record, ULONG* length) {
     ULONG total = WINDOW_GROUP_HEADER_SIZE;
     for (USHORT i = 0; i < count; ++i) {
         const TopWindow& t = list[i];
-        if (t.hwnd == active || t.hwnd == excluded || strcmp(t.text, "Invisible Window") == 0 ||
-            strcmp(t.ownClass, ICON_TITLE_CLASS_NAME) == 0)
+        if (!Storable(t, active, excluded))
             continue;
         total += WindowGroupEntrySize(t.text, t.className);
     }
@@ -196,8 +210,7 @@ USHORT BuildRecord(HWND active, HWND excluded, BYTE** record, ULONG* length) {
     ULONG used = WINDOW_GROUP_HEADER_SIZE;
     for (USHORT i = 0; i < count; ++i) {
         const TopWindow& t = list[i];
-        if (t.hwnd == active || t.hwnd == excluded || strcmp(t.text, "Invisible Window") == 0 ||
-            strcmp(t.ownClass, ICON_TITLE_CLASS_NAME) == 0)
+        if (!Storable(t, active, excluded))
             continue;
         WindowGroupEntry e;
         FillEntry(t, InstanceOf(list, i), &e);

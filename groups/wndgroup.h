@@ -41,6 +41,8 @@
 #define VIO_CLIENT_CLASS "VioShield"
 #define ICON_TITLE_CLASS_NAME "#32765"
 #define FRAME_CLASS_NAME "#1"
+#define COMBO_CLASS_NAME "#2"
+#define MENU_CLASS_NAME "#4"
 #define START_PROGRAMS_TITLE "Start Programs"
 // The font item of a VIO window's system menu, and its two texts.
 #define VIO_FONT_ITEM_POSITION 12
