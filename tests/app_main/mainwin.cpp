@@ -26,8 +26,8 @@ void MainWinTest::TearDown() {
     PmXTest::TearDown();
 }
 
-bool MainWinTest::StartHost() {
-    if (!WriteDefaultOptions())
+bool MainWinTest::StartHost(bool defaultOptions) {
+    if (defaultOptions && !WriteDefaultOptions())
         return false;
     Process::Options o;
     o.env = {std::string("LIBPATH=") + PM_LIB_DIR};

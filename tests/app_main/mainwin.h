@@ -64,9 +64,9 @@ class MainWinTest : public PmXTest {
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program with a profile of default options; false when its
-    // main window did not come up.
-    bool StartHost();
+    // Starts the program with a profile of default options (or with the
+    // options the profile holds); false when its main window did not come up.
+    bool StartHost(bool defaultOptions = true);
     // A real X client (xlogo, xterm ...) with its title; its top window.
     HWND StartClient(Process& p, std::vector<std::string> argv, const std::string& title);
 

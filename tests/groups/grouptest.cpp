@@ -1,6 +1,7 @@
 #include "grouptest.h"
 
 #include "../app_startup/default_options.h"
+#include "winsys/winsys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -131,8 +132,10 @@ std::optional<Bytes> GroupTest::ProfileValue(const std::string& key) {
 }
 
 bool GroupTest::WriteValue(const std::string& key, const Bytes& b) {
+    static uint8_t none = 0;
     return WinWriteProfileData(0, const_cast<PSZ>("DoradoVE"), const_cast<PSZ>(key.c_str()),
-                               const_cast<uint8_t*>(b.data()), USHORT(b.size()));
+                               b.empty() ? &none : const_cast<uint8_t*>(b.data()),
+                               USHORT(b.size()));
 }
 
 bool GroupTest::WriteNames(const std::map<int, std::string>& names) {
@@ -177,9 +180,10 @@ HWND GroupTest::GroupsMenu() {
 }
 
 std::string GroupTest::ItemText(HWND menu, USHORT id) {
-    shared_[0] = '\0';
-    USHORT n = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, 200), shared_));
-    return std::string(shared_, n);
+    // Through a buffer given to the menu's process.
+    char text[201] = "";
+    QueryMenuItemText(menu, id, 200, text, ITEM_BY_ID);
+    return text;
 }
 
 USHORT GroupTest::ItemAttr(HWND menu, USHORT id, USHORT mask) {
