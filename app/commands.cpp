@@ -1,17 +1,18 @@
 // The main window's commands (WM_COMMAND): those carried out here, and the
 // dispatch to the subsystem that owns each of the others.
 #include "app/globals.h"
-#include "app/hooklib/hooklib.h"
+#include "app/hookcalls.h"
 #include "app/mainbox.h"
 #include "app/message.h"
 #include "app/options.h"
 #include "app/winlist.h"
+#include "dialogs/helpboxes.h"
+#include "dialogs/prefboxes.h"
 #include "groups/groupnames.h"
+#include "launcher/launcher.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
-
-#define ICON_TITLE_CLASS "#32765"
 
 namespace {
 
@@ -126,32 +127,16 @@ USHORT FlashSelectedWindow(HWND hwnd) {
 }
 
 void UserButtonCommand(HWND hwnd) {
-    HWND button = WinWindowFromID(hwnd, ID_USERBUTTON);
-    if (!WinIsWindowEnabled(button)) {
+    if (!WinIsWindowEnabled(WinWindowFromID(hwnd, ID_USERBUTTON))) {
         WinAlarm(HWND_DESKTOP, WA_WARNING);
         return;
     }
-    HWND window = GetSelectedWindow();
-    if (!window)
-        return;
-    CHAR failName[64];
-    HMODULE module = 0;
-    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &module) != NO_ERROR)
-        return;
-    PFN entry = nullptr;
-    if (DosGetProcAddr(module, (PSZ) "PARLANUSERPROC", &entry) == NO_ERROR && entry)
-        HookEntry<PFNPARLANUSERPROC>(entry)(hwnd, button, window, ID_USERBUTTON);
-    DosFreeModule(module);
+    if (HWND window = GetSelectedWindow())
+        CallUserExtension(window);
 }
 
 void EndProgram(HWND hwnd) {
-    if (pfnHookProc) {
-        PFN stop = nullptr;
-        if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "STOPSTAYPUT", &stop) == NO_ERROR && stop)
-            HookEntry<PFNSTOPSTAYPUT>(stop)(1);
-        WinReleaseHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook);
-        pfnHookProc = nullptr;
-    }
+    ReleaseInputHook();
     WinPostMsg(hwnd, WM_CLOSE, 0, 0);
 }
 
@@ -220,6 +205,14 @@ void JumpToNextOfClass(void) {
     WinSetWindowPos(target, HWND_TOP, 0, 0, 0, 0, targetFlags);
 }
 
+// A modal box of the program's own, owned by the main window; the focus
+// goes back to where it was.
+void ModalBox(HWND hwnd, PFNWP proc, USHORT id) {
+    HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+    WinDlgBox(HWND_DESKTOP, hwnd, proc, 0, id, nullptr);
+    WinSetFocus(HWND_DESKTOP, focus);
+}
+
 void ChangeOption(USHORT* field, USHORT value) {
     *field = value;
     ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 0);
@@ -245,36 +238,38 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case ID_REFRESH: RefreshList(hwnd, 0, 1); return 1;
     case ID_USERBUTTON: UserButtonCommand(hwnd); return 1;
     case ID_FLASH: return FlashSelectedWindow(hwnd);
-    case 21:
-    case 22:
-    case 23: ChangeOption(&Options.listMode, command); return 1;
-    case 24: ChangeOption(&Options.sortByHandle, Options.sortByHandle ? 0 : 1); return 1;
-    case 25: ChangeOption(&Options.excludeIconTitles, Options.excludeIconTitles ? 0 : 1); return 1;
-    case 26:
-        // The About box (STATICBOX, dialog 1) of the help dialogs.
+    case ID_LIST_WINDOWTEXT:
+    case ID_LIST_CLASSNAME:
+    case ID_LIST_TOPLEVEL: ChangeOption(&Options.listMode, command); return 1;
+    case ID_SORT_BY_HANDLE:
+        ChangeOption(&Options.sortByHandle, Options.sortByHandle ? 0 : 1);
         return 1;
-    case 27: GroupCommand(hwnd, command); return 1;
-    case 28: ChangeOption(&Options.beVerbose, Options.beVerbose ? 0 : 1); return 1;
-    case 29:
-    case 31: GroupCommand(hwnd, command); return 1;
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
+    case ID_EXCLUDE_ICON_TITLES:
+        ChangeOption(&Options.excludeIconTitles, Options.excludeIconTitles ? 0 : 1);
+        return 1;
+    case ID_ABOUT: ModalBox(hwnd, STATICBOX, DLG_ABOUT); return 1;
+    case ID_SAVE_SCREEN: GroupCommand(hwnd, command); return 1;
+    case ID_BE_VERBOSE: ChangeOption(&Options.beVerbose, Options.beVerbose ? 0 : 1); return 1;
+    case ID_LAST_RESTORED:
+    case ID_GROUP_POPUP: GroupCommand(hwnd, command); return 1;
+    case ID_TILE_BY_ROWS:
+    case ID_TILE_BY_COLUMNS:
+    case ID_CASCADE_TO_RIGHT:
+    case ID_CASCADE_TO_LEFT:
+    case ID_ROTATE:
         // Tiling the desktop's windows, or with Alt down the active
         // window's children, built with the tiler.
         return 1;
-    case 37:
+    case ID_DEMO:
         // The tiler demo (DEMOBOX, dialog 2).
         return 1;
-    case 38:
+    case ID_HIDEMODE_NOW:
         if (!hideModeUnavailable) {
             hideModeNowRequested = 1;
             DosSemClear((HSEM)&semHideModeWake);
         }
         return 1;
-    case 39: {
+    case ID_EXPLORE: {
         // An explore box that is still open comes to the front; a new one
         // (EXPLOREBOX, dialog 13) is made by the tools.
         CHAR text[101] = "";
@@ -284,29 +279,32 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
             WinSetWindowPos(exploreBox, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
         return 1;
     }
-    case 40:
-        // The execute box (EXECUTEBOX, dialog 3) of the launcher, guarded by
-        // executeBoxOpen like the help box.
-        if (executeBoxOpen)
+    case ID_EXECUTE:
+        if (executeBoxOpen) {
             WinAlarm(HWND_DESKTOP, WA_WARNING);
+        } else {
+            executeBoxOpen = 1;
+            ModalBox(hwnd, EXECUTEBOX, DLG_EXECUTE);
+            executeBoxOpen = 0;
+        }
         return 1;
-    case 41:
-    case 42:
-    case 43:
-    case 44:
+    case ID_HIDE_ALL:
+    case ID_SHOW_ALL:
+    case ID_ICONIZE_ALL:
+    case ID_UNICONIZE_ALL:
         // Show, hide, iconize and un-iconize all, built with the tiler.
         return 1;
-    case 45: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
-    case 46: return 1;
-    case 47:
-    case 48:
-    case 49:
-        // The sound, DeroDize and repositioning preferences.
+    case ID_ICONS_STAY: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
+    case ID_NO_ACTION: return 1;
+    case ID_SOUND_PREFERENCES: ModalBox(hwnd, SOUNDBOX, DLG_SOUND); return 1;
+    case ID_HIDEMODE_PREFERENCES:
+        // The DeroDize preferences.
         return 1;
-    case 50: ToggleMainWindow(hwnd); return 1;
-    case 51: JumpToNextOfClass(); return 1;
+    case ID_REPOS_PREFERENCES: ModalBox(hwnd, REPOSOPTIONSBOX, DLG_REPOSOPTIONS); return 1;
+    case ID_TOGGLE_MAIN: ToggleMainWindow(hwnd); return 1;
+    case ID_NEXT_OF_CLASS: JumpToNextOfClass(); return 1;
     default:
-        if (command >= 53 && command <= 62) {
+        if (command >= ID_GROUP_0 && command <= ID_GROUP_9) {
             GroupCommand(hwnd, command);
             return 1;
         }

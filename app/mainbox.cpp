@@ -2,6 +2,7 @@
 // menu commands, buttons, hot keys and its private messages; and the two
 // services every dialog of the program uses.
 #include "app/mainbox.h"
+#include "dialogs/helpboxes.h"
 
 #include "app/globals.h"
 #include "app/message.h"
@@ -17,7 +18,7 @@ HWND GetSelectedWindow(void) {
     if (sel >= 0)
         window = (HWND)LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMSHORT(sel), 0));
     if (!window || !WinIsWindow(hab, window)) {
-        ShowMessage(0, NULL, 8, 0x4020);
+        ShowMessage(0, NULL, MSG_WINDOW_GONE, STYLE_ERROR);
         return 0;
     }
     return window;
@@ -57,7 +58,7 @@ void AdjustMainWindowPos(HWND hwnd, PSWP swp) {
         HWND next = WinQueryWindow(hwnd, QW_NEXT, FALSE);
         CHAR className[100] = "";
         if (next && WinQueryClassName(next, sizeof className, className) &&
-            strcmp(className, "#32765") == 0)
+            strcmp(className, ICON_TITLE_CLASS) == 0)
             WinPostMsg(hwnd, WMU_HIDEICONTITLE, MPFROMHWND(next), 0);
     }
 }
@@ -86,8 +87,7 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         } else {
             helpBoxOpen = 1;
             HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
-            // The key help box (HELPBOX, dialog 4) of the help dialogs,
-            // shown modally here; built with its subsystem.
+            WinDlgBox(HWND_DESKTOP, hwnd, HELPBOX, 0, DLG_KEYHELP, nullptr);
             WinSetFocus(HWND_DESKTOP, focus);
             helpBoxOpen = 0;
         }
@@ -131,8 +131,9 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WMU_TOOLDONE: {
         HWND dialog = HWNDFROMMP(mp1);
         if (dialog && dialog == saveScreenBox) {
-            HWND saveMenu = QueryMenuItemSubmenu(WinWindowFromID(hwnd, FID_MENU), 1, ITEM_BY_ID);
-            SetMenuItemAttr(saveMenu, 27, MAKEULONG(MIA_DISABLED, 0), ITEM_BY_ID);
+            HWND saveMenu =
+                QueryMenuItemSubmenu(WinWindowFromID(hwnd, FID_MENU), MENU_SAVESCREEN, ITEM_BY_ID);
+            SetMenuItemAttr(saveMenu, ID_SAVE_SCREEN, MAKEULONG(MIA_DISABLED, 0), ITEM_BY_ID);
         }
         WinDestroyWindow(dialog);
         return MRFROMSHORT(TRUE);
@@ -156,7 +157,7 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WMU_HIGHLIGHT: {
         USHORT number = HighlightWindow(HWNDFROMMP(mp1));
         if (number)
-            ShowMessage(HWNDFROMMP(mp2), NULL, number, 0x4020);
+            ShowMessage(HWNDFROMMP(mp2), NULL, number, STYLE_ERROR);
         return MRFROMSHORT(TRUE);
     }
 

@@ -3,28 +3,8 @@
 // that every dialog of the program uses.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
-
-// The main dialog and its controls.
-#define DLG_MAIN 6
-#define ID_LISTBOX 12
-#define ID_KILL 13
-#define ID_MOVE 14
-#define ID_SHOW 15
-#define ID_STYLE 16
-#define ID_HIDE 17
-#define ID_REFRESH 18
-#define ID_USERBUTTON 19
-#define ID_FLASH 20
-
-// Private messages of the main window, all posted.
-#define WMU_HOOKINPUT (WM_USER + 1)
-#define WMU_STARTUP (WM_USER + 2)
-#define WMU_TOOLDONE (WM_USER + 3)
-#define WMU_PARAMETERS (WM_USER + 4)
-#define WMU_HIDEICONTITLE (WM_USER + 5)
-#define WMU_BITMAPWINDOW (WM_USER + 6)
-#define WMU_HIGHLIGHT (WM_USER + 7)
 
 extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
@@ -45,6 +25,3 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2);
 MRESULT MainStartup(HWND hwnd, MPARAM mp1);
 MRESULT MainParameters(HWND hwnd, MPARAM mp1);
 MRESULT MainClose(HWND hwnd);
-// Releases the input hook when it is set (STOPSTAYPUT(1) first) and
-// clears pfnHookProc, so that it is never released twice.
-void ReleaseInputHook(void);

@@ -15,6 +15,11 @@ CHAR messageTitle[cchTitlePrefix + 8] = MESSAGE_TITLE_PREFIX;
 // A text loaded from the table: at most 299 characters.
 CHAR messageText[300];
 
+// The styles keep the values that the boxes have always had.
+static_assert(STYLE_THREAD_ERROR == 0x0020 && STYLE_STARTUP_ERROR == 0x1020 &&
+              STYLE_INVALID_PARAMETER == 0x4011 && STYLE_ERROR == 0x4020 &&
+              STYLE_PROFILE_ERROR == 0x5020 && STYLE_RESET_PROMPT == 0x5021);
+
 } // namespace
 
 USHORT ShowMessage(HWND owner, PCSZ text, USHORT number, USHORT style) {

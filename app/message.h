@@ -2,11 +2,20 @@
 // small text helpers that several subsystems share.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
 
 // The message boxes of ShowMessage are titled "Parlan - Error #" and the
 // message number.
 #define MESSAGE_TITLE_PREFIX "Parlan - Error #"
+
+// The styles of the program's message boxes.
+#define STYLE_THREAD_ERROR MB_ICONEXCLAMATION                                   // 0x0020
+#define STYLE_STARTUP_ERROR (MB_SYSTEMMODAL | MB_ICONEXCLAMATION)               // 0x1020
+#define STYLE_INVALID_PARAMETER (MB_MOVEABLE | MB_ICONQUESTION | MB_OKCANCEL)   // 0x4011
+#define STYLE_ERROR (MB_MOVEABLE | MB_ICONEXCLAMATION)                          // 0x4020
+#define STYLE_PROFILE_ERROR (MB_MOVEABLE | MB_SYSTEMMODAL | MB_ICONEXCLAMATION) // 0x5020
+#define STYLE_RESET_PROMPT (STYLE_PROFILE_ERROR | MB_OKCANCEL)                  // 0x5021
 
 // 1 while a box of ShowMessage is on the screen.
 extern USHORT messageBoxOpen;

@@ -3,6 +3,7 @@
 #include "app/options.h"
 
 #include "app/globals.h"
+#include "app/hookcalls.h"
 #include "app/message.h"
 #include "app/winlist.h"
 #include "winsys/winsys.h"
@@ -18,54 +19,8 @@ namespace {
 
 // Drop-downs of the main window's action bar and the items whose check
 // marks follow the options.
-constexpr USHORT kDisplayMenu = 0;
-constexpr USHORT kSaveScreenMenu = 1;
-constexpr USHORT kGoodiesMenu = 3;
-constexpr USHORT kItemSortByHandle = 24;
-constexpr USHORT kItemExcludeIconTitles = 25;
-constexpr USHORT kItemBeVerbose = 28;
-constexpr USHORT kItemIconsStay = 45;
-
-constexpr USHORT kListWindowText = 21;
-constexpr USHORT kListClassName = 22;
-constexpr USHORT kListTopLevel = 23;
-
-// Message box styles of this file.
-constexpr USHORT kStyleResetPrompt = 0x5021; // moveable, system modal, exclamation, OK/Cancel
-constexpr USHORT kStyleProfileError = 0x5020;
-constexpr USHORT kStyleError = 0x4020;
-
 PSZ Psz(PCSZ text) {
     return const_cast<PSZ>(text);
-}
-
-// The hook library's entries for icon keeping, found on every call; the
-// library is loaded when the program has not loaded it yet.
-typedef void (*PFNSTARTSTAYPUT)(void);
-typedef void (*PFNSTOPSTAYPUT)(USHORT forHookRelease);
-
-PFN FindHookEntry(PCSZ name) {
-    if (hmodHook == 0) {
-        CHAR failName[1];
-        HMODULE module = 0;
-        if (DosLoadModule(failName, sizeof failName, Psz("DORADOVE"), &module) != 0)
-            return nullptr;
-        hmodHook = module;
-    }
-    PFN entry = nullptr;
-    if (DosGetProcAddr(hmodHook, Psz(name), &entry) != 0)
-        return nullptr;
-    return entry;
-}
-
-void StartStayPut(void) {
-    if (PFN entry = FindHookEntry("STARTSTAYPUT"))
-        reinterpret_cast<PFNSTARTSTAYPUT>(reinterpret_cast<void (*)()>(entry))();
-}
-
-void StopStayPut(USHORT forHookRelease) {
-    if (PFN entry = FindHookEntry("STOPSTAYPUT"))
-        reinterpret_cast<PFNSTOPSTAYPUT>(reinterpret_cast<void (*)()>(entry))(forHookRelease);
 }
 
 // The scrambling constant: the setting when it names a byte, else the
@@ -121,7 +76,7 @@ BOOL OptionsDiffer(const OPTIONS* a, const OPTIONS* b) {
 
 void DefaultOptions(POPTIONS options) {
     memset(options, 0, sizeof *options);
-    options->listMode = kListTopLevel;
+    options->listMode = ID_LIST_TOPLEVEL;
     options->soundFlags = SND_TUNE | SND_BOUNCE;
     options->hideModeMinutes = 15;
     options->hideModeFlags = HM_NO_AUTO_FULLSCREEN;
@@ -143,17 +98,17 @@ USHORT CheckProfileFormat(PCSZ app) {
     } else {
         // Anything but OK keeps the data: a box that could not be shown
         // must not erase the user's section unasked.
-        if (ShowMessage(0, nullptr, 23, kStyleResetPrompt) != MBID_OK)
+        if (ShowMessage(0, nullptr, MSG_PROFILE_RESET, STYLE_RESET_PROMPT) != MBID_OK)
             return 1;
         if (!WinWriteProfileData(0, Psz(app), nullptr, nullptr, 0) && present) {
-            ShowMessage(0, nullptr, 24, kStyleProfileError);
+            ShowMessage(0, nullptr, MSG_PROFILE_ERASE_FAILED, STYLE_PROFILE_ERROR);
             return 1;
         }
     }
 
     USHORT current = OPTIONS_FORMAT;
     if (!WinWriteProfileData(0, Psz(app), Psz(FORMAT_KEY), &current, sizeof current)) {
-        ShowMessage(0, nullptr, 25, kStyleProfileError);
+        ShowMessage(0, nullptr, MSG_FORMAT_WRITE_FAILED, STYLE_PROFILE_ERROR);
         return 1;
     }
 
@@ -176,15 +131,15 @@ USHORT CheckProfileFormat(PCSZ app) {
     }
 
     switch (Options.listMode) {
-    case 0: Options.listMode = kListWindowText; break;
-    case 1: Options.listMode = kListClassName; break;
-    default: Options.listMode = kListTopLevel; break;
+    case 0: Options.listMode = ID_LIST_WINDOWTEXT; break;
+    case 1: Options.listMode = ID_LIST_CLASSNAME; break;
+    default: Options.listMode = ID_LIST_TOPLEVEL; break;
     }
     Options.iconsStay = 1;
     // A different list mode in appliedOptions makes ApplyOptions write the
     // record in its current form.
     appliedOptions.listMode =
-        Options.listMode == kListWindowText ? kListClassName : kListWindowText;
+        Options.listMode == ID_LIST_WINDOWTEXT ? ID_LIST_CLASSNAME : ID_LIST_WINDOWTEXT;
     ApplyOptions(app, OPTIONS_KEY, &Options, 0);
     return 0;
 }
@@ -192,7 +147,8 @@ USHORT CheckProfileFormat(PCSZ app) {
 USHORT LoadOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT prompt) {
     OPTIONS read;
     if (!ReadExactly(app, key, &read, OPTIONS_SIZE)) {
-        if (prompt && ShowMessage(0, nullptr, 10, kStyleResetPrompt) != MBID_OK)
+        if (prompt &&
+            ShowMessage(0, nullptr, MSG_OPTIONS_UNREADABLE, STYLE_RESET_PROMPT) != MBID_OK)
             return 0;
         DefaultOptions(&read);
         WinWriteProfileData(0, Psz(app), Psz(key), &read, OPTIONS_SIZE);
@@ -207,14 +163,14 @@ USHORT LoadOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT prompt) {
 SHORT ApplyOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT force) {
     // Before the main window exists only the record is compared and saved.
     HWND menu = hwndMain ? WinWindowFromID(hwndMain, FID_MENU) : 0;
-    HWND display = menu ? QueryMenuItemSubmenu(menu, kDisplayMenu, ITEM_BY_ID) : 0;
+    HWND display = menu ? QueryMenuItemSubmenu(menu, MENU_DISPLAY, ITEM_BY_ID) : 0;
     BOOL rebuild = FALSE;
 
     if (force || options->listMode != appliedOptions.listMode) {
         if (display) {
             SetCheck(display, appliedOptions.listMode, FALSE);
             // With force no mark of another list mode stays, whatever set it.
-            const USHORT listItems[] = {kListWindowText, kListClassName, kListTopLevel};
+            const USHORT listItems[] = {ID_LIST_WINDOWTEXT, ID_LIST_CLASSNAME, ID_LIST_TOPLEVEL};
             if (force)
                 for (USHORT item : listItems)
                     SetCheck(display, item, FALSE);
@@ -224,32 +180,32 @@ SHORT ApplyOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT force) {
     }
     if (force || options->sortByHandle != appliedOptions.sortByHandle) {
         if (display)
-            SetCheck(display, kItemSortByHandle, options->sortByHandle == 1);
+            SetCheck(display, ID_SORT_BY_HANDLE, options->sortByHandle == 1);
         rebuild = TRUE;
     }
     if (force || options->excludeIconTitles != appliedOptions.excludeIconTitles) {
         if (display)
-            SetCheck(display, kItemExcludeIconTitles, options->excludeIconTitles == 1);
+            SetCheck(display, ID_EXCLUDE_ICON_TITLES, options->excludeIconTitles == 1);
         rebuild = TRUE;
     }
     if (rebuild && hwndMain)
         RefreshList(hwndMain, 0, 1);
     if (menu && (force || options->beVerbose != appliedOptions.beVerbose)) {
-        if (HWND saveScreen = QueryMenuItemSubmenu(menu, kSaveScreenMenu, ITEM_BY_ID))
-            SetCheck(saveScreen, kItemBeVerbose, options->beVerbose == 1);
+        if (HWND saveScreen = QueryMenuItemSubmenu(menu, MENU_SAVESCREEN, ITEM_BY_ID))
+            SetCheck(saveScreen, ID_BE_VERBOSE, options->beVerbose == 1);
     }
     if (force || options->iconsStay != appliedOptions.iconsStay) {
-        if (HWND goodies = menu ? QueryMenuItemSubmenu(menu, kGoodiesMenu, ITEM_BY_ID) : 0)
-            SetCheck(goodies, kItemIconsStay, options->iconsStay != 0);
+        if (HWND goodies = menu ? QueryMenuItemSubmenu(menu, MENU_GOODIES, ITEM_BY_ID) : 0)
+            SetCheck(goodies, ID_ICONS_STAY, options->iconsStay != 0);
         if (options->iconsStay)
-            StartStayPut();
+            CallStartStayPut();
         else
-            StopStayPut(0);
+            CallStopStayPut(0);
     }
 
     SHORT result = 0;
     if (OptionsDiffer(options, &appliedOptions) && !WriteOptions(app, key, options)) {
-        ShowMessage(0, nullptr, 7, kStyleError);
+        ShowMessage(0, nullptr, MSG_SAVE_OPTIONS_FAILED, STYLE_ERROR);
         result = -1;
     }
     appliedOptions = *options;

@@ -4,7 +4,7 @@
 #include "app/startup.h"
 
 #include "app/globals.h"
-#include "app/hooklib/hooklib.h"
+#include "app/hookcalls.h"
 #include "app/mainbox.h"
 #include "app/message.h"
 #include "app/options.h"
@@ -18,18 +18,6 @@
 
 CHAR startupParameters[PARAMETERS_SIZE] = "";
 
-// Message numbers of the start-up.
-#define MSG_INSTANCE_RUNNING 1
-#define MSG_NO_HOOK_LIBRARY 2
-#define MSG_HOOK_ENTRY_MISSING 3
-#define MSG_HOOK_VERSION 4
-#define MSG_NO_HIDEMODE_THREAD 5
-#define MSG_INVALID_PARAMETER 9
-#define MSG_HANDOFF_FAILED 33
-
-#define STYLE_STARTUP_ERROR (MB_SYSTEMMODAL | MB_ICONEXCLAMATION)
-#define STYLE_INVALID_PARAMETER (MB_MOVEABLE | MB_ICONQUESTION | MB_OKCANCEL)
-
 // Stack of the DeroDize thread.
 #define HIDEMODE_STACK_SIZE 32768
 
@@ -41,11 +29,6 @@ CHAR startupParameters[PARAMETERS_SIZE] = "";
 #define INVALID_PREFIX_LENGTH 35
 #define INVALID_SUFFIX "\".\nSelect \"Ok\" to view valid Parlan startup parameters."
 
-#define ID_ABOUT 26
-#define ID_HIDEMODE_NOW 38
-#define ID_HIDEMODE_PREFERENCES 48
-#define MENU_GOODIES 3
-#define MENU_OPTIONS 4
 #define SBS_AUTOTRACK_BIT 4
 
 static_assert(sizeof(INVALID_PREFIX) - 1 == INVALID_PREFIX_LENGTH);
@@ -53,54 +36,6 @@ static_assert(sizeof(INVALID_PREFIX) - 1 == INVALID_PREFIX_LENGTH);
 static MAINCREATEPARAMS mainCreateParams;
 
 // ---- Small services ----
-
-// Looks an entry point of the hook library up, loading the library when it
-// is not loaded; null when either is missing.
-static PFN HookLibraryEntry(PCSZ name) {
-    if (!hmodHook) {
-        CHAR failName[1];
-        HMODULE h = 0;
-        if (DosLoadModule(failName, sizeof failName, (PSZ)HOOK_MODULE_NAME, &h) != NO_ERROR)
-            return nullptr;
-        hmodHook = h;
-    }
-    PFN pfn = nullptr;
-    if (DosGetProcAddr(hmodHook, (PSZ)name, &pfn) != NO_ERROR)
-        return nullptr;
-    return pfn;
-}
-
-void CallStopStayPut(USHORT forHookRelease) {
-    if (PFN pfn = HookLibraryEntry("STOPSTAYPUT"))
-        HookEntry<PFNSTOPSTAYPUT>(pfn)(forHookRelease);
-}
-
-void CallStartStayPut(void) {
-    if (PFN pfn = HookLibraryEntry("STARTSTAYPUT"))
-        HookEntry<PFNSTARTSTAYPUT>(pfn)();
-}
-
-void ReleaseInputHook(void) {
-    if (!pfnHookProc)
-        return;
-    CallStopStayPut(1);
-    WinReleaseHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook);
-    pfnHookProc = nullptr;
-}
-
-USHORT CallUserExtension(HWND hwndSelected) {
-    CHAR failName[1];
-    HMODULE h = 0;
-    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &h) != NO_ERROR)
-        return 1;
-    PFN pfn = nullptr;
-    USHORT rc = DosGetProcAddr(h, (PSZ) "PARLANUSERPROC", &pfn);
-    if (rc == NO_ERROR)
-        HookEntry<PFNPARLANUSERPROC>(pfn)(hwndMain, WinWindowFromID(hwndMain, ID_USERBUTTON),
-                                          hwndSelected, ID_USERBUTTON);
-    DosFreeModule(h);
-    return rc == NO_ERROR ? 0 : 1;
-}
 
 void ShowInvalidParameters(PCSZ rewritten) {
     CHAR text[INVALID_PREFIX_LENGTH + RECEIVED_PARAMETERS_SIZE + sizeof(INVALID_SUFFIX)];
@@ -154,25 +89,6 @@ static USHORT HandOffParameters(HWND running) {
     return 0;
 }
 
-// Loads the hook library and checks it. 0, or the message number.
-static USHORT LoadHookLibrary(PFN* pfnInit) {
-    CHAR failName[1];
-    if (DosLoadModule(failName, sizeof failName, (PSZ)HOOK_MODULE_NAME, &hmodHook) != NO_ERROR) {
-        hmodHook = 0;
-        return MSG_NO_HOOK_LIBRARY;
-    }
-    PFN pfnVersion = nullptr, pfnHook = nullptr;
-    if (DosGetProcAddr(hmodHook, (PSZ) "INITPROC", pfnInit) != NO_ERROR ||
-        DosGetProcAddr(hmodHook, (PSZ) "GETVERSIONPROC", &pfnVersion) != NO_ERROR ||
-        DosGetProcAddr(hmodHook, (PSZ) "HOOKPROC", &pfnHook) != NO_ERROR)
-        return MSG_HOOK_ENTRY_MISSING;
-    // The hook is not set yet: pfnHookProc stays null until it is.
-    if (HookEntry<PFNGETVERSIONPROC>(pfnVersion)() != HOOK_LIBRARY_VERSION)
-        return MSG_HOOK_VERSION;
-    pfnHookProc = pfnHook;
-    return 0;
-}
-
 // ---- The run ----
 
 int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
@@ -197,8 +113,8 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
         return ShutdownParlan(FALSE);
     }
 
-    PFN pfnInit = nullptr;
-    if (USHORT msg = LoadHookLibrary(&pfnInit)) {
+    PFNINITPROC init = nullptr;
+    if (USHORT msg = OpenHookLibrary(&init)) {
         ShowMessage(0, nullptr, msg, STYLE_STARTUP_ERROR);
         return ShutdownParlan(TRUE);
     }
@@ -231,7 +147,7 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     DosSemSet(&semHideModeWake);
     if (DosCreateThread(HideModeThread, &hideModeThreadId, HIDEMODE_STACK_SIZE) != NO_ERROR) {
         DosSemClear(&semHideModeWake);
-        ShowMessage(0, nullptr, MSG_NO_HIDEMODE_THREAD, MB_ICONEXCLAMATION);
+        ShowMessage(0, nullptr, MSG_NO_HIDEMODE_THREAD, STYLE_THREAD_ERROR);
         hideModeUnavailable = 1;
         idleTimeoutMs = 0;
     }
@@ -243,9 +159,8 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     if (!hwndMain)
         return ShutdownParlan(FALSE);
 
-    HookEntry<PFNINITPROC>(pfnInit)(hwndMain);
-    if (!WinSetHook(hab, 0, HK_INPUT, pfnHookProc, hmodHook))
-        pfnHookProc = nullptr; // nothing to release later
+    init(hwndMain);
+    SetInputHook();
 
     QMSG qmsg;
     while (WinGetMsg(hab, &qmsg, 0, 0, 0))
@@ -277,10 +192,9 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2) {
     if (create)
         hideModeUnavailable = create->hideModeUnavailable;
 
-    if (hmodHook && DosGetProcAddr(hmodHook, (PSZ) "ACKNOWLEDGERECEIPT", &pfnAcknowledge) != 0)
-        pfnAcknowledge = nullptr;
+    FindHookAcknowledge();
 
-    hptrIcon = WinLoadPointer(HWND_DESKTOP, 0, 1);
+    hptrIcon = WinLoadPointer(HWND_DESKTOP, 0, PTR_PROGRAM);
     WinDefDlgProc(hwnd, WM_SETICON, MPFROMLONG(hptrIcon), 0);
 
     // Size and Maximize go (this window has neither); About comes in.
@@ -288,7 +202,7 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2) {
     if (sysMenu) {
         DeleteMenuItem(sysMenu, 2, ITEM_BY_POSITION);
         DeleteMenuItem(sysMenu, 3, ITEM_BY_POSITION);
-        AddMenuItem(sysMenu, MIT_END, (USHORT)-1, MIS_SEPARATOR, 0, 0, nullptr);
+        AddMenuItem(sysMenu, MIT_END, ID_SEPARATOR, MIS_SEPARATOR, 0, 0, nullptr);
         AddMenuItem(sysMenu, MIT_END, ID_ABOUT, MIS_TEXT, 0, 0, "~About Parlan...");
     }
 

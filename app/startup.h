@@ -47,14 +47,3 @@ void ShowInvalidParameters(PCSZ rewritten);
 // queue destroyed. The exit code: STARTUP_ERROR_EXIT when startupError is
 // set, else WinTerminate's result.
 int ShutdownParlan(BOOL startupError);
-
-// Calls the hook library's STOPSTAYPUT or STARTSTAYPUT, loading the library
-// when it is not loaded yet (the handle is kept in hmodHook); nothing
-// happens when the library or the entry point is missing.
-void CallStopStayPut(USHORT forHookRelease);
-void CallStartStayPut(void);
-
-// Calls the user extension PLPMUSER's PARLANUSERPROC with the main window,
-// its User Button, the selected window (or 0) and the command 19. The
-// module is loaded for the call and freed after it; 0 when it was called.
-USHORT CallUserExtension(HWND hwndSelected);

@@ -58,7 +58,7 @@ SHORT SortedPosition(HWND list, HWND window) {
 
 // Moves the check mark of the Display drop-down from item oldId to newId.
 void MoveDisplayCheck(USHORT oldId, USHORT newId) {
-    HWND menu = QueryMenuItemSubmenu(WinWindowFromID(hwndMain, FID_MENU), 0, ITEM_BY_ID);
+    HWND menu = QueryMenuItemSubmenu(WinWindowFromID(hwndMain, FID_MENU), MENU_DISPLAY, ITEM_BY_ID);
     if (!menu)
         return;
     SetMenuItemAttr(menu, oldId, MAKEULONG(MIA_CHECKED, 0), ITEM_BY_ID);
@@ -66,7 +66,7 @@ void MoveDisplayCheck(USHORT oldId, USHORT newId) {
 }
 
 void SetDisplayCheck(USHORT id, USHORT on) {
-    HWND menu = QueryMenuItemSubmenu(WinWindowFromID(hwndMain, FID_MENU), 0, ITEM_BY_ID);
+    HWND menu = QueryMenuItemSubmenu(WinWindowFromID(hwndMain, FID_MENU), MENU_DISPLAY, ITEM_BY_ID);
     if (menu)
         SetMenuItemAttr(menu, id, MAKEULONG(MIA_CHECKED, on ? MIA_CHECKED : 0), ITEM_BY_ID);
 }
@@ -105,7 +105,7 @@ void GetWindowRectInParent(HWND window, PSHORT rect) {
 
 USHORT AddListEntry(HWND window, SHORT depth, PVOID options) {
     const auto* opt = static_cast<const decltype(Options)*>(options);
-    if (opt->listMode == 23 && depth > 0)
+    if (opt->listMode == ID_LIST_TOPLEVEL && depth > 0)
         return 1;
 
     CHAR handlePart[16];
@@ -114,12 +114,12 @@ USHORT AddListEntry(HWND window, SHORT depth, PVOID options) {
     CHAR name[50] = "";
     CHAR className[50] = "";
     USHORT nameIsClass = 0;
-    if (opt->listMode != 22)
+    if (opt->listMode != ID_LIST_CLASSNAME)
         QueryWindowTextAny(window, 49, name);
-    if (opt->listMode == 22 || name[0] == '\0') {
+    if (opt->listMode == ID_LIST_CLASSNAME || name[0] == '\0') {
         WinQueryClassName(window, 49, className);
         USHORT converted = ConvertClassName(className);
-        if (!converted && opt->excludeIconTitles && strcmp(className, "#32765") == 0)
+        if (!converted && opt->excludeIconTitles && strcmp(className, ICON_TITLE_CLASS) == 0)
             return 1;
         strcpy(name, className);
         nameIsClass = 1;
@@ -127,7 +127,7 @@ USHORT AddListEntry(HWND window, SHORT depth, PVOID options) {
         // Icon titles carry their frame's title; the option leaves them
         // out whatever names them.
         WinQueryClassName(window, 49, className);
-        if (strcmp(className, "#32765") == 0)
+        if (strcmp(className, ICON_TITLE_CLASS) == 0)
             return 1;
     }
 
@@ -146,7 +146,7 @@ USHORT AddListEntry(HWND window, SHORT depth, PVOID options) {
         InsertPrefix(text, dashes, (USHORT)d);
     }
     strcat(text, handlePart);
-    if (nameIsClass && opt->listMode != 22)
+    if (nameIsClass && opt->listMode != ID_LIST_CLASSNAME)
         strcat(text, " <-ClassName!");
 
     HWND list = ActiveList();
@@ -208,11 +208,11 @@ USHORT HighlightWindow(HWND window) {
     USHORT result = 0;
 
     if (window == WinQueryDesktopWindow(hab, 0) || window == HWND_DESKTOP) {
-        result = 11;
+        result = MSG_HIGHLIGHT_FAILED;
     } else if (!WinIsWindow(hab, window)) {
         if (!minimized)
             RefreshList(hwndMain, 0, 1);
-        result = 11;
+        result = MSG_HIGHLIGHT_FAILED;
     } else {
         SHORT sel =
             (SHORT)SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
@@ -223,16 +223,16 @@ USHORT HighlightWindow(HWND window) {
             // A window the options leave out is shown by changing them in
             // memory; any other window not listed yet came after the last
             // refresh, which is made again to find it.
-            if (strcmp(className, "#32765") == 0 && Options.excludeIconTitles)
+            if (strcmp(className, ICON_TITLE_CLASS) == 0 && Options.excludeIconTitles)
                 Options.excludeIconTitles = 0;
             else if (!FindListEntry(window) && ItemHandle(list, 0) != window &&
-                     Options.listMode == 23)
-                Options.listMode = 21;
+                     Options.listMode == ID_LIST_TOPLEVEL)
+                Options.listMode = ID_LIST_WINDOWTEXT;
             BOOL showList = TRUE;
             if (!RefreshList(hwndMain, window, 0))
-                result = 11;
+                result = MSG_HIGHLIGHT_FAILED;
 
-            if (result == 11) {
+            if (result == MSG_HIGHLIGHT_FAILED) {
                 if (sel >= 0 && ItemHandle(list, sel) == selWindow)
                     WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(sel), MPFROMSHORT(TRUE));
                 BOOL hidden = !WinIsWindowVisible(hwndMain);
@@ -246,7 +246,7 @@ USHORT HighlightWindow(HWND window) {
                 if (Options.listMode != oldListMode)
                     MoveDisplayCheck(oldListMode, Options.listMode);
                 if (Options.excludeIconTitles != oldExclude)
-                    SetDisplayCheck(25, Options.excludeIconTitles);
+                    SetDisplayCheck(ID_EXCLUDE_ICON_TITLES, Options.excludeIconTitles);
             }
             // The refresh left the list's painting off; showing the list
             // turns it on again.

@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-#define MSG_RENAME_FAILED 13
-#define MSG_NAMES_FAILED 14
 #define ITEM_TEXT_MAX 99
 
 GroupNameEntry GroupNameTable[GROUP_COUNT];
@@ -31,7 +29,7 @@ void NameOf(const GroupNameEntry& e, CHAR out[GROUP_NAME_MAX + 1]) {
 }
 
 USHORT GroupItem(SHORT group) {
-    return USHORT(ID_GROUP_FIRST + group);
+    return USHORT(ID_GROUP_0 + group);
 }
 
 void Check(HWND menu, SHORT group, BOOL on) {
@@ -43,7 +41,7 @@ void EnableGroupItems(BOOL on) {
     HWND saveMenu = QuerySaveScreenMenu();
     ULONG value = MAKEULONG(MIA_DISABLED, on ? 0 : MIA_DISABLED);
     SetMenuItemAttr(saveMenu, ID_LAST_RESTORED, value, ITEM_BY_ID);
-    SetMenuItemAttr(saveMenu, ID_GROUPS_MENU, value, ITEM_BY_ID);
+    SetMenuItemAttr(saveMenu, ID_GROUP_MENU, value, ITEM_BY_ID);
 }
 
 // Item 29 takes the text of the current group's item, with the hot key P.
@@ -66,12 +64,11 @@ SHORT FirstSaved(const GroupNameEntry* table) {
 } // namespace
 
 HWND QuerySaveScreenMenu(void) {
-    return QueryMenuItemSubmenu(WinWindowFromID(hwndMain, FID_MENU), ID_SAVESCREEN_MENU,
-                                ITEM_BY_ID);
+    return QueryMenuItemSubmenu(WinWindowFromID(hwndMain, FID_MENU), MENU_SAVESCREEN, ITEM_BY_ID);
 }
 
 HWND QueryGroupsMenu(void) {
-    return QueryMenuItemSubmenu(QuerySaveScreenMenu(), ID_GROUPS_MENU, ITEM_BY_ID);
+    return QueryMenuItemSubmenu(QuerySaveScreenMenu(), ID_GROUP_MENU, ITEM_BY_ID);
 }
 
 PSZ MakeGroupItemText(SHORT group, const GroupNameEntry* table) {
@@ -131,8 +128,8 @@ USHORT RecordGroupName(PCSZ appName, PCSZ key, GroupNameEntry* table, SHORT g, P
             }
         }
         if (!WinWriteProfileData(0, (PSZ)appName, (PSZ)key, table, sizeof(GroupNameEntry) * 10)) {
-            ShowMessage(0, nullptr, rename ? MSG_RENAME_FAILED : MSG_NAMES_FAILED,
-                        MB_MOVEABLE | MB_ICONEXCLAMATION);
+            ShowMessage(0, nullptr, rename ? MSG_SAVE_GROUP_NAME_FAILED : MSG_GROUP_CHANGE_FAILED,
+                        STYLE_ERROR);
             table[g] = oldEntry;
             table[g].saved = oldSaved;
             return 1;
@@ -192,7 +189,7 @@ USHORT RecordGroupName(PCSZ appName, PCSZ key, GroupNameEntry* table, SHORT g, P
 }
 
 void RepositionToGroup(HWND hwnd, USHORT command) {
-    SHORT g = SHORT(command - ID_GROUP_FIRST);
+    SHORT g = SHORT(command - ID_GROUP_0);
     if (currentGroup == -1)
         g = -1;
     HWND first = RepositionWindowGroup(OPTIONS_APP, g, hwnd, Options.repositionFlags,
@@ -212,7 +209,7 @@ void GroupCommand(HWND hwnd, USHORT command) {
         SetMenuItemAttr(QuerySaveScreenMenu(), ID_SAVE_SCREEN,
                         MAKEULONG(MIA_DISABLED, MIA_DISABLED), ITEM_BY_ID);
         saveScreenBox =
-            WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, SAVESCREENBOX, 0, DLG_SAVE_SCREEN, nullptr);
+            WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, SAVESCREENBOX, 0, DLG_SAVESCREEN, nullptr);
         if (!saveScreenBox)
             SetMenuItemAttr(QuerySaveScreenMenu(), ID_SAVE_SCREEN, MAKEULONG(MIA_DISABLED, 0),
                             ITEM_BY_ID);
@@ -226,11 +223,11 @@ void GroupCommand(HWND hwnd, USHORT command) {
         data.target = hwnd;
         data.pointer.x = data.pointer.y = 0;
         WinQueryPointerPos(HWND_DESKTOP, &data.pointer);
-        WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, POSITIONBOX, 0, DLG_GROUP_POPUP, &data);
+        WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, POSITIONBOX, 0, DLG_POSITION, &data);
         break;
     }
     default:
-        if (command >= ID_GROUP_FIRST && command <= ID_GROUP_LAST)
+        if (command >= ID_GROUP_0 && command <= ID_GROUP_9)
             RepositionToGroup(hwnd, command);
         break;
     }

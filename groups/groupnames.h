@@ -2,21 +2,11 @@
 // main menu, and the main window's commands that work on groups.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
 
 #define GROUP_COUNT 10
 #define GROUP_NAME_MAX 8
-
-// Menu items of the main window's "~SaveScreen" drop-down (item 1 of the
-// bar) that follow the groups.
-#define ID_SAVESCREEN_MENU 1
-#define ID_SAVE_SCREEN 27
-#define ID_LAST_RESTORED 29
-#define ID_GROUPS_MENU 30
-#define ID_GROUP_POPUP 31
-// Group n's item in the drop-down, and its hot key's command.
-#define ID_GROUP_FIRST 53
-#define ID_GROUP_LAST 62
 
 #define LAST_RESTORED_TEMPLATE "~Position To Last Restored Coordinates\tCtrl+Shift+P"
 
@@ -62,9 +52,6 @@ void GroupCommand(HWND hwnd, USHORT command);
 extern "C" MRESULT SAVESCREENBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 extern "C" MRESULT POSITIONBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void FillGroupPopup(HWND popupMenu);
-
-#define DLG_GROUP_POPUP 8
-#define DLG_SAVE_SCREEN 10
 
 // What the main window hands the popup.
 #pragma pack(push, 1)

@@ -8,8 +8,6 @@
 
 #define ID_POPUP_ITEM 5
 #define ID_FOCUS_BUTTON 0xFF9D // -99
-#define ID_TOGGLE_MAIN 50
-#define ID_HIDEMODE_NOW 38
 #define POPUP_ATTRIBUTES 0xF020
 #define ITEM_TEXT_MAX 99
 

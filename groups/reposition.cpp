@@ -2,6 +2,7 @@
 // finds its window, which gets its state, font, restore and icon places
 // and size at once; the moves and the stacking then go into one
 // WinSetMultWindowPos call.
+#include "app/ids.h"
 #include "app/message.h"
 #include "app/options.h"
 #include "groups/wndgroup.h"
@@ -11,12 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#define MSG_NOT_FOUND 15
-#define MSG_NO_PROGRAM_GROUP 16
-#define MSG_NO_READ_MEMORY 19
-#define MSG_NO_DATA 20
-#define MSG_NO_GROUPS 21
-#define STYLE_REPOS_ERROR (MB_MOVEABLE | MB_SYSTEMMODAL | MB_ICONEXCLAMATION)
+#define STYLE_REPOS_ERROR STYLE_PROFILE_ERROR
 
 namespace {
 
@@ -48,7 +44,7 @@ void ShowNoData(SHORT group) {
     CHAR text[96];
     snprintf(text, sizeof text,
              "No data for Window Group #%d\nwas found in OS2.INI file.\nTry resaving.", group);
-    ShowMessage(0, text, MSG_NO_DATA, STYLE_REPOS_ERROR);
+    ShowMessage(0, text, MSG_GROUP_NO_DATA, STYLE_REPOS_ERROR);
 }
 
 // Reads and checks the group's value: 0, or 1 after the message.
@@ -62,7 +58,7 @@ USHORT ReadRecord(PCSZ appName, SHORT group, Repositioning* r) {
     }
     r->record = static_cast<BYTE*>(malloc(size));
     if (!r->record) {
-        ShowMessage(0, nullptr, MSG_NO_READ_MEMORY, STYLE_REPOS_ERROR);
+        ShowMessage(0, nullptr, MSG_GROUP_READ_MEMORY, STYLE_REPOS_ERROR);
         return 1;
     }
     USHORT got = size;
@@ -79,7 +75,7 @@ USHORT ReadRecord(PCSZ appName, SHORT group, Repositioning* r) {
     r->items = static_cast<WindowGroupItem*>(calloc(r->itemCount + 1u, sizeof(WindowGroupItem)));
     r->swps = static_cast<PSWP>(calloc(2u * r->itemCount + 1u, sizeof(SWP)));
     if (!r->items || !r->swps) {
-        ShowMessage(0, nullptr, MSG_NO_READ_MEMORY, STYLE_REPOS_ERROR);
+        ShowMessage(0, nullptr, MSG_GROUP_READ_MEMORY, STYLE_REPOS_ERROR);
         return 1;
     }
     ULONG offset = WINDOW_GROUP_HEADER_SIZE;
@@ -181,7 +177,7 @@ void ReportNotFound(const WindowGroupItem& item) {
              unsigned(item.entry.instance), OrdinalSuffix(item.entry.instance),
              titled ? " title text " : " window class ", titled ? item.text : item.className);
     WinAlarm(HWND_DESKTOP, WA_WARNING);
-    ShowMessage(0, text, MSG_NOT_FOUND, STYLE_REPOS_ERROR);
+    ShowMessage(0, text, MSG_GROUP_WINDOW_MISSING, STYLE_REPOS_ERROR);
 }
 
 // The font item of a VIO window's system menu: its identifier and whether
@@ -216,7 +212,7 @@ void WriteRestoreWords(HWND w, const WindowGroupEntry& e) {
 BOOL IsIconTitle(HWND w) {
     CHAR className[WINDOW_GROUP_CLASS_MAX + 1] = "";
     return w && WinQueryClassName(w, sizeof className, className) &&
-           strcmp(className, ICON_TITLE_CLASS_NAME) == 0;
+           strcmp(className, ICON_TITLE_CLASS) == 0;
 }
 
 // Applies one entry to its window w.
@@ -318,7 +314,7 @@ void RestoreProgramGroup(SHORT id, USHORT verbose) {
         if (!(attr & MIA_CHECKED))
             WinSendMsg(frame, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     } else if (verbose) {
-        ShowMessage(0, nullptr, MSG_NO_PROGRAM_GROUP, MB_MOVEABLE | MB_ICONEXCLAMATION);
+        ShowMessage(0, nullptr, MSG_START_GROUP_MISSING, STYLE_ERROR);
     }
 }
 
@@ -359,7 +355,7 @@ void Release(Repositioning* r) {
 HWND RepositionWindowGroup(PCSZ appName, SHORT group, HWND captureWindow, USHORT flags,
                            USHORT sound, USHORT verbose) {
     if (group == -1) {
-        ShowMessage(0, nullptr, MSG_NO_GROUPS, STYLE_REPOS_ERROR);
+        ShowMessage(0, nullptr, MSG_NO_GROUPS_TO_RESTORE, STYLE_REPOS_ERROR);
         return 0;
     }
     Repositioning r;

@@ -1,14 +1,11 @@
 // Saving the desktop's layout as a window group, and removing a group.
+#include "app/ids.h"
 #include "app/message.h"
 #include "groups/wndgroup.h"
 #include "winsys/winsys.h"
 
 #include <cstdlib>
 #include <cstring>
-
-#define MSG_SAVE_FAILED 12
-#define MSG_NO_SAVE_MEMORY 18
-#define STYLE_SAVE_ERROR (MB_MOVEABLE | MB_ICONEXCLAMATION)
 
 namespace {
 
@@ -91,7 +88,7 @@ USHORT StateOf(HWND w) {
         HWND next = WinQueryWindow(w, QW_NEXT, FALSE);
         CHAR nextClass[WINDOW_GROUP_CLASS_MAX + 1] = "";
         if (next && WinQueryClassName(next, sizeof nextClass, nextClass) &&
-            strcmp(nextClass, ICON_TITLE_CLASS_NAME) == 0 && !WinIsWindowVisible(next))
+            strcmp(nextClass, ICON_TITLE_CLASS) == 0 && !WinIsWindowVisible(next))
             state |= WGS_TITLE_HIDDEN;
     }
     return state;
@@ -177,7 +174,7 @@ void FillHeader(WindowGroupHeader* h, USHORT windowCount) {
 // lists of combo boxes.
 BOOL Storable(const TopWindow& t, HWND active, HWND excluded) {
     if (t.hwnd == active || t.hwnd == excluded || strcmp(t.text, "Invisible Window") == 0 ||
-        strcmp(t.ownClass, ICON_TITLE_CLASS_NAME) == 0 || strcmp(t.ownClass, MENU_CLASS_NAME) == 0)
+        strcmp(t.ownClass, ICON_TITLE_CLASS) == 0 || strcmp(t.ownClass, MENU_CLASS_NAME) == 0)
         return FALSE;
     HWND owner = WinQueryWindow(t.hwnd, QW_OWNER, FALSE);
     CHAR ownerClass[WINDOW_GROUP_CLASS_MAX + 1] = "";
@@ -194,7 +191,7 @@ USHORT BuildRecord(HWND active, HWND excluded, BYTE** record, ULONG* length) {
     USHORT count = 0;
     TopWindow* list = ReadTopWindows(&count);
     if (!list)
-        return MSG_NO_SAVE_MEMORY;
+        return MSG_GROUP_SAVE_MEMORY;
     ULONG total = WINDOW_GROUP_HEADER_SIZE;
     for (USHORT i = 0; i < count; ++i) {
         const TopWindow& t = list[i];
@@ -205,7 +202,7 @@ USHORT BuildRecord(HWND active, HWND excluded, BYTE** record, ULONG* length) {
     BYTE* buffer = total <= WINDOW_GROUP_MAX_SIZE ? static_cast<BYTE*>(malloc(total)) : nullptr;
     if (!buffer) {
         free(list);
-        return MSG_NO_SAVE_MEMORY;
+        return MSG_GROUP_SAVE_MEMORY;
     }
     ULONG used = WINDOW_GROUP_HEADER_SIZE;
     for (USHORT i = 0; i < count; ++i) {
@@ -242,11 +239,11 @@ USHORT SaveWindowGroup(HWND excluded, PCSZ appName, SHORT group, USHORT remove) 
     ULONG length = 0;
     USHORT failure = BuildRecord(active, excluded, &record, &length);
     if (failure == 0 && !WinWriteProfileData(0, (PSZ)appName, key, record, USHORT(length)))
-        failure = MSG_SAVE_FAILED;
+        failure = MSG_SAVE_SCREEN_FAILED;
     free(record);
     WinSetPointer(HWND_DESKTOP, pointer);
     if (failure) {
-        ShowMessage(active, nullptr, failure, STYLE_SAVE_ERROR);
+        ShowMessage(active, nullptr, failure, STYLE_ERROR);
         return 1;
     }
     return 0;

@@ -16,8 +16,8 @@
 #define ID_RENAME 65
 #define ID_REMOVE 66
 #define ID_NAME_FIELD 63
-#define ID_FIRST_BOX ID_GROUP_FIRST
-#define ID_LAST_BOX ID_GROUP_LAST
+#define ID_FIRST_BOX ID_GROUP_0
+#define ID_LAST_BOX ID_GROUP_9
 
 #define TITLE_PREFIX "Currently Selected \"Window Group\" Name Is: \""
 

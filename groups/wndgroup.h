@@ -3,6 +3,7 @@
 // application), saving it and moving the running windows back into it.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
 
 #include <bit>

@@ -8,7 +8,7 @@ namespace {
 #define TEXT_STYLE (WS_VISIBLE | SS_TEXT | DT_LEFT)
 
 const DLGTITEM saveScreenItems[] = {
-    {WC_FRAME, "", WS_VISIBLE | WS_SAVEBITS, 100, 70, 305, 134, 10,
+    {WC_FRAME, "", WS_VISIBLE | WS_SAVEBITS, 100, 70, 305, 134 + TITLE_ROOM, DLG_SAVESCREEN,
      FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, nullptr},
     {WC_BUTTON, "~Save w/o Parlan", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 128, 46,
      80, 10, 1, 0, nullptr},
@@ -46,7 +46,7 @@ const DLGTITEM saveScreenItems[] = {
 // The frame has no border and no title; only its menu bar's drop-down
 // ever shows.
 const DLGTITEM groupPopupItems[] = {
-    {WC_FRAME, nullptr, WS_VISIBLE, 0, 0, 213, 8, 8, FCF_MENU, nullptr},
+    {WC_FRAME, nullptr, WS_VISIBLE, 0, 0, 213, 8, DLG_POSITION, FCF_MENU, nullptr},
     {WC_BUTTON, nullptr, WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0, 0xFF9D, 0, nullptr},
 };
 

@@ -4,17 +4,35 @@
 // in a file of its own, and add its line to the table in resources.cpp.
 #pragma once
 
+#include "app/ids.h"
 #include "pm/pm.h"
 
-// The message table (messages.cpp): texts 0 to 47, in order.
-#define MESSAGE_COUNT 48
-#define MESSAGE_BUNDLE 16
+// The message table (messages.cpp): texts 0 to MESSAGE_COUNT - 1, in order.
 extern const PMTEXTENTRY messageTable[MESSAGE_COUNT];
 
-// The main dialog (dialog 6) and its action bar (menu 6): mainbox.cpp.
+// The main dialog (DLG_MAIN) and its action bar (menu DLG_MAIN): mainbox.cpp.
 extern const DLGTEMPLATE mainDialogTemplate;
 extern const MENUTEMPLATEITEM mainMenuTemplate[];
 extern const ULONG mainMenuTemplateSize;
+
+// Dialog units that a title bar and a dialog border take at the top of a
+// frame. The boxes whose lines reach up to their frame's top edge are made
+// that much taller, so that the title bar does not hide their first lines.
+#define TITLE_ROOM 14
+
+// The help boxes (helpdialogs.cpp): the about box (dialog 1), the key
+// help (dialog 4) and the startup parameters (dialog 14).
+extern const DLGTEMPLATE aboutDialogTemplate;
+extern const DLGTEMPLATE keyHelpDialogTemplate;
+extern const DLGTEMPLATE parameterHelpDialogTemplate;
+
+// The preferences (prefdialogs.cpp): repositioning (dialog 9) and sound
+// (dialog 11).
+extern const DLGTEMPLATE repositionDialogTemplate;
+extern const DLGTEMPLATE soundDialogTemplate;
+
+// The Execute dialog (execdialog.cpp, dialog 3).
+extern const DLGTEMPLATE executeDialogTemplate;
 
 // The window groups' dialogs (groupboxes.cpp): the Save Screen box
 // (dialog 10) and the group popup (dialog 8) with its menu (menu 8).

@@ -6,7 +6,7 @@
 // Ctrl+Shift hot keys are global key grabs and reach the main window as
 // its commands.
 #include "app/hooklib/hooklib.h"
-#include "app/mainbox.h"
+#include "app/ids.h"
 
 #include <cstring>
 
@@ -22,26 +22,6 @@
 #define MAX_PENDING_REPORTS 32
 #define STALE_REPORT_MS 1000
 
-// The commands of the main window that hot keys give.
-#define CMD_USER_BUTTON 19
-#define CMD_LAST_RESTORED 29
-#define CMD_GROUP_POPUP 31
-#define CMD_TILE_BY_ROWS 32
-#define CMD_TILE_BY_COLUMNS 33
-#define CMD_CASCADE_TO_RIGHT 34
-#define CMD_CASCADE_TO_LEFT 35
-#define CMD_ROTATE 36
-#define CMD_HIDEMODE_NOW 38
-#define CMD_EXPLORE 39
-#define CMD_EXECUTE 40
-#define CMD_HIDE_ALL 41
-#define CMD_SHOW_ALL 42
-#define CMD_ICONIZE_ALL 43
-#define CMD_UNICONIZE_ALL 44
-#define CMD_TOGGLE_MAIN 50
-#define CMD_NEXT_OF_CLASS 51
-#define CMD_GROUP_0 53
-
 typedef struct _HOTKEYLETTER {
     CHAR letter;
     USHORT command;
@@ -49,14 +29,11 @@ typedef struct _HOTKEYLETTER {
 } HOTKEYLETTER;
 
 static const HOTKEYLETTER hotKeyLetters[] = {
-    {'P', CMD_LAST_RESTORED, FALSE}, {'L', CMD_GROUP_POPUP, FALSE},
-    {'X', CMD_TILE_BY_ROWS, TRUE},   {'Y', CMD_TILE_BY_COLUMNS, TRUE},
-    {'R', CMD_ROTATE, TRUE},         {'N', CMD_HIDEMODE_NOW, FALSE},
-    {'W', CMD_EXPLORE, FALSE},       {'E', CMD_EXECUTE, FALSE},
-    {'H', CMD_HIDE_ALL, FALSE},      {'S', CMD_SHOW_ALL, FALSE},
-    {'I', CMD_ICONIZE_ALL, FALSE},   {'U', CMD_UNICONIZE_ALL, FALSE},
-    {'T', CMD_TOGGLE_MAIN, FALSE},   {'J', CMD_NEXT_OF_CLASS, FALSE},
-    {'M', CMD_USER_BUTTON, FALSE},
+    {'P', ID_LAST_RESTORED, FALSE},  {'L', ID_GROUP_POPUP, FALSE},   {'X', ID_TILE_BY_ROWS, TRUE},
+    {'Y', ID_TILE_BY_COLUMNS, TRUE}, {'R', ID_ROTATE, TRUE},         {'N', ID_HIDEMODE_NOW, FALSE},
+    {'W', ID_EXPLORE, FALSE},        {'E', ID_EXECUTE, FALSE},       {'H', ID_HIDE_ALL, FALSE},
+    {'S', ID_SHOW_ALL, FALSE},       {'I', ID_ICONIZE_ALL, FALSE},   {'U', ID_UNICONIZE_ALL, FALSE},
+    {'T', ID_TOGGLE_MAIN, FALSE},    {'J', ID_NEXT_OF_CLASS, FALSE}, {'M', ID_USERBUTTON, FALSE},
 };
 
 // PC scan codes of the keys whose shifted character depends on the layout.
@@ -117,15 +94,15 @@ static USHORT HotKeyCommand(USHORT fs, USHORT chr, USHORT vk, UCHAR scan, PULONG
         // The cascades are the keys of ">" and "<", the groups the digit
         // row, whatever character Shift gives them in this layout.
         if (c == '>' || scan == SCAN_PERIOD)
-            command = CMD_CASCADE_TO_RIGHT, tiling = TRUE;
+            command = ID_CASCADE_TO_RIGHT, tiling = TRUE;
         else if (c == '<' || scan == SCAN_COMMA)
-            command = CMD_CASCADE_TO_LEFT, tiling = TRUE;
+            command = ID_CASCADE_TO_LEFT, tiling = TRUE;
         else if (c >= '0' && c <= '9')
-            command = (USHORT)(CMD_GROUP_0 + (c - '0'));
+            command = (USHORT)(ID_GROUP_0 + (c - '0'));
         else if (scan >= SCAN_DIGIT_1 && scan < SCAN_DIGIT_0)
-            command = (USHORT)(CMD_GROUP_0 + (scan - SCAN_DIGIT_1 + 1));
+            command = (USHORT)(ID_GROUP_0 + (scan - SCAN_DIGIT_1 + 1));
         else if (scan == SCAN_DIGIT_0)
-            command = CMD_GROUP_0;
+            command = ID_GROUP_0;
     }
     if (alt && !tiling)
         return 0;
@@ -297,7 +274,7 @@ EXPORT BOOL HOOKPROC(HAB, PQMSG pqmsg, USHORT) {
             button1Down = TRUE;
             if (!pqmsg->hwnd) {
                 // Button 1 on the bare desktop: the window-group popup.
-                WinPostMsg(hwndNotify, WM_COMMAND, MPFROMSHORT(CMD_GROUP_POPUP), 0);
+                WinPostMsg(hwndNotify, WM_COMMAND, MPFROMSHORT(ID_GROUP_POPUP), 0);
             } else if (stayPutOn && IsMinimizedFrame(pqmsg->hwnd)) {
                 iconHeld = pqmsg->hwnd;
                 heldSeen = FALSE;

@@ -70,6 +70,19 @@ std::string NormalizeRoot(std::string_view dir) {
 // Finds the name of `want` in host directory `dir`: the exact name when it
 // exists, else the smallest (bytewise) name equal without letter case, else
 // `want` itself.
+// An ".EXE" name of a program that Linux names without extension: the
+// part before ".EXE", empty for any other name.
+std::string_view ProgramBase(std::string_view name) {
+    if (name.size() > 4 && EqualNoCase(name.substr(name.size() - 4), ".EXE"))
+        return name.substr(0, name.size() - 4);
+    return {};
+}
+
+bool IsProgramFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 std::string LookUp(const std::string& dir, const std::string& want) {
     std::string exact = dir == "/" ? "/" + want : dir + "/" + want;
     struct stat st {};
@@ -78,16 +91,24 @@ std::string LookUp(const std::string& dir, const std::string& want) {
     DIR* d = opendir(dir.c_str());
     if (!d)
         return want;
-    std::string best;
+    const std::string_view base = ProgramBase(want);
+    std::string best, program;
     while (dirent* e = readdir(d)) {
         std::string_view name(e->d_name);
         if (name == "." || name == "..")
             continue;
         if (EqualNoCase(name, want) && (best.empty() || name < best))
             best = name;
+        else if (!base.empty() && EqualNoCase(name, base) && (program.empty() || name < program))
+            program = name;
     }
     closedir(d);
-    return best.empty() ? want : best;
+    if (!best.empty())
+        return best;
+    // XTERM.EXE is the program xterm, when there is no file of that name.
+    if (!program.empty() && IsProgramFile(dir == "/" ? "/" + program : dir + "/" + program))
+        return program;
+    return want;
 }
 
 struct State {

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -91,6 +92,15 @@ FILEFINDBUF Entry(const std::string& name, const struct stat& st, USHORT attr) {
     return f;
 }
 
+// The name of a Linux program that an ".EXE" pattern without wildcards
+// stands for; empty for any other pattern.
+std::string ProgramBase(const std::string& pattern) {
+    if (pattern.size() <= 4 || pattern.find_first_of("*?") != std::string::npos ||
+        !pm::drives::EqualNoCase(std::string_view(pattern).substr(pattern.size() - 4), ".EXE"))
+        return {};
+    return pattern.substr(0, pattern.size() - 4);
+}
+
 // Reads the directory of the mask and keeps the entries that match.
 USHORT Collect(const char* mask, USHORT attr, std::vector<FILEFINDBUF>& out) {
     pm::drives::Resolved r;
@@ -105,12 +115,23 @@ USHORT Collect(const char* mask, USHORT attr, std::vector<FILEFINDBUF>& out) {
     if (!d)
         return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     const USHORT wanted = attr & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY);
+    // "XTERM.EXE" finds the program xterm when no file has that name.
+    const std::string base = ProgramBase(pattern);
+    std::vector<FILEFINDBUF> programs;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == ".." || name.size() > 255)
             continue;
-        if (!pm::MatchPattern(pattern, name))
+        if (!pm::MatchPattern(pattern, name)) {
+            if (base.empty() || !pm::drives::EqualNoCase(name, base))
+                continue;
+            std::string path = dir == "/" ? "/" + name : dir + "/" + name;
+            struct stat st {};
+            if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                access(path.c_str(), X_OK) == 0)
+                programs.push_back(Entry(name, st, AttributeOf(name, st)));
             continue;
+        }
         std::string path = dir == "/" ? "/" + name : dir + "/" + name;
         struct stat st {};
         if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0)
@@ -121,6 +142,8 @@ USHORT Collect(const char* mask, USHORT attr, std::vector<FILEFINDBUF>& out) {
         out.push_back(Entry(name, st, a));
     }
     closedir(d);
+    if (out.empty())
+        out = std::move(programs);
     std::sort(out.begin(), out.end(), [](const FILEFINDBUF& a, const FILEFINDBUF& b) {
         return std::strcmp(a.achName, b.achName) < 0;
     });

@@ -104,6 +104,11 @@ USHORT DosSearchPath(USHORT fsSearch, PSZ pszPathOrName, PSZ pszFilename, PBYTE 
         std::string os2;
         if (!pm::drives::ToOs2(host, os2))
             return ERROR_FILE_NOT_FOUND;
+        // A program found for "NAME.EXE" keeps the name it was asked by.
+        std::string_view asked = pszFilename;
+        if (asked.size() > 4 && pm::drives::EqualNoCase(asked.substr(asked.size() - 4), ".EXE") &&
+            !pm::drives::EqualNoCase(std::string_view(os2).substr(os2.size() - 4), ".EXE"))
+            os2 += asked.substr(asked.size() - 4);
         if (os2.size() + 1 > cbBuf)
             return ERROR_BUFFER_OVERFLOW;
         std::memcpy(pBuf, os2.c_str(), os2.size() + 1);

@@ -2,7 +2,7 @@
 // messages need and writes every message of interest to stdout, one line
 // each, so that tests can follow a real run.
 #include "app/globals.h"
-#include "app/hooklib/hooklib.h"
+#include "app/hookcalls.h"
 #include "app/mainbox.h"
 #include "app/startup.h"
 #include "resources/resources.h"
@@ -45,8 +45,7 @@ MRESULT TestMainBox(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MainParameters(hwnd, mp1);
     }
     case WMU_HOOKINPUT:
-        if (pfnAcknowledge)
-            HookEntry<PFNACKNOWLEDGERECEIPT>(pfnAcknowledge)();
+        AcknowledgeHookInput();
         Say("hookinput %x %x", SHORT1FROMMP(mp1), (unsigned)LONGFROMMP(mp2));
         return MRFROMSHORT(1);
     case WM_COMMAND:
