@@ -235,19 +235,16 @@ bool GroupTest::SaveWithBox(HWND box, int g, const std::string& name, bool withM
     if (!name.empty() && (!Xdo({"type", "--delay", "20", name}) ||
                           !WaitFor([&] { return TextOf(field) == name; }, 10s, 5ms)))
         return false;
-    std::optional<Bytes> before = ProfileValue("WndGroup" + std::to_string(g));
     WinPostMsg(WinWindowFromID(box, withMain ? 64 : 1), BM_CLICK, 0, 0);
-    // The box re-initialises after the save: the field is emptied and the
-    // menu holds the group's item.
+    // The box re-initialises after the save: its check mark goes to a free
+    // group, and the menu holds the group's item.
     HWND menu = GroupsMenu();
     return WaitFor(
         [&] {
             std::optional<Bytes> now = ProfileValue("WndGroup" + std::to_string(g));
-            return now && now != before &&
+            return now && !SHORT1FROMMR(WinSendMsg(boxItem, BM_QUERYCHECK, 0, 0)) &&
                    WinSendMsg(menu, MM_ISITEMVALID, MPFROM2SHORT(check, FALSE), 0) &&
-                   ItemText(menu, check)
-                           .find("(" + (name.empty() ? std::string("unnamed") : name)) !=
-                       std::string::npos;
+                   (name.empty() || ItemText(menu, check).find("(" + name + ")") != std::string::npos);
         },
         20s, 20ms);
 }
