@@ -101,6 +101,11 @@ double TimeProcess(const std::vector<std::string>& args) {
 }
 
 bool Desktop::Start(const char* who) {
+    return Start(who,
+                 {{"bench_xclient", "50"}, {"bench_pmclient", "25"}, {"bench_pmclient", "25"}});
+}
+
+bool Desktop::Start(const char* who, const std::vector<std::vector<std::string>>& clients) {
     // A private X server, ready when it names its display.
     int fdPipe[2];
     if (pipe(fdPipe))
@@ -129,9 +134,10 @@ bool Desktop::Start(const char* who) {
     runtime_ = runtime;
     setenv("XDG_RUNTIME_DIR", runtime, 1);
     std::string dir = Dir();
-    clients_.push_back(Spawn({dir + "/bench_xclient", "50"}));
-    clients_.push_back(Spawn({dir + "/bench_pmclient", "25"}));
-    clients_.push_back(Spawn({dir + "/bench_pmclient", "25"}));
+    for (std::vector<std::string> args : clients) {
+        args[0] = dir + "/" + args[0];
+        clients_.push_back(Spawn(args));
+    }
     for (const Child& c : clients_)
         if (c.pid <= 0 || ReadLine(c.out) != "ready") {
             fprintf(stderr, "%s: a client did not start\n", who);

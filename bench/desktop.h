@@ -30,6 +30,9 @@ class Desktop {
     // Starts the server (DISPLAY and XDG_RUNTIME_DIR of this process point
     // to it) and its clients; false, with a line on stderr, when it failed.
     bool Start(const char* who);
+    // The same with other clients: each a program of this directory and its
+    // arguments, started in turn; each says "ready".
+    bool Start(const char* who, const std::vector<std::vector<std::string>>& clients);
     // Ends the clients and the server and removes the runtime files.
     ~Desktop();
 

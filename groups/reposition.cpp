@@ -19,6 +19,7 @@ namespace {
 // A child of the desktop as it was when repositioning began.
 typedef struct _Candidate {
     HWND hwnd;
+    ULONG style;
     CHAR text[WINDOW_GROUP_TEXT_MAX + 1];
     CHAR className[WINDOW_GROUP_CLASS_MAX + 1];
 } Candidate;
@@ -33,6 +34,8 @@ typedef struct _Repositioning {
     USHORT topCount;
     PSWP swps;
     USHORT swpCount;
+    PSWP sizes; // the sizes, applied together before the moves
+    USHORT sizeCount;
     HWND keepFocusWindow;
     HWND bypassed;
     HWND firstRepositioned;
@@ -74,7 +77,8 @@ USHORT ReadRecord(PCSZ appName, SHORT group, Repositioning* r) {
     // holds, not by its windowCount: a window and its icon title each.
     r->items = static_cast<WindowGroupItem*>(calloc(r->itemCount + 1u, sizeof(WindowGroupItem)));
     r->swps = static_cast<PSWP>(calloc(2u * r->itemCount + 1u, sizeof(SWP)));
-    if (!r->items || !r->swps) {
+    r->sizes = static_cast<PSWP>(calloc(r->itemCount + 1u, sizeof(SWP)));
+    if (!r->items || !r->swps || !r->sizes) {
         ShowMessage(0, nullptr, MSG_GROUP_READ_MEMORY, STYLE_REPOS_ERROR);
         return 1;
     }
@@ -86,7 +90,8 @@ USHORT ReadRecord(PCSZ appName, SHORT group, Repositioning* r) {
     return 0;
 }
 
-// The desktop's children with their texts and classes, topmost first.
+// The desktop's children with their texts and classes, topmost first,
+// read while the enumeration holds its snapshot of them.
 void ReadCandidates(Repositioning* r) {
     USHORT room = 64;
     r->tops = static_cast<Candidate*>(malloc(room * sizeof(Candidate)));
@@ -101,19 +106,19 @@ void ReadCandidates(Repositioning* r) {
                 room = USHORT(room * 2);
             }
         }
-        if (r->tops && r->topCount < room)
-            r->tops[r->topCount++].hwnd = w;
+        if (r->tops && r->topCount < room) {
+            Candidate& c = r->tops[r->topCount++];
+            c.hwnd = w;
+            c.style = WinQueryWindowULong(w, QWL_STYLE);
+            c.text[0] = c.className[0] = '\0';
+            QueryWindowTextAny(w, WINDOW_GROUP_TEXT_MAX, c.text);
+            HWND client = WinWindowFromID(w, FID_CLIENT);
+            if (!WinQueryClassName(client ? client : w, sizeof c.className, c.className))
+                c.className[0] = '\0';
+        }
         WinLockWindow(w, FALSE);
     }
     WinEndEnumWindows(henum);
-    for (USHORT i = 0; i < r->topCount; ++i) {
-        Candidate& c = r->tops[i];
-        c.text[0] = c.className[0] = '\0';
-        QueryWindowTextAny(c.hwnd, WINDOW_GROUP_TEXT_MAX, c.text);
-        HWND client = WinWindowFromID(c.hwnd, FID_CLIENT);
-        if (!WinQueryClassName(client ? client : c.hwnd, sizeof c.className, c.className))
-            c.className[0] = '\0';
-    }
 }
 
 BOOL InPositionArray(const Repositioning* r, HWND w) {
@@ -125,13 +130,15 @@ BOOL InPositionArray(const Repositioning* r, HWND w) {
 
 // The window of entry i among the desktop's children: the instance-th one
 // of its class and text.
-HWND FindTopLevel(const Repositioning* r, const WindowGroupItem& item) {
+HWND FindTopLevel(const Repositioning* r, const WindowGroupItem& item, ULONG* style) {
     USHORT needed = item.entry.instance;
     for (USHORT i = 0; i < r->topCount; ++i) {
         const Candidate& c = r->tops[i];
         if (strcmp(c.className, item.className) == 0 && strcmp(c.text, item.text) == 0 &&
-            --needed == 0)
+            --needed == 0) {
+            *style = c.style;
             return c.hwnd;
+        }
     }
     return 0;
 }
@@ -216,14 +223,14 @@ BOOL IsIconTitle(HWND w) {
 }
 
 // Applies one entry to its window w.
-void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w) {
+void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w, ULONG style) {
     const WindowGroupEntry& e = item.entry;
     USHORT toggle = 0;
     if (e.kind == WGK_VIO_SMALL || e.kind == WGK_VIO_LARGE)
         toggle = FontToggleDue(w, e.kind);
 
-    ULONG style = WinQueryWindowULong(w, QWL_STYLE);
-    BOOL visible = WinIsWindowVisible(w);
+    // A child of the desktop is visible exactly when its style says so.
+    BOOL visible = (style & WS_VISIBLE) != 0;
     BOOL minimized = (style & WS_MINIMIZED) != 0;
     BOOL maximized = (style & WS_MAXIMIZED) != 0;
     USHORT fs = 0;
@@ -247,6 +254,7 @@ void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w) {
     if (!r->firstRepositioned)
         r->firstRepositioned = w;
 
+    BOOL stateChange = (fs & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)) != 0;
     if (fs & SWP_RESTORE)
         WriteRestoreWords(w, e);
     if ((fs & SWP_SHOW) && (fs & ~SWP_SHOW)) {
@@ -257,19 +265,27 @@ void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w) {
         fs = USHORT(fs & ~SWP_HIDE);
         WinSetWindowPos(w, HWND_TOP, 0, 0, 0, 0, fs);
     } else {
-        WinSetWindowPos(w, HWND_TOP, 0, 0, 0, 0, fs);
+        // Nothing to change is not asked for.
+        if (fs)
+            WinSetWindowPos(w, HWND_TOP, 0, 0, 0, 0, fs);
         fs = 0;
     }
     if (toggleLater)
         ToggleFont(w, toggle);
 
-    style = WinQueryWindowULong(w, QWL_STYLE);
+    if (stateChange || toggle)
+        style = WinQueryWindowULong(w, QWL_STYLE);
     if (style & (WS_MINIMIZED | WS_MAXIMIZED))
         WriteRestoreWords(w, e);
     WinSetWindowUShort(w, QWS_XMINIMIZE, USHORT(e.minimizeX));
     WinSetWindowUShort(w, QWS_YMINIMIZE, USHORT(e.minimizeY));
 
-    WinSetWindowPos(w, 0, e.x, e.y, e.cx, e.cy, SWP_SIZE);
+    SWP& size = r->sizes[r->sizeCount++];
+    memset(&size, 0, sizeof size);
+    size.hwnd = w;
+    size.fs = SWP_SIZE;
+    size.cx = e.cx;
+    size.cy = e.cy;
 
     SWP& s = r->swps[r->swpCount++];
     s.hwnd = w;
@@ -348,6 +364,7 @@ void Release(Repositioning* r) {
     free(r->items);
     free(r->tops);
     free(r->swps);
+    free(r->sizes);
 }
 
 } // namespace
@@ -385,13 +402,17 @@ HWND RepositionWindowGroup(PCSZ appName, SHORT group, HWND captureWindow, USHORT
     ReadCandidates(&r);
     for (USHORT i = 0; i < r.itemCount; ++i) {
         const WindowGroupItem& item = r.items[i];
-        HWND w = FindTopLevel(&r, item);
+        ULONG style = 0;
+        HWND w = FindTopLevel(&r, item, &style);
         // A window that an earlier entry has already placed is not taken
         // twice.
         if (w && InPositionArray(&r, w))
             w = 0;
-        if (!w && strcmp(item.className, FRAME_CLASS_NAME) != 0)
+        if (!w && strcmp(item.className, FRAME_CLASS_NAME) != 0) {
             w = FindByClass(&r, i);
+            if (w)
+                style = WinQueryWindowULong(w, QWL_STYLE);
+        }
         if (!w) {
             if (verbose)
                 ReportNotFound(item);
@@ -399,9 +420,13 @@ HWND RepositionWindowGroup(PCSZ appName, SHORT group, HWND captureWindow, USHORT
         }
         if (w == r.bypassed)
             continue;
-        ApplyEntry(&r, item, w);
+        ApplyEntry(&r, item, w, style);
     }
 
+    // The sizes in one call, then the moves and the stacking in one more:
+    // each under one server grab.
+    if (r.sizeCount)
+        WinSetMultWindowPos(0, r.sizes, r.sizeCount);
     if (r.swpCount)
         WinSetMultWindowPos(0, r.swps, r.swpCount);
     for (USHORT i = 0; i < r.swpCount; ++i)

@@ -231,6 +231,27 @@ void ApplyActivationFlags(HWND hwnd, USHORT fs) {
     }
 }
 
+void ApplyActivationFlagsOf(const std::vector<std::pair<HWND, USHORT>>& records) {
+    // Deactivating concerns only the window that holds the focus or is
+    // active: both are asked once for a run of deactivations.
+    bool known = false;
+    HWND focus = 0, active = 0;
+    for (const auto& [hwnd, fs] : records) {
+        if (!(fs & (SWP_ACTIVATE | SWP_FOCUSACTIVATE))) {
+            if (!known) {
+                focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+                active = WinQueryActiveWindow(HWND_DESKTOP, FALSE);
+                known = true;
+            }
+            bool holdsFocus = focus && IsDescendantOrSelf(focus, hwnd);
+            if (!holdsFocus && (!active || active != TopLevelOf(hwnd)))
+                continue;
+        }
+        ApplyActivationFlags(hwnd, fs);
+        known = false;
+    }
+}
+
 } // namespace pm::win
 
 using namespace pm::win;

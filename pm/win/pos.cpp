@@ -183,9 +183,11 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
         if (p.local)
             ReportGeometry(p.local);
     // Activation and focus send messages: after the X work, outside the grab.
+    std::vector<std::pair<HWND, USHORT>> activations;
     for (Planned& p : plans)
         if (p.swp.fs & (SWP_ACTIVATE | SWP_DEACTIVATE | SWP_FOCUSACTIVATE | SWP_FOCUSDEACTIVATE))
-            ApplyActivationFlags(p.swp.hwnd, p.swp.fs);
+            activations.push_back({p.swp.hwnd, p.swp.fs});
+    ApplyActivationFlagsOf(activations);
     return all;
 }
 
