@@ -11,19 +11,19 @@ PFN HookLibraryEntry(PCSZ name) {
     if (!hmodHook) {
         CHAR failName[FAIL_NAME_SIZE];
         HMODULE module = 0;
-        if (DosLoadModule(failName, sizeof failName, (PSZ)HOOK_MODULE_NAME, &module) != NO_ERROR)
+        if (DosLoadModule(failName, sizeof failName, HOOK_MODULE_NAME, &module) != NO_ERROR)
             return nullptr;
         hmodHook = module;
     }
     PFN entry = nullptr;
-    if (DosGetProcAddr(hmodHook, (PSZ)name, &entry) != NO_ERROR)
+    if (DosGetProcAddr(hmodHook, name, &entry) != NO_ERROR)
         return nullptr;
     return entry;
 }
 
 USHORT OpenHookLibrary(PFNINITPROC* init) {
     CHAR failName[FAIL_NAME_SIZE];
-    if (DosLoadModule(failName, sizeof failName, (PSZ)HOOK_MODULE_NAME, &hmodHook) != NO_ERROR) {
+    if (DosLoadModule(failName, sizeof failName, HOOK_MODULE_NAME, &hmodHook) != NO_ERROR) {
         hmodHook = 0;
         return MSG_NO_HOOK_LIBRARY;
     }
@@ -86,10 +86,10 @@ void QueryOwningProgramName(HWND hwnd, USHORT cbBuffer, PCH buffer) {
 USHORT CallUserExtension(HWND hwndSelected) {
     CHAR failName[FAIL_NAME_SIZE];
     HMODULE module = 0;
-    if (DosLoadModule(failName, sizeof failName, (PSZ)USER_MODULE_NAME, &module) != NO_ERROR)
+    if (DosLoadModule(failName, sizeof failName, USER_MODULE_NAME, &module) != NO_ERROR)
         return 1;
     PFN entry = nullptr;
-    USHORT rc = DosGetProcAddr(module, (PSZ) "PARLANUSERPROC", &entry);
+    USHORT rc = DosGetProcAddr(module, "PARLANUSERPROC", &entry);
     if (rc == NO_ERROR && entry)
         HookEntry<PFNPARLANUSERPROC>(entry)(hwndMain, WinWindowFromID(hwndMain, ID_USERBUTTON),
                                             hwndSelected, ID_USERBUTTON);

@@ -19,10 +19,6 @@ namespace {
 
 // Drop-downs of the main window's action bar and the items whose check
 // marks follow the options.
-PSZ Psz(PCSZ text) {
-    return const_cast<PSZ>(text);
-}
-
 // The scrambling constant: the setting when it names a byte, else the
 // built-in value.
 UCHAR ScrambleKey(void) {
@@ -43,7 +39,7 @@ BOOL WriteOptions(PCSZ app, PCSZ key, const OPTIONS* options) {
     OPTIONS stored = *options;
     ScramblePassword(stored.hideModePassword, PASSWORD_FIELD_SIZE);
     ScramblePassword(stored.deviceScanPassword, PASSWORD_FIELD_SIZE);
-    return WinWriteProfileData(0, Psz(app), Psz(key), &stored, OPTIONS_SIZE);
+    return WinWriteProfileData(0, app, key, &stored, OPTIONS_SIZE);
 }
 
 // Reads a value of exactly cb bytes into data (untouched otherwise). The
@@ -53,7 +49,7 @@ BOOL ReadExactly(PCSZ app, PCSZ key, PVOID data, USHORT cb) {
     if (cb >= sizeof buffer)
         return FALSE;
     USHORT got = USHORT(cb + 1);
-    if (!WinQueryProfileData(0, Psz(app), Psz(key), buffer, &got) || got != cb)
+    if (!WinQueryProfileData(0, app, key, buffer, &got) || got != cb)
         return FALSE;
     memcpy(data, buffer, cb);
     return TRUE;
@@ -88,7 +84,7 @@ USHORT CheckProfileFormat(PCSZ app) {
     // size.
     UCHAR format[3] = {0, 0, 0};
     USHORT cb = sizeof format;
-    BOOL present = WinQueryProfileData(0, Psz(app), Psz(FORMAT_KEY), format, &cb);
+    BOOL present = WinQueryProfileData(0, app, FORMAT_KEY, format, &cb);
     USHORT value = USHORT(format[0] | format[1] << 8);
     BOOL convert = FALSE;
     if (present && cb == 2 && value == OPTIONS_FORMAT)
@@ -100,14 +96,14 @@ USHORT CheckProfileFormat(PCSZ app) {
         // must not erase the user's section unasked.
         if (ShowMessage(0, nullptr, MSG_PROFILE_RESET, STYLE_RESET_PROMPT) != MBID_OK)
             return 1;
-        if (!WinWriteProfileData(0, Psz(app), nullptr, nullptr, 0) && present) {
+        if (!WinWriteProfileData(0, app, nullptr, nullptr, 0) && present) {
             ShowMessage(0, nullptr, MSG_PROFILE_ERASE_FAILED, STYLE_PROFILE_ERROR);
             return 1;
         }
     }
 
     USHORT current = OPTIONS_FORMAT;
-    if (!WinWriteProfileData(0, Psz(app), Psz(FORMAT_KEY), &current, sizeof current)) {
+    if (!WinWriteProfileData(0, app, FORMAT_KEY, &current, sizeof current)) {
         ShowMessage(0, nullptr, MSG_FORMAT_WRITE_FAILED, STYLE_PROFILE_ERROR);
         return 1;
     }
@@ -120,7 +116,7 @@ USHORT CheckProfileFormat(PCSZ app) {
     UCHAR old[OLD_OPTIONS_SIZE];
     if (ReadExactly(app, OPTIONS_KEY, old, OLD_OPTIONS_SIZE)) {
         memcpy(&Options, old, OLD_OPTIONS_SIZE);
-        WinWriteProfileData(0, Psz(app), Psz(OPTIONS_KEY), &Options, OPTIONS_SIZE);
+        WinWriteProfileData(0, app, OPTIONS_KEY, &Options, OPTIONS_SIZE);
         // The converted record is at hand: it is taken as read back, so
         // that a failed write above cannot turn it into the defaults.
         UnscramblePassword(Options.hideModePassword, PASSWORD_FIELD_SIZE);
@@ -151,7 +147,7 @@ USHORT LoadOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT prompt) {
             ShowMessage(0, nullptr, MSG_OPTIONS_UNREADABLE, STYLE_RESET_PROMPT) != MBID_OK)
             return 0;
         DefaultOptions(&read);
-        WinWriteProfileData(0, Psz(app), Psz(key), &read, OPTIONS_SIZE);
+        WinWriteProfileData(0, app, key, &read, OPTIONS_SIZE);
     }
     UnscramblePassword(read.hideModePassword, PASSWORD_FIELD_SIZE);
     UnscramblePassword(read.deviceScanPassword, PASSWORD_FIELD_SIZE);
@@ -215,7 +211,7 @@ SHORT ApplyOptions(PCSZ app, PCSZ key, POPTIONS options, USHORT force) {
 void ReadGroupNames(PCSZ app, PCSZ key, PVOID names) {
     UCHAR record[GROUP_NAMES_SIZE + 1];
     USHORT cb = sizeof record;
-    if (!WinQueryProfileData(0, Psz(app), Psz(key), record, &cb) || cb != GROUP_NAMES_SIZE) {
+    if (!WinQueryProfileData(0, app, key, record, &cb) || cb != GROUP_NAMES_SIZE) {
         currentGroup = -1;
         return;
     }

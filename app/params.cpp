@@ -1,11 +1,5 @@
-// Startup parameters.
+// Startup parameters: the run that carries the checked letters out.
 #include "app/params.h"
-
-// Built with its subsystem: until then every text counts as valid and is
-// left as it is.
-USHORT ValidateParameters(PSZ, PCSZ) {
-    return 1;
-}
 
 // Built with its subsystem: until then nothing is carried out.
 SHORT ProcessParameters(PSZ, HWND, HWND) {

@@ -9,7 +9,8 @@
 
 // Checks text against letters: 1 with text rewritten to its compact form
 // (upper-case letters and digits only), 0 with text rewritten to name the
-// offending parameter (built with its subsystem).
+// offending parameter ("/null" for a slash without its letter: text needs
+// room for 6 bytes).
 USHORT ValidateParameters(PSZ text, PCSZ letters);
 
 // Carries out the compact parameters: -1 to end the program, else 0x10

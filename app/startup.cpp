@@ -132,9 +132,8 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     if (CheckProfileFormat(OPTIONS_APP) != 0 || !LoadOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 1))
         return ShutdownParlan(FALSE);
 
-    WinQueryProfileString(0, (PSZ)OPTIONS_APP, (PSZ)BITMAP_PATH_KEY, (PSZ) "", bitmapPath,
-                          sizeof bitmapPath - 1);
-    WinQueryProfileString(0, (PSZ)OPTIONS_APP, (PSZ)HIDE_PROGRAM_KEY, (PSZ) "", hideModeProgram,
+    WinQueryProfileString(0, OPTIONS_APP, BITMAP_PATH_KEY, "", bitmapPath, sizeof bitmapPath - 1);
+    WinQueryProfileString(0, OPTIONS_APP, HIDE_PROGRAM_KEY, "", hideModeProgram,
                           sizeof hideModeProgram - 1);
 
     idleTimeoutMs = (ULONG)((LONG)Options.hideModeMinutes * 60000L);

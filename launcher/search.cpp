@@ -60,8 +60,8 @@ USHORT BuildPath(PSZ result, PCSZ name, PCSZ pathVariable, USHORT length) {
     BOOL built = FALSE;
     if (!hasBackslash && !hasDrive) {
         if (pathVariable) {
-            built = DosSearchPath(DSP_IMPLIEDCUR | DSP_PATHREF, (PSZ)pathVariable, (PSZ)name,
-                                  (PBYTE)result, length) == NO_ERROR;
+            built = DosSearchPath(DSP_IMPLIEDCUR | DSP_PATHREF, pathVariable, name, (PBYTE)result,
+                                  length) == NO_ERROR;
         } else {
             built = CurrentDriveAndDir(result, length, 1) == NO_ERROR &&
                     AppendText(result, name, length);

@@ -54,7 +54,7 @@ USHORT StartProgram(PSZ result, PCSZ name, PCSZ parameters, PCSZ title, USHORT l
         start.FgBg = SSF_FGBG_FORE;
         start.TraceOpt = SSF_TRACEOPT_NONE;
         start.PgmTitle = (PSZ)(title ? title : "");
-        start.PgmName = (PSZ)name;
+        start.PgmName = name;
         start.PgmInputs = (PBYTE)parameters;
         start.TermQ = nullptr;
         start.Environment = nullptr; // this program's own environment

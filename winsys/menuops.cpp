@@ -63,9 +63,7 @@ BOOL SetMenuItemText(HWND hwndMenu, USHORT item, PCSZ text, USHORT itemBy) {
     USHORT id;
     if (!ResolveItem(hwndMenu, item, itemBy, &id))
         return FALSE;
-    return WinSendMsg(hwndMenu, MM_SETITEMTEXT, MPFROM2SHORT(id, 0), MPFROMP(const_cast<PSZ>(text)))
-               ? TRUE
-               : FALSE;
+    return WinSendMsg(hwndMenu, MM_SETITEMTEXT, MPFROM2SHORT(id, 0), MPFROMP(text)) ? TRUE : FALSE;
 }
 
 USHORT QueryMenuItemAttr(HWND hwndMenu, USHORT item, USHORT itemBy) {
@@ -104,8 +102,7 @@ SHORT AddMenuItem(HWND hwndMenu, SHORT position, USHORT id, USHORT style, USHORT
     mi->id = id;
     mi->hwndSubMenu = hwndSubmenu;
     mi->hItem = 0;
-    SHORT r = SHORT(SHORT1FROMMR(
-        WinSendMsg(hwndMenu, MM_INSERTITEM, MPFROMP(mi), MPFROMP(const_cast<PSZ>(text)))));
+    SHORT r = SHORT(SHORT1FROMMR(WinSendMsg(hwndMenu, MM_INSERTITEM, MPFROMP(mi), MPFROMP(text))));
     ReleaseGiveableBuffer(mi);
     return r;
 }

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ int Report(Status st, const std::string& path) {
     case Status::Damaged: return Fail("damaged profile", path);
     case Status::Invalid: return Fail("value or name too long for the profile", path);
     case Status::IoError: return Fail("cannot read or write the profile", path);
+    case Status::NotRegular: return Fail("not a regular file", path);
+    case Status::NoMemory: return Fail("not enough memory for the profile", path);
     }
     return kFailed;
 }
@@ -145,9 +148,7 @@ int Del(const std::string& path, const std::vector<std::string>& args) {
     return Report(st, path);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string path;
     size_t i = 0;
@@ -176,4 +177,15 @@ int main(int argc, char** argv) {
     if (cmd == "del")
         return Del(path, rest);
     return Usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("pmprf: not enough memory\n", stderr);
+        return kFailed;
+    }
 }

@@ -10,10 +10,10 @@ char kApp[] = "PMSHELL";
 
 std::string Read(const std::string& key) {
     USHORT cb = 0;
-    if (!WinQueryProfileSize(0, kApp, const_cast<PSZ>(key.c_str()), &cb) || cb == 0)
+    if (!WinQueryProfileSize(0, kApp, key.c_str(), &cb) || cb == 0)
         return {};
     std::string v(cb, '\0');
-    if (!WinQueryProfileData(0, kApp, const_cast<PSZ>(key.c_str()), v.data(), &cb))
+    if (!WinQueryProfileData(0, kApp, key.c_str(), v.data(), &cb))
         return {};
     v.resize(cb);
     if (!v.empty() && v.back() == '\0')
@@ -22,8 +22,7 @@ std::string Read(const std::string& key) {
 }
 
 bool Write(const std::string& key, const std::string& value) {
-    return WinWriteProfileString(0, kApp, const_cast<PSZ>(key.c_str()),
-                                 const_cast<PSZ>(value.c_str()));
+    return WinWriteProfileString(0, kApp, key.c_str(), value.c_str());
 }
 
 Group Parse(const std::string& text) {
@@ -90,8 +89,7 @@ bool SaveGroups(const Groups& g) {
     ok = Write("Groups", std::to_string(g.groups.size())) && ok;
     // Groups removed since the last save.
     for (size_t i = g.groups.size(); !Read("Group" + std::to_string(i)).empty(); ++i)
-        WinWriteProfileData(0, kApp, const_cast<PSZ>(("Group" + std::to_string(i)).c_str()),
-                            nullptr, 0);
+        WinWriteProfileData(0, kApp, ("Group" + std::to_string(i)).c_str(), nullptr, 0);
     return SaveSelection(g.selected) && ok;
 }
 

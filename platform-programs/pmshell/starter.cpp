@@ -13,7 +13,7 @@ constexpr USHORT kListId = 1;
 
 void InsertItem(HWND menu, USHORT id, USHORT style, const char* text, HWND sub = 0) {
     MENUITEM mi{MIT_END, style, 0, id, sub, 0};
-    WinSendMsg(menu, MM_INSERTITEM, &mi, const_cast<char*>(text));
+    WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(text));
 }
 
 HWND DropDown(HWND owner) {

@@ -145,7 +145,7 @@ void DrawRun(HPS hps, const Vio& v, const Run& run, LONG yBottom) {
         GpiSetColor(hps, LONG(run.look.fg));
         GpiSetCharSet(hps, run.look.bold ? kLcidBold : kLcidNormal);
         POINTL at{x0, yBottom + v.baseline};
-        GpiCharStringAt(hps, &at, LONG(run.text.size()), const_cast<char*>(run.text.c_str()));
+        GpiCharStringAt(hps, &at, LONG(run.text.size()), run.text.c_str());
     }
     if (run.look.underline) {
         const LONG y = yBottom + std::max(0, v.baseline - 2);
@@ -265,8 +265,7 @@ void SetFont(Vio& v, bool large) {
     v.large = large;
     MeasureCell(v);
     if (v.drop)
-        WinSendMsg(v.drop, MM_SETITEMTEXT, MPFROMSHORT(kCmdFont),
-                   MPFROMP(const_cast<char*>(FontOf(v).itemText)));
+        WinSendMsg(v.drop, MM_SETITEMTEXT, MPFROMSHORT(kCmdFont), MPFROMP(FontOf(v).itemText));
     const ULONG style = WinQueryWindowULong(v.frame, QWL_STYLE);
     if (!(style & (WS_MINIMIZED | WS_MAXIMIZED))) {
         FitFrame(v, v.term->Rows(), v.term->Cols());
@@ -279,7 +278,7 @@ void SetFont(Vio& v, bool large) {
 
 void Insert(HWND menu, SHORT pos, USHORT style, USHORT id, const char* text) {
     MENUITEM mi{pos, style, 0, id, 0, 0};
-    WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(const_cast<char*>(text)));
+    WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(text));
 }
 
 // The system menu's drop-down gets a separator, the terminal reset and,

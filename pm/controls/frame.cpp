@@ -418,46 +418,41 @@ using namespace pm::controls;
 
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
                         PCSZ pszTitle, ULONG flStyleClient, HMODULE hmod, USHORT idResources,
-                        PHWND phwndClient) {
+                        PHWND phwndClient) try {
     pm::ApiScope scope;
-    try {
-        ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
-        if (phwndClient)
-            *phwndClient = 0;
-        ULONG style = (flStyle & ~WS_VISIBLE) | FrameStyleOf(fcf);
-        int x = 0, y = 0, cx = 0, cy = 0;
-        if (fcf & FCF_SHELLPOSITION)
-            ShellPosition(x, y, cx, cy);
-        FRAMECDATA fc{USHORT(sizeof(FRAMECDATA)), fcf, hmod, idResources};
-        HWND frame = WinCreateWindow(hwndParent ? hwndParent : HWND_DESKTOP, WC_FRAME, pszTitle,
-                                     style, SHORT(x), SHORT(y), SHORT(cx), SHORT(cy), 0, HWND_TOP,
-                                     idResources, &fc, nullptr);
-        if (!frame)
-            return 0;
-        if (fcf & FCF_ICON)
-            if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources))
-                WinSendMsg(frame, WM_SETICON, MPFROMLONG(icon), nullptr);
-        if (pszClientClass && *pszClientClass) {
-            // The client is always shown with its frame, whatever its style asks.
-            HWND client =
-                WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient | WS_VISIBLE, 0, 0, 0,
-                                0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
-            if (!client) {
-                ULONG err = WinGetLastError(0);
-                WinDestroyWindow(frame);
-                pm::win::SetError(err ? err : ERROR_INVALID_PARAMETER);
-                return 0;
-            }
-            if (phwndClient)
-                *phwndClient = client;
-        }
-        FormatNow(frame);
-        if (flStyle & WS_VISIBLE)
-            WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0,
-                            SWP_SHOW | ((fcf & FCF_SHELLPOSITION) ? SWP_ACTIVATE : 0));
-        return frame;
-    } catch (const std::bad_alloc&) {
-        pm::win::SetError(ERROR_NOT_ENOUGH_MEMORY);
+    ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
+    if (phwndClient)
+        *phwndClient = 0;
+    ULONG style = (flStyle & ~WS_VISIBLE) | FrameStyleOf(fcf);
+    int x = 0, y = 0, cx = 0, cy = 0;
+    if (fcf & FCF_SHELLPOSITION)
+        ShellPosition(x, y, cx, cy);
+    FRAMECDATA fc{USHORT(sizeof(FRAMECDATA)), fcf, hmod, idResources};
+    HWND frame =
+        WinCreateWindow(hwndParent ? hwndParent : HWND_DESKTOP, WC_FRAME, pszTitle, style, SHORT(x),
+                        SHORT(y), SHORT(cx), SHORT(cy), 0, HWND_TOP, idResources, &fc, nullptr);
+    if (!frame)
         return 0;
+    if (fcf & FCF_ICON)
+        if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources))
+            WinSendMsg(frame, WM_SETICON, MPFROMLONG(icon), nullptr);
+    if (pszClientClass && *pszClientClass) {
+        // The client is always shown with its frame, whatever its style asks.
+        HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flStyleClient | WS_VISIBLE, 0,
+                                      0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+        if (!client) {
+            ULONG err = WinGetLastError(0);
+            WinDestroyWindow(frame);
+            pm::win::SetError(err ? err : ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (phwndClient)
+            *phwndClient = client;
     }
+    FormatNow(frame);
+    if (flStyle & WS_VISIBLE)
+        WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0,
+                        SWP_SHOW | ((fcf & FCF_SHELLPOSITION) ? SWP_ACTIVATE : 0));
+    return frame;
 }
+PM_API_CATCH(0)

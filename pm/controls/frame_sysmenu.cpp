@@ -25,7 +25,7 @@ constexpr Item kItems[] = {
 
 void Insert(HWND menu, USHORT style, USHORT id, HWND sub, const char* text) {
     MENUITEM mi{MIT_END, style, 0, id, sub, 0};
-    WinSendMsg(menu, MM_INSERTITEM, &mi, const_cast<char*>(text));
+    WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(text));
 }
 
 } // namespace

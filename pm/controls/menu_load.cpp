@@ -51,7 +51,7 @@ bool Fill(HWND menu, const std::vector<Node>& nodes) {
             mi.hwndSubMenu = sub;
             mi.afStyle |= MIS_SUBMENU;
         }
-        MRESULT r = WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(const_cast<PSZ>(n.rec.pszText)));
+        MRESULT r = WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(n.rec.pszText));
         if (SHORT(SHORT1FROMMR(r)) == MIT_ERROR)
             return false;
     }
@@ -62,7 +62,7 @@ bool Fill(HWND menu, const std::vector<Node>& nodes) {
 
 } // namespace pm::controls::menu
 
-HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, USHORT idMenu) {
+HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, USHORT idMenu) try {
     pm::ApiScope scope;
     using namespace pm::controls::menu;
     const PMRESOURCE* res = pm::win::FindResource(hmod, RT_MENU, idMenu);
@@ -90,9 +90,10 @@ HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, USHORT idMenu) {
     }
     return menu;
 }
+PM_API_CATCH(0)
 
 BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem,
-                  ULONG fs) {
+                  ULONG fs) try {
     pm::ApiScope scope;
     using namespace pm::controls::menu;
     POINTL pt{x, y};
@@ -113,3 +114,4 @@ BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y
                ? TRUE
                : FALSE;
 }
+PM_API_CATCH(FALSE)

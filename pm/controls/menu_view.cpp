@@ -707,7 +707,7 @@ MRESULT ViewMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool* handled)
 
 } // namespace pm::controls::menu
 
-BOOL PmMenuTranslateChar(HWND hwndMenu, MPARAM mp1, MPARAM mp2) {
+BOOL PmMenuTranslateChar(HWND hwndMenu, MPARAM mp1, MPARAM mp2) try {
     pm::ApiScope scope;
     USHORT fs = SHORT1FROMMP(mp1);
     if (!(fs & KC_VIRTUALKEY) || !hwndMenu)
@@ -720,3 +720,4 @@ BOOL PmMenuTranslateChar(HWND hwndMenu, MPARAM mp1, MPARAM mp2) {
     WinSendMsg(hwndMenu, MM_STARTMENUMODE, MPFROMSHORT(FALSE), MPFROMSHORT(FALSE));
     return TRUE;
 }
+PM_API_CATCH(FALSE)

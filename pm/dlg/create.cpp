@@ -81,14 +81,15 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATE* t, PVO
 using namespace pm::dlg;
 
 HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTEMPLATE* pdlgt,
-                  PVOID pCreateParams) {
+                  PVOID pCreateParams) try {
     pm::ApiScope scope;
     USHORT id = pdlgt && pdlgt->cItems && pdlgt->adlgti ? pdlgt->adlgti[0].id : 0;
     return CreateDialog(hwndParent, hwndOwner, pfnDlgProc, pdlgt, pCreateParams, 0, id);
 }
+PM_API_CATCH(0)
 
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, USHORT idDlg,
-                PVOID pCreateParams) {
+                PVOID pCreateParams) try {
     pm::ApiScope scope;
     const PMRESOURCE* r = pm::win::FindResource(hmod, RT_DIALOG, idDlg);
     if (!r || !r->data) {
@@ -98,8 +99,9 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
     return CreateDialog(hwndParent, hwndOwner, pfnDlgProc, static_cast<const DLGTEMPLATE*>(r->data),
                         pCreateParams, hmod, idDlg);
 }
+PM_API_CATCH(0)
 
-BOOL WinMapDlgPoints(HWND, PPOINTL prgwptl, USHORT cwpt, BOOL fCalcWindowCoords) {
+BOOL WinMapDlgPoints(HWND, PPOINTL prgwptl, USHORT cwpt, BOOL fCalcWindowCoords) try {
     pm::ApiScope scope;
     if (!prgwptl && cwpt)
         return FALSE;
@@ -118,3 +120,4 @@ BOOL WinMapDlgPoints(HWND, PPOINTL prgwptl, USHORT cwpt, BOOL fCalcWindowCoords)
     }
     return TRUE;
 }
+PM_API_CATCH(FALSE)

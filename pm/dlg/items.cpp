@@ -207,9 +207,10 @@ bool MatchesMnemonic(HWND hwnd, const Control& c, USHORT chr) {
 
 } // namespace pm::dlg
 
-HWND WinEnumDlgItem(HWND hwndDlg, HWND hwnd, USHORT code, BOOL) {
+HWND WinEnumDlgItem(HWND hwndDlg, HWND hwnd, USHORT code, BOOL) try {
     pm::ApiScope scope;
     if (!hwndDlg || code > EDI_PREVGROUPITEM)
         return 0;
     return pm::dlg::Enumerate(hwndDlg, hwnd, code);
 }
+PM_API_CATCH(0)

@@ -43,13 +43,14 @@ bool ParseShort(const char* text, bool isSigned, SHORT& out) {
 
 } // namespace pm::dlg
 
-MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, ULONG msg, MPARAM mp1, MPARAM mp2) try {
     pm::ApiScope scope;
     HWND item = WinWindowFromID(hwndDlg, idItem);
     return item ? WinSendMsg(item, msg, mp1, mp2) : nullptr;
 }
+PM_API_CATCH(nullptr)
 
-SHORT WinQueryDlgItemText(HWND hwndDlg, USHORT idItem, SHORT cchBufferMax, PSZ pchBuffer) {
+SHORT WinQueryDlgItemText(HWND hwndDlg, USHORT idItem, SHORT cchBufferMax, PSZ pchBuffer) try {
     pm::ApiScope scope;
     if (!pchBuffer || cchBufferMax <= 0)
         return 0;
@@ -57,14 +58,16 @@ SHORT WinQueryDlgItemText(HWND hwndDlg, USHORT idItem, SHORT cchBufferMax, PSZ p
     HWND item = WinWindowFromID(hwndDlg, idItem);
     return item ? WinQueryWindowText(item, cchBufferMax, pchBuffer) : 0;
 }
+PM_API_CATCH(0)
 
-BOOL WinSetDlgItemText(HWND hwndDlg, USHORT idItem, PCSZ pszText) {
+BOOL WinSetDlgItemText(HWND hwndDlg, USHORT idItem, PCSZ pszText) try {
     pm::ApiScope scope;
     HWND item = WinWindowFromID(hwndDlg, idItem);
     return item ? WinSetWindowText(item, pszText) : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinQueryDlgItemShort(HWND hwndDlg, USHORT idItem, PSHORT pResult, BOOL fSigned) {
+BOOL WinQueryDlgItemShort(HWND hwndDlg, USHORT idItem, PSHORT pResult, BOOL fSigned) try {
     pm::ApiScope scope;
     if (!pResult)
         return FALSE;
@@ -83,8 +86,9 @@ BOOL WinQueryDlgItemShort(HWND hwndDlg, USHORT idItem, PSHORT pResult, BOOL fSig
     *pResult = v;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinSetDlgItemShort(HWND hwndDlg, USHORT idItem, USHORT usValue, BOOL fSigned) {
+BOOL WinSetDlgItemShort(HWND hwndDlg, USHORT idItem, USHORT usValue, BOOL fSigned) try {
     pm::ApiScope scope;
     char text[16];
     if (fSigned)
@@ -93,3 +97,4 @@ BOOL WinSetDlgItemShort(HWND hwndDlg, USHORT idItem, USHORT usValue, BOOL fSigne
         snprintf(text, sizeof text, "%u", unsigned(usValue));
     return WinSetDlgItemText(hwndDlg, idItem, text);
 }
+PM_API_CATCH(FALSE)

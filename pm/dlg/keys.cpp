@@ -186,7 +186,7 @@ bool DialogKey(HWND dlg, MPARAM mp1, MPARAM mp2) {
 
 using namespace pm::dlg;
 
-MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) try {
     pm::ApiScope scope;
     switch (msg) {
     case WM_INITDLG: return MRFROMSHORT(FALSE);
@@ -224,3 +224,4 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default: return FrameDefault(hwndDlg, msg, mp1, mp2);
     }
 }
+PM_API_CATCH(nullptr)

@@ -31,7 +31,7 @@ HWND OwnerToDisable(HWND dlg) {
 
 using namespace pm::dlg;
 
-USHORT WinProcessDlg(HWND hwndDlg) {
+USHORT WinProcessDlg(HWND hwndDlg) try {
     pm::ApiScope scope;
     if (!hwndDlg || !WinIsWindow(0, hwndDlg)) {
         pm::win::SetError(ERROR_INVALID_HANDLE);
@@ -77,8 +77,9 @@ USHORT WinProcessDlg(HWND hwndDlg) {
         WinPostMsg(0, WM_QUIT, q.mp1, q.mp2);
     return result;
 }
+PM_API_CATCH(DID_ERROR)
 
-BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) {
+BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) try {
     pm::ApiScope scope;
     if (!hwndDlg || !WinIsWindow(0, hwndDlg)) {
         pm::win::SetError(ERROR_INVALID_HANDLE);
@@ -99,9 +100,10 @@ BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult) {
         WinPostMsg(hwndDlg, WM_NULL, nullptr, nullptr);
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
 USHORT WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, USHORT idDlg,
-                 PVOID pCreateParams) {
+                 PVOID pCreateParams) try {
     pm::ApiScope scope;
     HWND dlg = WinLoadDlg(hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams);
     if (!dlg)
@@ -111,3 +113,4 @@ USHORT WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod
     Forget(dlg);
     return result;
 }
+PM_API_CATCH(DID_ERROR)

@@ -265,7 +265,7 @@ HWND MakeBox(HWND parent, HWND owner, const std::string& text, const std::string
 using namespace pm::dlg;
 
 USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
-                     USHORT idWindow, USHORT flStyle) {
+                     USHORT idWindow, USHORT flStyle) try {
     pm::ApiScope scope;
     if (!pm::win::CurrentQueue()) {
         pm::win::SetError(ERROR_INVALID_FUNCTION);
@@ -304,3 +304,4 @@ USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
     }
     return result ? result : MBID_ERROR;
 }
+PM_API_CATCH(MBID_ERROR)

@@ -30,12 +30,14 @@ SHORT LoadText(HMODULE hmod, USHORT type, USHORT id, SHORT cchBufferMax, PSZ pch
 
 } // namespace
 
-SHORT WinLoadMessage(HAB, HMODULE hmod, USHORT idMessage, SHORT cchBufferMax, PSZ pchBuffer) {
+SHORT WinLoadMessage(HAB, HMODULE hmod, USHORT idMessage, SHORT cchBufferMax, PSZ pchBuffer) try {
     pm::ApiScope scope;
     return LoadText(hmod, RT_MESSAGE, idMessage, cchBufferMax, pchBuffer);
 }
+PM_API_CATCH(0)
 
-SHORT WinLoadString(HAB, HMODULE hmod, USHORT idString, SHORT cchBufferMax, PSZ pchBuffer) {
+SHORT WinLoadString(HAB, HMODULE hmod, USHORT idString, SHORT cchBufferMax, PSZ pchBuffer) try {
     pm::ApiScope scope;
     return LoadText(hmod, RT_STRING, idString, cchBufferMax, pchBuffer);
 }
+PM_API_CATCH(0)

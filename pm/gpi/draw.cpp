@@ -16,7 +16,7 @@ bool Usable(PsState* st, LONG value, bool background) {
 
 } // namespace
 
-BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG, LONG, PLONG) {
+BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG, LONG, PLONG) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!st)
@@ -30,8 +30,9 @@ BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG, LONG, 
         return FALSE;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL GpiSetColor(HPS hps, LONG lColor) {
+BOOL GpiSetColor(HPS hps, LONG lColor) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!Usable(st, lColor, false))
@@ -39,14 +40,16 @@ BOOL GpiSetColor(HPS hps, LONG lColor) {
     st->color = lColor;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-LONG GpiQueryColor(HPS hps) {
+LONG GpiQueryColor(HPS hps) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     return st ? st->color : CLR_ERROR;
 }
+PM_API_CATCH(CLR_ERROR)
 
-BOOL GpiSetBackColor(HPS hps, LONG lColor) {
+BOOL GpiSetBackColor(HPS hps, LONG lColor) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!Usable(st, lColor, true))
@@ -54,14 +57,16 @@ BOOL GpiSetBackColor(HPS hps, LONG lColor) {
     st->backColor = lColor;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-LONG GpiQueryBackColor(HPS hps) {
+LONG GpiQueryBackColor(HPS hps) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     return st ? st->backColor : CLR_ERROR;
 }
+PM_API_CATCH(CLR_ERROR)
 
-BOOL GpiSetBackMix(HPS hps, LONG lMixMode) {
+BOOL GpiSetBackMix(HPS hps, LONG lMixMode) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!st || (lMixMode != BM_DEFAULT && lMixMode != BM_OVERPAINT && lMixMode != BM_LEAVEALONE))
@@ -69,8 +74,9 @@ BOOL GpiSetBackMix(HPS hps, LONG lMixMode) {
     st->backMix = lMixMode == BM_DEFAULT ? BM_LEAVEALONE : lMixMode;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL GpiMove(HPS hps, PPOINTL pptl) {
+BOOL GpiMove(HPS hps, PPOINTL pptl) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!st || !pptl)
@@ -78,8 +84,9 @@ BOOL GpiMove(HPS hps, PPOINTL pptl) {
     st->position = *pptl;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptl) {
+BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptl) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!st || !pptl)
@@ -87,8 +94,9 @@ BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptl) {
     *pptl = st->position;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG, LONG) {
+LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG, LONG) try {
     pm::ApiScope scope;
     cairo_t* cr = pm::gpi::ContextOf(hps);
     PsState* st = pm::gpi::StateOf(hps);
@@ -115,3 +123,4 @@ LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG, LONG) {
     // The current position stays where it was, as on the platform.
     return GPI_OK;
 }
+PM_API_CATCH(GPI_ERROR)

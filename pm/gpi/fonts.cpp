@@ -97,7 +97,7 @@ void CopyName(char (&dst)[FACESIZE], const std::string& src) {
 
 } // namespace
 
-LONG GpiCreateLogFont(HPS hps, PSTR8, LONG lLcid, PFATTRS pfat) {
+LONG GpiCreateLogFont(HPS hps, PSTR8, LONG lLcid, PFATTRS pfat) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!st || !pfat || lLcid < 1 || lLcid > 254)
@@ -115,8 +115,9 @@ LONG GpiCreateLogFont(HPS hps, PSTR8, LONG lLcid, PFATTRS pfat) {
                  (pfat->lAveCharWidth <= 0 || m.avgCharWidth >= pfat->lAveCharWidth - 1);
     return exact ? FONT_MATCH : FONT_DEFAULT;
 }
+PM_API_CATCH(GPI_ERROR)
 
-BOOL GpiDeleteSetId(HPS hps, LONG lLcid) {
+BOOL GpiDeleteSetId(HPS hps, LONG lLcid) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!st || !st->fonts.erase(lLcid))
@@ -125,8 +126,9 @@ BOOL GpiDeleteSetId(HPS hps, LONG lLcid) {
         st->charSet = LCID_DEFAULT;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL GpiSetCharSet(HPS hps, LONG lLcid) {
+BOOL GpiSetCharSet(HPS hps, LONG lLcid) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!st || (lLcid != LCID_DEFAULT && !st->fonts.count(lLcid)))
@@ -134,14 +136,16 @@ BOOL GpiSetCharSet(HPS hps, LONG lLcid) {
     st->charSet = lLcid;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-LONG GpiQueryCharSet(HPS hps) {
+LONG GpiQueryCharSet(HPS hps) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     return st ? st->charSet : GPI_ALTERROR;
 }
+PM_API_CATCH(GPI_ALTERROR)
 
-BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics) {
+BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);
     if (!st || !pfmMetrics || lMetricsLength < 0)
@@ -183,8 +187,9 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics) 
     memcpy(pfmMetrics, &fm, std::min<size_t>(size_t(lMetricsLength), sizeof fm));
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-LONG GpiCharString(HPS hps, LONG lCount, PCH pchString) {
+LONG GpiCharString(HPS hps, LONG lCount, PCCH pchString) try {
     pm::ApiScope scope;
     cairo_t* cr = pm::gpi::ContextOf(hps);
     PsState* st = pm::gpi::StateOf(hps);
@@ -222,10 +227,12 @@ LONG GpiCharString(HPS hps, LONG lCount, PCH pchString) {
     st->position.x = at.x + width;
     return GPI_OK;
 }
+PM_API_CATCH(GPI_ERROR)
 
-LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCH pchString) {
+LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCCH pchString) try {
     pm::ApiScope scope;
     if (!pptlPoint || !GpiMove(hps, pptlPoint))
         return GPI_ERROR;
     return GpiCharString(hps, lCount, pchString);
 }
+PM_API_CATCH(GPI_ERROR)

@@ -113,7 +113,7 @@ void DestroyPs(HPS hps) {
 
 } // namespace pm::gpi
 
-BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor) {
+BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor) try {
     pm::ApiScope scope;
     cairo_t* cr = pm::gpi::ContextOf(hps);
     pm::gpi::PsState* st = pm::gpi::StateOf(hps);
@@ -126,3 +126,4 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor) {
     cairo_fill(cr);
     return TRUE;
 }
+PM_API_CATCH(FALSE)

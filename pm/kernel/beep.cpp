@@ -29,7 +29,7 @@ void LogBeepLine(const std::string& line) {
 
 } // namespace pm
 
-USHORT DosBeep(USHORT usFrequency, USHORT usDuration) {
+USHORT DosBeep(USHORT usFrequency, USHORT usDuration) try {
     auto start = std::chrono::steady_clock::now();
     pm::ApiScope scope;
     if (usFrequency < 0x25 || usFrequency > 0x7FFF)
@@ -45,3 +45,4 @@ USHORT DosBeep(USHORT usFrequency, USHORT usDuration) {
     std::this_thread::sleep_until(end);
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

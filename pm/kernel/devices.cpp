@@ -161,6 +161,8 @@ USHORT Open(const std::string& dev, USHORT openMode, int& fd) {
     if (!ParseShareMode(openMode, mode, rc))
         return rc;
     const std::string dir = settings::DevicesDir();
+    if (dir.empty())
+        return ERROR_PATH_NOT_FOUND;
     const std::string name = FindSocket(dir, dev);
     if (name.empty())
         return ERROR_FILE_NOT_FOUND;
@@ -205,24 +207,19 @@ USHORT Open(const std::string& dev, USHORT openMode, int& fd) {
 
 } // namespace pm::devices
 
-USHORT DosDevIOCtl(PVOID pData, PVOID pParms, USHORT usFunction, USHORT usCategory, HFILE hDevice) {
+USHORT DosDevIOCtl(PVOID pData, PVOID pParms, USHORT usFunction, USHORT usCategory,
+                   HFILE hDevice) try {
     pm::ApiScope scope;
-    try {
-        return pm::devices::Ioctl(pData, pParms, usFunction, usCategory, hDevice, false, 0, 0);
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    return pm::devices::Ioctl(pData, pParms, usFunction, usCategory, hDevice, false, 0, 0);
 }
+PM_API_CATCH_CODE
 
 USHORT DosDevIOCtl2(PVOID pData, USHORT cbData, PVOID pParms, USHORT cbParms, USHORT usFunction,
-                    USHORT usCategory, HFILE hDevice) {
+                    USHORT usCategory, HFILE hDevice) try {
     pm::ApiScope scope;
     if ((!pData && cbData) || (!pParms && cbParms))
         return ERROR_INVALID_PARAMETER;
-    try {
-        return pm::devices::Ioctl(pData, pParms, usFunction, usCategory, hDevice, true, cbData,
-                                  cbParms);
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    return pm::devices::Ioctl(pData, pParms, usFunction, usCategory, hDevice, true, cbData,
+                              cbParms);
 }
+PM_API_CATCH_CODE

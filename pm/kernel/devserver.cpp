@@ -130,13 +130,14 @@ USHORT DeviceServer::Start(const char* name) {
     if (!ValidName(name))
         return ERROR_INVALID_NAME;
     const std::string dir = settings::DevicesDir();
-    if (!settings::MakeDirs(dir))
+    const std::string run = settings::RuntimeDir();
+    if (dir.empty() || run.empty() || !settings::MakeDirs(dir))
         return ERROR_OPEN_FAILED;
 
     // One server start at a time for this user, so that taking over a stale
     // socket cannot remove the socket of a server that starts meanwhile.
-    std::string gate = settings::RuntimeDir() + "/devices.lock";
-    int gateFd = open(gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::string gate = run + "/devices.lock";
+    int gateFd = open(gate.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (gateFd < 0)
         return ERROR_OPEN_FAILED;
     while (flock(gateFd, LOCK_EX) != 0 && errno == EINTR) {

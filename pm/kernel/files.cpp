@@ -120,8 +120,9 @@ USHORT OpenFile(const std::string& host, USHORT openFlags, USHORT openMode, USHO
 
 } // namespace
 
-USHORT DosOpen(PSZ pszFileName, PHFILE phf, PUSHORT pusAction, ULONG ulFileSize, USHORT usAttribute,
-               USHORT fsOpenFlags, USHORT fsOpenMode, ULONG /*ulReserved*/) {
+USHORT DosOpen(PCSZ pszFileName, PHFILE phf, PUSHORT pusAction, ULONG ulFileSize,
+               USHORT usAttribute, USHORT fsOpenFlags, USHORT fsOpenMode,
+               ULONG /*ulReserved*/) try {
     pm::ApiScope scope;
     if (!pszFileName || !phf || !pusAction)
         return ERROR_INVALID_PARAMETER;
@@ -132,42 +133,39 @@ USHORT DosOpen(PSZ pszFileName, PHFILE phf, PUSHORT pusAction, ULONG ulFileSize,
         return ERROR_INVALID_ACCESS;
     if (*pszFileName == '\0')
         return ERROR_FILE_NOT_FOUND;
-    try {
-        auto entry = std::make_shared<pm::handles::Entry>();
-        USHORT action = 0;
-        USHORT rc;
-        std::string dev;
-        if (pm::devices::IsDevicePath(pszFileName, dev)) {
-            entry->kind = pm::handles::Kind::Device;
-            entry->access = fsOpenMode & 0x7;
-            rc = pm::devices::Open(dev, fsOpenMode, entry->fd);
-            action = FILE_EXISTED;
-        } else {
-            std::string host;
-            rc = pm::drives::ToHost(pszFileName, host);
-            if (rc == NO_ERROR)
-                rc = OpenFile(host, fsOpenFlags, fsOpenMode, usAttribute, ulFileSize, *entry,
-                              action);
-        }
-        if (rc != NO_ERROR)
-            return rc;
-        HFILE h = 0;
-        if (!pm::handles::Add(std::move(entry), h))
-            return ERROR_TOO_MANY_OPEN_FILES;
-        *phf = h;
-        *pusAction = action;
-        return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
+    auto entry = std::make_shared<pm::handles::Entry>();
+    USHORT action = 0;
+    USHORT rc;
+    std::string dev;
+    if (pm::devices::IsDevicePath(pszFileName, dev)) {
+        entry->kind = pm::handles::Kind::Device;
+        entry->access = fsOpenMode & 0x7;
+        rc = pm::devices::Open(dev, fsOpenMode, entry->fd);
+        action = FILE_EXISTED;
+    } else {
+        std::string host;
+        rc = pm::drives::ToHost(pszFileName, host);
+        if (rc == NO_ERROR)
+            rc = OpenFile(host, fsOpenFlags, fsOpenMode, usAttribute, ulFileSize, *entry, action);
     }
+    if (rc != NO_ERROR)
+        return rc;
+    HFILE h = 0;
+    if (!pm::handles::Add(std::move(entry), h))
+        return ERROR_TOO_MANY_OPEN_FILES;
+    *phf = h;
+    *pusAction = action;
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosClose(HFILE hf) {
+USHORT DosClose(HFILE hf) try {
     pm::ApiScope scope;
     return pm::handles::Remove(hf) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
+PM_API_CATCH_CODE
 
-USHORT DosRead(HFILE hf, PVOID pBuffer, USHORT cbRead, PUSHORT pcbActual) {
+USHORT DosRead(HFILE hf, PVOID pBuffer, USHORT cbRead, PUSHORT pcbActual) try {
     pm::ApiScope scope;
     auto e = pm::handles::Get(hf);
     if (!e)
@@ -199,8 +197,9 @@ USHORT DosRead(HFILE hf, PVOID pBuffer, USHORT cbRead, PUSHORT pcbActual) {
     *pcbActual = static_cast<USHORT>(done);
     return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosWrite(HFILE hf, PVOID pBuffer, USHORT cbWrite, PUSHORT pcbActual) {
+USHORT DosWrite(HFILE hf, PVOID pBuffer, USHORT cbWrite, PUSHORT pcbActual) try {
     pm::ApiScope scope;
     auto e = pm::handles::Get(hf);
     if (!e)
@@ -227,8 +226,9 @@ USHORT DosWrite(HFILE hf, PVOID pBuffer, USHORT cbWrite, PUSHORT pcbActual) {
     *pcbActual = static_cast<USHORT>(done);
     return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosChgFilePtr(HFILE hf, LONG lDistance, USHORT fsMethod, PULONG pulNewPointer) {
+USHORT DosChgFilePtr(HFILE hf, LONG lDistance, USHORT fsMethod, PULONG pulNewPointer) try {
     pm::ApiScope scope;
     auto e = pm::handles::Get(hf);
     if (!e)
@@ -256,3 +256,4 @@ USHORT DosChgFilePtr(HFILE hf, LONG lDistance, USHORT fsMethod, PULONG pulNewPoi
         *pulNewPointer = static_cast<ULONG>(pos);
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

@@ -69,8 +69,9 @@ bool ShareConflict(const ShareMode& a, const ShareMode& b) {
 
 USHORT ShareLock::Acquire(dev_t dev, ino_t ino, const ShareMode& mode) {
     Release();
-    std::string dir = settings::RuntimeDir() + "/share";
-    if (!settings::MakeDirs(dir))
+    std::string run = settings::RuntimeDir();
+    std::string dir = run + "/share";
+    if (run.empty() || !settings::MakeDirs(dir))
         return ERROR_OPEN_FAILED;
     char name[64];
     std::snprintf(name, sizeof name, "/%llx-%llx", static_cast<unsigned long long>(dev),
@@ -81,7 +82,7 @@ USHORT ShareLock::Acquire(dev_t dev, ino_t ino, const ShareMode& mode) {
     // removed the file while we waited for the gate: then start again.
     int fd = -1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return ERROR_OPEN_FAILED;
         if (!SetLock(fd, F_WRLCK, kGateByte, 1, true)) {

@@ -175,8 +175,8 @@ USHORT Fill(Search& s, PFILEFINDBUF buf, USHORT cbBuf, PUSHORT pcSearch) {
 
 } // namespace
 
-USHORT DosFindFirst(PSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
-                    USHORT cbBuf, PUSHORT pcSearch, ULONG /*ulReserved*/) {
+USHORT DosFindFirst(PCSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
+                    USHORT cbBuf, PUSHORT pcSearch, ULONG /*ulReserved*/) try {
     pm::ApiScope scope;
     if (!pszFileMask || !phdir || !pfindbuf || !pcSearch)
         return ERROR_INVALID_PARAMETER;
@@ -184,47 +184,44 @@ USHORT DosFindFirst(PSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDB
         return ERROR_INVALID_PARAMETER;
     if (*pszFileMask == '\0')
         return ERROR_FILE_NOT_FOUND;
-    try {
-        Searches& ss = TheSearches();
-        HDIR h = *phdir;
-        {
-            std::lock_guard<std::mutex> lock(ss.mutex);
-            if (h == HDIR_CREATE) {
-                h = 2;
-                while (ss.open.count(h))
-                    ++h;
-                if (h == HDIR_CREATE)
-                    return ERROR_TOO_MANY_OPEN_FILES;
-            } else if (h != HDIR_SYSTEM && !ss.open.count(h)) {
-                return ERROR_INVALID_HANDLE;
-            }
-            ss.open.erase(h); // a reused handle starts a new search
-        }
-        Search s;
-        USHORT rc = Collect(pszFileMask, usAttribute, s.found);
-        if (rc != NO_ERROR) {
-            *pcSearch = 0;
-            return rc;
-        }
-        rc = Fill(s, pfindbuf, cbBuf, pcSearch);
-        if (rc != NO_ERROR)
-            return rc;
+    Searches& ss = TheSearches();
+    HDIR h = *phdir;
+    {
         std::lock_guard<std::mutex> lock(ss.mutex);
-        if (*phdir == HDIR_CREATE && ss.open.count(h)) {
-            // Another thread took the number meanwhile: pick the next free one.
+        if (h == HDIR_CREATE) {
             h = 2;
             while (ss.open.count(h))
                 ++h;
+            if (h == HDIR_CREATE)
+                return ERROR_TOO_MANY_OPEN_FILES;
+        } else if (h != HDIR_SYSTEM && !ss.open.count(h)) {
+            return ERROR_INVALID_HANDLE;
         }
-        ss.open[h] = std::move(s);
-        *phdir = h;
-        return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
+        ss.open.erase(h); // a reused handle starts a new search
     }
+    Search s;
+    USHORT rc = Collect(pszFileMask, usAttribute, s.found);
+    if (rc != NO_ERROR) {
+        *pcSearch = 0;
+        return rc;
+    }
+    rc = Fill(s, pfindbuf, cbBuf, pcSearch);
+    if (rc != NO_ERROR)
+        return rc;
+    std::lock_guard<std::mutex> lock(ss.mutex);
+    if (*phdir == HDIR_CREATE && ss.open.count(h)) {
+        // Another thread took the number meanwhile: pick the next free one.
+        h = 2;
+        while (ss.open.count(h))
+            ++h;
+    }
+    ss.open[h] = std::move(s);
+    *phdir = h;
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSearch) {
+USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSearch) try {
     pm::ApiScope scope;
     if (!pfindbuf || !pcSearch)
         return ERROR_INVALID_PARAMETER;
@@ -237,8 +234,9 @@ USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSea
         return ERROR_INVALID_PARAMETER;
     return Fill(it->second, pfindbuf, cbBuf, pcSearch);
 }
+PM_API_CATCH_CODE
 
-USHORT DosFindClose(HDIR hdir) {
+USHORT DosFindClose(HDIR hdir) try {
     pm::ApiScope scope;
     Searches& ss = TheSearches();
     std::lock_guard<std::mutex> lock(ss.mutex);
@@ -246,3 +244,4 @@ USHORT DosFindClose(HDIR hdir) {
         return hdir == HDIR_SYSTEM ? NO_ERROR : ERROR_INVALID_HANDLE;
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

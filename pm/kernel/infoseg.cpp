@@ -111,7 +111,7 @@ InfoSegs& I() {
 
 } // namespace
 
-USHORT DosGetInfoSeg(PSEL pselGlobal, PSEL pselLocal) {
+USHORT DosGetInfoSeg(PSEL pselGlobal, PSEL pselLocal) try {
     pm::ApiScope scope;
     if (!pselGlobal || !pselLocal)
         return ERROR_INVALID_PARAMETER;
@@ -142,3 +142,4 @@ USHORT DosGetInfoSeg(PSEL pselGlobal, PSEL pselLocal) {
     *pselLocal = s.local;
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

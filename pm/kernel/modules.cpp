@@ -229,44 +229,38 @@ USHORT Load(PSZ failName, USHORT cbFailName, const std::string& given, PHMODULE 
 
 using pm::TheTable;
 
-USHORT DosLoadModule(PSZ failName, USHORT cbFailName, PSZ modName, PHMODULE phmod) {
+USHORT DosLoadModule(PSZ failName, USHORT cbFailName, PCSZ modName, PHMODULE phmod) try {
     pm::ApiScope scope;
     if (!modName || !*modName || !phmod) {
         pm::SetFailName(failName, cbFailName, modName ? modName : "");
         return ERROR_INVALID_PARAMETER;
     }
-    try {
-        return pm::Load(failName, cbFailName, modName, phmod);
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    return pm::Load(failName, cbFailName, modName, phmod);
 }
+PM_API_CATCH_CODE
 
-USHORT DosGetProcAddr(HMODULE hmod, PSZ procName, PPFN ppfn) {
+USHORT DosGetProcAddr(HMODULE hmod, PCSZ procName, PPFN ppfn) try {
     pm::ApiScope scope;
     if (!ppfn)
         return ERROR_INVALID_PARAMETER;
-    try {
-        auto& t = TheTable();
-        std::lock_guard lock(t.mutex);
-        pm::Module* m = pm::Find(t, hmod);
-        if (!m)
-            return ERROR_INVALID_HANDLE;
-        if (!procName || !*procName || procName[0] == '#')
-            return ERROR_PROC_NOT_FOUND;
-        void* sym = dlsym(m->dl, procName);
-        if (!sym)
-            sym = dlsym(m->dl, pm::Upper(procName).c_str());
-        if (!sym)
-            return ERROR_PROC_NOT_FOUND;
-        *ppfn = reinterpret_cast<PFN>(sym);
-        return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    auto& t = TheTable();
+    std::lock_guard lock(t.mutex);
+    pm::Module* m = pm::Find(t, hmod);
+    if (!m)
+        return ERROR_INVALID_HANDLE;
+    if (!procName || !*procName || procName[0] == '#')
+        return ERROR_PROC_NOT_FOUND;
+    void* sym = dlsym(m->dl, procName);
+    if (!sym)
+        sym = dlsym(m->dl, pm::Upper(procName).c_str());
+    if (!sym)
+        return ERROR_PROC_NOT_FOUND;
+    *ppfn = reinterpret_cast<PFN>(sym);
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosFreeModule(HMODULE hmod) {
+USHORT DosFreeModule(HMODULE hmod) try {
     pm::ApiScope scope;
     auto& t = TheTable();
     std::lock_guard lock(t.mutex);
@@ -280,8 +274,9 @@ USHORT DosFreeModule(HMODULE hmod) {
     }
     return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosGetModName(HMODULE hmod, USHORT cb, PCH buf) {
+USHORT DosGetModName(HMODULE hmod, USHORT cb, PCH buf) try {
     pm::ApiScope scope;
     if (!buf)
         return ERROR_INVALID_PARAMETER;
@@ -295,34 +290,32 @@ USHORT DosGetModName(HMODULE hmod, USHORT cb, PCH buf) {
     std::memcpy(buf, m->path.c_str(), m->path.size() + 1);
     return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosGetModHandle(PSZ modName, PHMODULE phmod) {
+USHORT DosGetModHandle(PCSZ modName, PHMODULE phmod) try {
     pm::ApiScope scope;
     if (!modName || !*modName || !phmod)
         return ERROR_INVALID_PARAMETER;
-    try {
-        std::string given = modName;
-        bool isPath = given.find_first_of("/\\") != std::string::npos;
-        std::string path, name;
-        if (isPath) {
-            std::replace(given.begin(), given.end(), '\\', '/');
-            char real[PATH_MAX];
-            path = realpath(given.c_str(), real) ? std::string(real) : given;
-        } else {
-            if (pm::EndsWithNoCase(given, ".dll"))
-                given.resize(given.size() - 4);
-            name = pm::Upper(given);
-        }
-        auto& t = TheTable();
-        std::lock_guard lock(t.mutex);
-        for (const auto& [h, m] : t.modules) {
-            if (isPath ? m.path == path : m.name == name) {
-                *phmod = h;
-                return NO_ERROR;
-            }
-        }
-        return ERROR_MOD_NOT_FOUND;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
+    std::string given = modName;
+    bool isPath = given.find_first_of("/\\") != std::string::npos;
+    std::string path, name;
+    if (isPath) {
+        std::replace(given.begin(), given.end(), '\\', '/');
+        char real[PATH_MAX];
+        path = realpath(given.c_str(), real) ? std::string(real) : given;
+    } else {
+        if (pm::EndsWithNoCase(given, ".dll"))
+            given.resize(given.size() - 4);
+        name = pm::Upper(given);
     }
+    auto& t = TheTable();
+    std::lock_guard lock(t.mutex);
+    for (const auto& [h, m] : t.modules) {
+        if (isPath ? m.path == path : m.name == name) {
+            *phmod = h;
+            return NO_ERROR;
+        }
+    }
+    return ERROR_MOD_NOT_FOUND;
 }
+PM_API_CATCH_CODE

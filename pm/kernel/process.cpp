@@ -89,7 +89,7 @@ void KillTree(pid_t root) {
 
 } // namespace
 
-USHORT DosKillProcess(USHORT fScope, PID pid) {
+USHORT DosKillProcess(USHORT fScope, PID pid) try {
     pm::ApiScope scope;
     if (fScope != DKP_PROCESSTREE && fScope != DKP_PROCESS)
         return ERROR_INVALID_PARAMETER;
@@ -111,3 +111,4 @@ USHORT DosKillProcess(USHORT fScope, PID pid) {
         return errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_INVALID_PROCID;
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-USHORT PmQueryProcessProgram(PID pid, USHORT cb, PCH pch) {
+USHORT PmQueryProcessProgram(PID pid, USHORT cb, PCH pch) try {
     pm::ApiScope scope;
     if (!pch || cb == 0)
         return ERROR_INVALID_PARAMETER;
@@ -25,20 +25,17 @@ USHORT PmQueryProcessProgram(PID pid, USHORT cb, PCH pch) {
     if (n <= 0)
         return ERROR_INVALID_PROCID;
     host[n] = '\0';
-    try {
-        std::string path(host);
-        // A program file replaced or removed since it started.
-        const std::string deleted = " (deleted)";
-        if (path.size() > deleted.size() &&
-            path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
-            path.resize(path.size() - deleted.size());
-        std::string os2;
-        const std::string& out = pm::drives::ToOs2(path, os2) ? os2 : path;
-        size_t copy = std::min(out.size(), size_t(cb - 1));
-        std::memcpy(pch, out.data(), copy);
-        pch[copy] = '\0';
-        return copy == out.size() ? USHORT(NO_ERROR) : USHORT(ERROR_BUFFER_OVERFLOW);
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    std::string path(host);
+    // A program file replaced or removed since it started.
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() &&
+        path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    std::string os2;
+    const std::string& out = pm::drives::ToOs2(path, os2) ? os2 : path;
+    size_t copy = std::min(out.size(), size_t(cb - 1));
+    std::memcpy(pch, out.data(), copy);
+    pch[copy] = '\0';
+    return copy == out.size() ? USHORT(NO_ERROR) : USHORT(ERROR_BUFFER_OVERFLOW);
 }
+PM_API_CATCH_CODE

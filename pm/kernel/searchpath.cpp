@@ -82,38 +82,35 @@ USHORT SearchPathList(std::string_view list, std::string_view name, bool withCur
 
 } // namespace pm
 
-USHORT DosSearchPath(USHORT fsSearch, PSZ pszPathOrName, PSZ pszFilename, PBYTE pBuf,
-                     USHORT cbBuf) {
+USHORT DosSearchPath(USHORT fsSearch, PCSZ pszPathOrName, PCSZ pszFilename, PBYTE pBuf,
+                     USHORT cbBuf) try {
     pm::ApiScope scope;
     if (!pszFilename || !pBuf || (fsSearch & ~(DSP_PATHREF | DSP_IMPLIEDCUR | DSP_IGNORENETERR)))
         return ERROR_INVALID_PARAMETER;
     if ((fsSearch & DSP_PATHREF) && !pszPathOrName)
         return ERROR_INVALID_PARAMETER;
-    try {
-        std::string list;
-        if (fsSearch & DSP_PATHREF) {
-            const char* v = std::getenv(pszPathOrName);
-            list = v ? v : "";
-        } else if (pszPathOrName) {
-            list = pszPathOrName;
-        }
-        std::string host;
-        USHORT rc = pm::SearchPathList(list, pszFilename, (fsSearch & DSP_IMPLIEDCUR) != 0, host);
-        if (rc != NO_ERROR)
-            return rc;
-        std::string os2;
-        if (!pm::drives::ToOs2(host, os2))
-            return ERROR_FILE_NOT_FOUND;
-        // A program found for "NAME.EXE" keeps the name it was asked by.
-        std::string_view asked = pszFilename;
-        if (asked.size() > 4 && pm::drives::EqualNoCase(asked.substr(asked.size() - 4), ".EXE") &&
-            !pm::drives::EqualNoCase(std::string_view(os2).substr(os2.size() - 4), ".EXE"))
-            os2 += asked.substr(asked.size() - 4);
-        if (os2.size() + 1 > cbBuf)
-            return ERROR_BUFFER_OVERFLOW;
-        std::memcpy(pBuf, os2.c_str(), os2.size() + 1);
-        return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
+    std::string list;
+    if (fsSearch & DSP_PATHREF) {
+        const char* v = std::getenv(pszPathOrName);
+        list = v ? v : "";
+    } else if (pszPathOrName) {
+        list = pszPathOrName;
     }
+    std::string host;
+    USHORT rc = pm::SearchPathList(list, pszFilename, (fsSearch & DSP_IMPLIEDCUR) != 0, host);
+    if (rc != NO_ERROR)
+        return rc;
+    std::string os2;
+    if (!pm::drives::ToOs2(host, os2))
+        return ERROR_FILE_NOT_FOUND;
+    // A program found for "NAME.EXE" keeps the name it was asked by.
+    std::string_view asked = pszFilename;
+    if (asked.size() > 4 && pm::drives::EqualNoCase(asked.substr(asked.size() - 4), ".EXE") &&
+        !pm::drives::EqualNoCase(std::string_view(os2).substr(os2.size() - 4), ".EXE"))
+        os2 += asked.substr(asked.size() - 4);
+    if (os2.size() + 1 > cbBuf)
+        return ERROR_BUFFER_OVERFLOW;
+    std::memcpy(pBuf, os2.c_str(), os2.size() + 1);
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE

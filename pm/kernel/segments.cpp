@@ -28,8 +28,10 @@ namespace {
 // givers append one line per segment ("SSSS NAME"), and which the process
 // reads from where it stopped last time.
 std::string GrantPath(const seg::ProcessId& p) {
-    return settings::RuntimeDir() + "/segments/grants-" + std::to_string(p.pid) + "-" +
-           std::to_string(p.start);
+    std::string run = settings::RuntimeDir();
+    if (run.empty())
+        return {};
+    return run + "/segments/grants-" + std::to_string(p.pid) + "-" + std::to_string(p.start);
 }
 
 struct GrantReader {
@@ -92,10 +94,12 @@ seg::ProcessId LookupRecipient(State& s, pid_t pid) {
 }
 
 bool AppendGrant(const seg::ProcessId& to, SEL sel, const std::string& name) {
-    std::string dir = settings::RuntimeDir() + "/segments";
-    if (!settings::MakeDirs(dir))
+    std::string run = settings::RuntimeDir();
+    std::string dir = run + "/segments";
+    if (run.empty() || !settings::MakeDirs(dir))
         return false;
-    int fd = open(GrantPath(to).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    int fd =
+        open(GrantPath(to).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     char line[128];
@@ -213,173 +217,155 @@ bool IsSegmentAddress(const void* p) {
 
 using namespace pm;
 
-USHORT DosAllocSeg(USHORT cbSize, PSEL psel, USHORT fsAlloc) {
+USHORT DosAllocSeg(USHORT cbSize, PSEL psel, USHORT fsAlloc) try {
     ApiScope scope;
     if (!psel)
         return ERROR_INVALID_PARAMETER;
-    try {
-        State& s = S();
-        std::lock_guard<std::mutex> lock(s.mu);
-        if (!seg::RangeReserved())
-            return ERROR_NOT_ENOUGH_MEMORY;
-        uint32_t size = cbSize ? cbSize : 65536;
-        if (s.next == 0) // start where other processes are unlikely to be
-            s.next = static_cast<uint32_t>(getpid()) * 2654435761u % 65535 + 1;
-        for (uint32_t tries = 0; tries < 65535; ++tries) {
-            SEL sel = static_cast<SEL>((s.next + tries - 1) % 65535 + 1);
-            if (Find(s, sel))
-                continue;
-            seg::Object obj;
-            int rc = seg::Create(sel, size, fsAlloc, obj);
-            if (rc == EEXIST)
-                continue;
-            if (rc != 0)
-                return ERROR_NOT_ENOUGH_MEMORY;
-            s.held.emplace(sel, std::move(obj));
-            s.next = sel % 65535 + 1;
-            *psel = sel;
-            return NO_ERROR;
-        }
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mu);
+    if (!seg::RangeReserved())
         return ERROR_NOT_ENOUGH_MEMORY;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-}
-
-USHORT DosReallocSeg(USHORT cbNewSize, SEL sel) {
-    ApiScope scope;
-    try {
-        State& s = S();
-        std::lock_guard<std::mutex> lock(s.mu);
-        SyncLocked(s);
-        seg::Object* obj = Find(s, sel);
-        if (!obj)
-            return ERROR_ACCESS_DENIED;
-        uint32_t size = cbNewSize ? cbNewSize : 65536;
-        seg::HeaderLock hl(obj->header);
-        seg::Header* h = obj->header;
-        if (size < h->size && (h->flags & (SEG_GIVEABLE | SEG_GETTABLE)))
-            return ERROR_ACCESS_DENIED;
-        if (size > h->size && !seg::Reserve(*obj, size))
+    uint32_t size = cbSize ? cbSize : 65536;
+    if (s.next == 0) // start where other processes are unlikely to be
+        s.next = static_cast<uint32_t>(getpid()) * 2654435761u % 65535 + 1;
+    for (uint32_t tries = 0; tries < 65535; ++tries) {
+        SEL sel = static_cast<SEL>((s.next + tries - 1) % 65535 + 1);
+        if (Find(s, sel))
+            continue;
+        seg::Object obj;
+        int rc = seg::Create(sel, size, fsAlloc, obj);
+        if (rc == EEXIST)
+            continue;
+        if (rc != 0)
             return ERROR_NOT_ENOUGH_MEMORY;
-        h->size = size;
+        s.held.emplace(sel, std::move(obj));
+        s.next = sel % 65535 + 1;
+        *psel = sel;
         return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
     }
+    return ERROR_NOT_ENOUGH_MEMORY;
 }
+PM_API_CATCH_CODE
 
-USHORT DosGiveSeg(SEL sel, PID pid, PSEL pselRecipient) {
+USHORT DosReallocSeg(USHORT cbNewSize, SEL sel) try {
+    ApiScope scope;
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mu);
+    SyncLocked(s);
+    seg::Object* obj = Find(s, sel);
+    if (!obj)
+        return ERROR_ACCESS_DENIED;
+    uint32_t size = cbNewSize ? cbNewSize : 65536;
+    seg::HeaderLock hl(obj->header);
+    seg::Header* h = obj->header;
+    if (size < h->size && (h->flags & (SEG_GIVEABLE | SEG_GETTABLE)))
+        return ERROR_ACCESS_DENIED;
+    if (size > h->size && !seg::Reserve(*obj, size))
+        return ERROR_NOT_ENOUGH_MEMORY;
+    h->size = size;
+    return NO_ERROR;
+}
+PM_API_CATCH_CODE
+
+USHORT DosGiveSeg(SEL sel, PID pid, PSEL pselRecipient) try {
     ApiScope scope;
     if (!pselRecipient)
         return ERROR_INVALID_PARAMETER;
-    try {
-        State& s = S();
-        std::lock_guard<std::mutex> lock(s.mu);
-        seg::Object* obj = Find(s, sel);
-        if (!obj) { // perhaps given to us since the last call
-            SyncLocked(s);
-            obj = Find(s, sel);
-        }
-        if (!obj || !(obj->header->flags & SEG_GIVEABLE))
-            return ERROR_ACCESS_DENIED;
-        if (pid > 0x7FFFFFFF)
-            return ERROR_INVALID_PROCID;
-        seg::ProcessId to = LookupRecipient(s, static_cast<pid_t>(pid));
-        if (to.pid == 0)
-            return ERROR_INVALID_PROCID;
-        if (to == seg::Self()) {
-            *pselRecipient = sel;
-            return NO_ERROR;
-        }
-        bool added = false;
-        {
-            seg::HeaderLock hl(obj->header);
-            if (!seg::HasHolder(obj->header, to)) {
-                if (!seg::AddHolder(obj->header, to))
-                    return ERROR_NOT_ENOUGH_MEMORY;
-                added = true;
-            }
-        }
-        if (added && !AppendGrant(to, sel, obj->name)) {
-            seg::HeaderLock hl(obj->header);
-            seg::RemoveHolder(obj->header, to);
-            return ERROR_NOT_ENOUGH_MEMORY;
-        }
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mu);
+    seg::Object* obj = Find(s, sel);
+    if (!obj) { // perhaps given to us since the last call
+        SyncLocked(s);
+        obj = Find(s, sel);
+    }
+    if (!obj || !(obj->header->flags & SEG_GIVEABLE))
+        return ERROR_ACCESS_DENIED;
+    if (pid > 0x7FFFFFFF)
+        return ERROR_INVALID_PROCID;
+    seg::ProcessId to = LookupRecipient(s, static_cast<pid_t>(pid));
+    if (to.pid == 0)
+        return ERROR_INVALID_PROCID;
+    if (to == seg::Self()) {
         *pselRecipient = sel;
         return NO_ERROR;
-    } catch (const std::bad_alloc&) {
+    }
+    bool added = false;
+    {
+        seg::HeaderLock hl(obj->header);
+        if (!seg::HasHolder(obj->header, to)) {
+            if (!seg::AddHolder(obj->header, to))
+                return ERROR_NOT_ENOUGH_MEMORY;
+            added = true;
+        }
+    }
+    if (added && !AppendGrant(to, sel, obj->name)) {
+        seg::HeaderLock hl(obj->header);
+        seg::RemoveHolder(obj->header, to);
         return ERROR_NOT_ENOUGH_MEMORY;
     }
+    *pselRecipient = sel;
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosGetSeg(SEL sel) {
+USHORT DosGetSeg(SEL sel) try {
     ApiScope scope;
     if (sel == 0)
         return ERROR_ACCESS_DENIED;
-    try {
-        State& s = S();
-        std::lock_guard<std::mutex> lock(s.mu);
-        SyncLocked(s);
-        if (Find(s, sel))
-            return NO_ERROR;
-        if (!seg::RangeReserved())
-            return ERROR_NOT_ENOUGH_MEMORY;
-        seg::Object obj;
-        if (seg::Open(seg::ObjectName(sel), sel, obj) != 0)
-            return ERROR_ACCESS_DENIED;
-        USHORT rc = NO_ERROR;
-        {
-            seg::HeaderLock hl(obj.header);
-            if (obj.header->dead || !(obj.header->flags & SEG_GETTABLE))
-                rc = ERROR_ACCESS_DENIED;
-            else if (!seg::AddHolder(obj.header, seg::Self()))
-                rc = ERROR_NOT_ENOUGH_MEMORY;
-        }
-        if (rc != NO_ERROR) {
-            seg::Unmap(sel, obj);
-            return rc;
-        }
-        s.held.emplace(sel, std::move(obj));
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mu);
+    SyncLocked(s);
+    if (Find(s, sel))
         return NO_ERROR;
-    } catch (const std::bad_alloc&) {
+    if (!seg::RangeReserved())
         return ERROR_NOT_ENOUGH_MEMORY;
+    seg::Object obj;
+    if (seg::Open(seg::ObjectName(sel), sel, obj) != 0)
+        return ERROR_ACCESS_DENIED;
+    USHORT rc = NO_ERROR;
+    {
+        seg::HeaderLock hl(obj.header);
+        if (obj.header->dead || !(obj.header->flags & SEG_GETTABLE))
+            rc = ERROR_ACCESS_DENIED;
+        else if (!seg::AddHolder(obj.header, seg::Self()))
+            rc = ERROR_NOT_ENOUGH_MEMORY;
     }
+    if (rc != NO_ERROR) {
+        seg::Unmap(sel, obj);
+        return rc;
+    }
+    s.held.emplace(sel, std::move(obj));
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosSizeSeg(SEL sel, PULONG pcbSize) {
+USHORT DosSizeSeg(SEL sel, PULONG pcbSize) try {
     ApiScope scope;
     if (!pcbSize)
         return ERROR_INVALID_PARAMETER;
-    try {
-        State& s = S();
-        std::lock_guard<std::mutex> lock(s.mu);
-        SyncLocked(s);
-        seg::Object* obj = Find(s, sel);
-        if (!obj)
-            return ERROR_ACCESS_DENIED;
-        seg::HeaderLock hl(obj->header);
-        *pcbSize = obj->header->size;
-        return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mu);
+    SyncLocked(s);
+    seg::Object* obj = Find(s, sel);
+    if (!obj)
+        return ERROR_ACCESS_DENIED;
+    seg::HeaderLock hl(obj->header);
+    *pcbSize = obj->header->size;
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosFreeSeg(SEL sel) {
+USHORT DosFreeSeg(SEL sel) try {
     ApiScope scope;
-    try {
-        State& s = S();
-        std::lock_guard<std::mutex> lock(s.mu);
-        SyncLocked(s);
-        auto it = s.held.find(sel);
-        if (it == s.held.end())
-            return ERROR_ACCESS_DENIED;
-        Release(it->second);
-        seg::Unmap(sel, it->second);
-        s.held.erase(it);
-        return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mu);
+    SyncLocked(s);
+    auto it = s.held.find(sel);
+    if (it == s.held.end())
+        return ERROR_ACCESS_DENIED;
+    Release(it->second);
+    seg::Unmap(sel, it->second);
+    s.held.erase(it);
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE

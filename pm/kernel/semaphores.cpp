@@ -157,31 +157,36 @@ void RemoveClearListener(HSEM hsem, int eventfd) {
 
 using namespace pm;
 
-USHORT DosSemSet(HSEM hsem) {
+USHORT DosSemSet(HSEM hsem) try {
     ApiScope scope;
     return sem::StoreAndWake(hsem, FUTEX_OP_SET, 1, 0) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
+PM_API_CATCH_CODE
 
-USHORT DosSemClear(HSEM hsem) {
+USHORT DosSemClear(HSEM hsem) try {
     ApiScope scope;
     if (!sem::StoreAndWake(hsem, FUTEX_OP_SET, 0, INT_MAX))
         return ERROR_INVALID_HANDLE;
     sem::NotifyListeners(hsem);
     return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosSemWait(HSEM hsem, LONG lTimeout) {
+USHORT DosSemWait(HSEM hsem, LONG lTimeout) try {
     ApiScope scope;
     return sem::WaitClear(hsem, lTimeout, false);
 }
+PM_API_CATCH_CODE
 
-USHORT DosSemSetWait(HSEM hsem, LONG lTimeout) {
+USHORT DosSemSetWait(HSEM hsem, LONG lTimeout) try {
     ApiScope scope;
     USHORT rc = DosSemSet(hsem);
     return rc != NO_ERROR ? rc : sem::WaitClear(hsem, lTimeout, false);
 }
+PM_API_CATCH_CODE
 
-USHORT DosSemRequest(HSEM hsem, LONG lTimeout) {
+USHORT DosSemRequest(HSEM hsem, LONG lTimeout) try {
     ApiScope scope;
     return sem::WaitClear(hsem, lTimeout, true);
 }
+PM_API_CATCH_CODE

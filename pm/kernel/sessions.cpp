@@ -237,28 +237,22 @@ USHORT Start(const STARTDATA* psd, PUSHORT pidSession, PPID ppid) {
 
 } // namespace
 
-USHORT DosStartSession(PSTARTDATA psd, PUSHORT pidSession, PPID ppid) {
+USHORT DosStartSession(PSTARTDATA psd, PUSHORT pidSession, PPID ppid) try {
     pm::ApiScope scope;
     if (!psd)
         return ERROR_INVALID_PARAMETER;
-    try {
-        return Start(psd, pidSession, ppid);
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    return Start(psd, pidSession, ppid);
 }
+PM_API_CATCH_CODE
 
-USHORT DosStopSession(USHORT fScope, USHORT idSession, ULONG /*ulReserved*/) {
+USHORT DosStopSession(USHORT fScope, USHORT idSession, ULONG /*ulReserved*/) try {
     pm::ApiScope scope;
-    try {
-        if (fScope == STOP_SESSION_ALL)
-            return pm::sessions::StopRelated(0);
-        if (fScope != STOP_SESSION_SPECIFIED)
-            return ERROR_INVALID_PARAMETER;
-        if (idSession == 0)
-            return ERROR_SMG_INVALID_SESSION_ID;
-        return pm::sessions::StopRelated(idSession);
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    if (fScope == STOP_SESSION_ALL)
+        return pm::sessions::StopRelated(0);
+    if (fScope != STOP_SESSION_SPECIFIED)
+        return ERROR_INVALID_PARAMETER;
+    if (idSession == 0)
+        return ERROR_SMG_INVALID_SESSION_ID;
+    return pm::sessions::StopRelated(idSession);
 }
+PM_API_CATCH_CODE

@@ -1,7 +1,11 @@
 #include "kernel/settings.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,15 +66,88 @@ std::vector<std::string> LibPath() {
 
 std::string DevicesDir() {
     std::string d = Env("PM_DEVICES");
-    return d.empty() ? RuntimeDir() + "/dev" : d;
+    if (!d.empty())
+        return d;
+    std::string run = RuntimeDir();
+    return run.empty() ? std::string() : run + "/dev";
 }
 
-std::string BeepLogPath() { return Env("PM_BEEP_LOG"); }
+std::string BeepLogPath() {
+    return Env("PM_BEEP_LOG");
+}
+
+namespace {
+
+// Why a directory may not serve as the runtime directory; empty when it
+// may: a directory (not a link to one), owned by this user, that no one
+// else can write. checkLink: the last component must not be a link.
+std::string Unsafe(const std::string& dir, bool checkLink) {
+    auto judge = [](const struct stat& st) -> std::string {
+        if (S_ISLNK(st.st_mode))
+            return "a symbolic link";
+        if (!S_ISDIR(st.st_mode))
+            return "not a directory";
+        if (st.st_uid != geteuid())
+            return "owned by uid " + std::to_string(st.st_uid) + ", not by this user";
+        if (st.st_mode & (S_IWGRP | S_IWOTH))
+            return "writable by others";
+        return {};
+    };
+    struct stat st {};
+    if ((checkLink ? lstat(dir.c_str(), &st) : stat(dir.c_str(), &st)) != 0)
+        return strerror(errno);
+    if (std::string why = judge(st); !why.empty())
+        return why;
+    // The same again on what is opened, so that nothing swapped in between.
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (checkLink ? O_NOFOLLOW : 0));
+    if (fd < 0)
+        return strerror(errno);
+    int rc = fstat(fd, &st);
+    close(fd);
+    if (rc != 0)
+        return strerror(errno);
+    return judge(st);
+}
+
+std::mutex runtimeMutex;
+std::string runtimeVerified; // the directory last found safe
+std::string runtimeRefused;  // the one last refused (said once)
+
+} // namespace
 
 std::string RuntimeDir() {
     std::string base = Env("XDG_RUNTIME_DIR");
-    std::string dir = base.empty() ? "/tmp/pm-" + std::to_string(getuid()) : base + "/pm";
-    MakeDirs(dir);
+    std::string dir = base.empty() ? "/tmp/pm-" + std::to_string(geteuid()) : base + "/pm";
+    std::lock_guard<std::mutex> g(runtimeMutex);
+    // Once found safe it stays so: only its owner (or root) could change it.
+    if (dir == runtimeVerified)
+        return dir;
+    std::string why;
+    if (!base.empty()) {
+        MakeDirs(base);
+        why = Unsafe(base, false);
+        if (!why.empty())
+            why = base + " is " + why;
+    }
+    if (why.empty()) {
+        // Made private from the start; one that was there is checked as
+        // it is, never changed: it may belong to someone else.
+        if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            why = dir + ": " + strerror(errno);
+        else if (std::string u = Unsafe(dir, true); !u.empty())
+            why = dir + " is " + u;
+    }
+    if (!why.empty()) {
+        if (runtimeRefused != dir)
+            std::fprintf(stderr,
+                         "pm: refusing the runtime directory %s: %s; it must be a directory of "
+                         "this user's own that no one else can write (mode 0700)\n",
+                         dir.c_str(), why.c_str());
+        runtimeRefused = dir;
+        return {};
+    }
+    runtimeVerified = dir;
+    SweepRuntimeDir(dir);
     return dir;
 }
 
@@ -87,7 +164,7 @@ std::string ExecutableDir() {
 bool MakeDirs(const std::string& path) {
     if (path.empty())
         return false;
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);
     auto slash = path.rfind('/');

@@ -206,44 +206,41 @@ void* ThreadMain(void* arg) {
 
 using namespace pm;
 
-USHORT DosCreateThread(PFNTHREAD pfn, PTID ptid, ULONG cbStack) {
+USHORT DosCreateThread(PFNTHREAD pfn, PTID ptid, ULONG cbStack) try {
     ApiScope scope;
     if (!pfn || !ptid)
         return ERROR_INVALID_PARAMETER;
-    try {
-        StartData start;
-        start.pfn = pfn;
-        long page = sysconf(_SC_PAGESIZE);
-        size_t pageBytes = page > 0 ? static_cast<size_t>(page) : 4096;
-        size_t stack = std::max<size_t>(cbStack, kMinStack);
+    StartData start;
+    start.pfn = pfn;
+    long page = sysconf(_SC_PAGESIZE);
+    size_t pageBytes = page > 0 ? static_cast<size_t>(page) : 4096;
+    size_t stack = std::max<size_t>(cbStack, kMinStack);
 #if defined(__SANITIZE_ADDRESS__)
-        stack *= 4; // instrumented frames are much larger
+    stack *= 4; // instrumented frames are much larger
 #endif
-        stack = (stack + pageBytes - 1) / pageBytes * pageBytes;
-        pthread_attr_t attr;
-        pthread_attr_init(&attr);
-        pthread_attr_setstacksize(&attr, stack);
-        pthread_attr_setguardsize(&attr, pageBytes);
-        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-        // The thread registers itself under its own id before it runs pfn
-        // and before this call returns the id.
-        start.rec = std::make_shared<ThreadRec>();
-        pthread_t thread;
-        int rc = pthread_create(&thread, &attr, ThreadMain, &start);
-        pthread_attr_destroy(&attr);
-        if (rc != 0)
-            return rc == EAGAIN ? 89 /* no thread slot */ : ERROR_NOT_ENOUGH_MEMORY;
-        std::shared_ptr<ThreadRec> rec = start.rec;
-        while (rec->started.load() == 0)
-            FutexWait(rec->started, 0, nullptr);
-        *ptid = static_cast<TID>(rec->tid);
-        return NO_ERROR;
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    stack = (stack + pageBytes - 1) / pageBytes * pageBytes;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, stack);
+    pthread_attr_setguardsize(&attr, pageBytes);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    // The thread registers itself under its own id before it runs pfn
+    // and before this call returns the id.
+    start.rec = std::make_shared<ThreadRec>();
+    pthread_t thread;
+    int rc = pthread_create(&thread, &attr, ThreadMain, &start);
+    pthread_attr_destroy(&attr);
+    if (rc != 0)
+        return rc == EAGAIN ? 89 /* no thread slot */ : ERROR_NOT_ENOUGH_MEMORY;
+    std::shared_ptr<ThreadRec> rec = start.rec;
+    while (rec->started.load() == 0)
+        FutexWait(rec->started, 0, nullptr);
+    *ptid = static_cast<TID>(rec->tid);
+    return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosSuspendThread(TID tid) {
+USHORT DosSuspendThread(TID tid) try {
     ApiScope scope;
     if (static_cast<pid_t>(tid) == Tid())
         return ERROR_INVALID_THREADID;
@@ -272,8 +269,9 @@ USHORT DosSuspendThread(TID tid) {
     }
     return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosResumeThread(TID tid) {
+USHORT DosResumeThread(TID tid) try {
     ApiScope scope;
     std::shared_ptr<ThreadRec> rec = Find(tid);
     if (!rec)
@@ -288,3 +286,4 @@ USHORT DosResumeThread(TID tid) {
         FutexWakeAll(rec->count);
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

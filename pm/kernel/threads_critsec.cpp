@@ -48,7 +48,7 @@ void threads::LeaveCritSecAtThreadEnd() {
 
 using namespace pm;
 
-USHORT DosEnterCritSec(void) {
+USHORT DosEnterCritSec(void) try {
     ApiScope scope;
     CritSec& c = C();
     pid_t me = Tid();
@@ -64,8 +64,9 @@ USHORT DosEnterCritSec(void) {
     c.depth = 1;
     return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosExitCritSec(void) {
+USHORT DosExitCritSec(void) try {
     ApiScope scope;
     CritSec& c = C();
     std::lock_guard<std::mutex> lock(c.mu);
@@ -77,3 +78,4 @@ USHORT DosExitCritSec(void) {
     }
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

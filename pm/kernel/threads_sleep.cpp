@@ -8,7 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-USHORT DosSleep(ULONG msec) {
+USHORT DosSleep(ULONG msec) try {
     pm::ApiScope scope;
     if (msec == 0) {
         sched_yield();
@@ -27,8 +27,9 @@ USHORT DosSleep(ULONG msec) {
     }
     return NO_ERROR;
 }
+PM_API_CATCH_CODE
 
-USHORT DosGetPID(PPIDINFO ppidinfo) {
+USHORT DosGetPID(PPIDINFO ppidinfo) try {
     if (!ppidinfo)
         return ERROR_INVALID_PARAMETER;
     ppidinfo->pid = static_cast<PID>(getpid());
@@ -36,3 +37,4 @@ USHORT DosGetPID(PPIDINFO ppidinfo) {
     ppidinfo->pidParent = static_cast<PID>(getppid());
     return NO_ERROR;
 }
+PM_API_CATCH_CODE

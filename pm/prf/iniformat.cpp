@@ -157,37 +157,95 @@ bool ValidName(std::string_view name) {
            name.find('\0') == std::string_view::npos;
 }
 
+namespace {
+
+// The byte ranges of a file's records, names and values. A file in which
+// two of them share a byte is damaged: so nothing of it is read twice, and
+// what the reader builds is never larger than the file. The sum of the
+// lengths is kept as they come: once it passes the file's size, two ranges
+// must overlap, which also ends a chain that loops after a few steps.
+class Ranges {
+  public:
+    explicit Ranges(size_t fileSize) : limit_(fileSize) {}
+
+    bool Add(uint32_t off, size_t len) {
+        if (len == 0)
+            return true;
+        total_ += len;
+        if (total_ > limit_)
+            return false;
+        list_.push_back({off, off + len});
+        return true;
+    }
+    bool Disjoint() {
+        std::sort(list_.begin(), list_.end());
+        for (size_t i = 1; i < list_.size(); ++i)
+            if (list_[i].first < list_[i - 1].second)
+                return false;
+        return true;
+    }
+
+  private:
+    size_t limit_;
+    size_t total_ = 0;
+    std::vector<std::pair<size_t, size_t>> list_;
+};
+
+// First pass: the chains and every range, checked for lengths, bounds and
+// overlap before any name or value is copied.
+bool CheckLayout(const Reader& r) {
+    Ranges ranges(r.Size());
+    ranges.Add(0, kHeaderSize);
+    // A name: both lengths equal, at least one character and its NUL.
+    auto name = [&](size_t lenAt, size_t offAt) {
+        uint16_t len = r.U16(lenAt);
+        uint32_t off = r.U32(offAt);
+        return len == r.U16(lenAt + 2) && len >= 2 && r.Fits(off, len) && ranges.Add(off, len);
+    };
+    for (uint32_t appOff = r.U32(4); appOff != 0; appOff = r.U32(appOff)) {
+        if (!r.Fits(appOff, kAppRecordSize) || !ranges.Add(appOff, kAppRecordSize) ||
+            !name(appOff + 12, appOff + 16))
+            return false;
+        for (uint32_t keyOff = r.U32(appOff + 4); keyOff != 0; keyOff = r.U32(keyOff)) {
+            if (!r.Fits(keyOff, kKeyRecordSize) || !ranges.Add(keyOff, kKeyRecordSize) ||
+                !name(keyOff + 8, keyOff + 12))
+                return false;
+            uint16_t len = r.U16(keyOff + 16);
+            uint32_t off = r.U32(keyOff + 20);
+            if (len != r.U16(keyOff + 18))
+                return false;
+            if (len == 0 ? off > r.Size() : !r.Fits(off, len) || !ranges.Add(off, len))
+                return false;
+        }
+    }
+    return ranges.Disjoint();
+}
+
+} // namespace
+
 std::optional<Profile> Parse(std::span<const uint8_t> file) {
     Reader r(file);
     if (r.Size() < kHeaderSize || r.U32(0) != kSignature || r.U32(8) != r.Size())
         return std::nullopt;
+    if (!CheckLayout(r))
+        return std::nullopt;
 
+    // Second pass: the ranges are known to be disjoint and inside the file.
     Profile profile;
-    // Every record may be reached once only: a second visit is a loop or two
-    // chains sharing a record.
-    std::unordered_set<uint32_t> seen;
     std::unordered_set<std::string> appNames;
-
-    for (uint32_t appOff = r.U32(4); appOff != 0;) {
-        if (!r.Fits(appOff, kAppRecordSize) || !seen.insert(appOff).second)
-            return std::nullopt;
+    for (uint32_t appOff = r.U32(4); appOff != 0; appOff = r.U32(appOff)) {
         App app;
         if (!r.Name(appOff + 12, appOff + 16, app.name) || !appNames.insert(app.name).second)
             return std::nullopt;
-
         std::unordered_set<std::string> keyNames;
-        for (uint32_t keyOff = r.U32(appOff + 4); keyOff != 0;) {
-            if (!r.Fits(keyOff, kKeyRecordSize) || !seen.insert(keyOff).second)
-                return std::nullopt;
+        for (uint32_t keyOff = r.U32(appOff + 4); keyOff != 0; keyOff = r.U32(keyOff)) {
             Key key;
             if (!r.Name(keyOff + 8, keyOff + 12, key.name) || !keyNames.insert(key.name).second ||
                 !r.Value(keyOff + 16, keyOff + 20, key.value))
                 return std::nullopt;
             app.keys.push_back(std::move(key));
-            keyOff = r.U32(keyOff);
         }
         profile.apps.push_back(std::move(app));
-        appOff = r.U32(appOff);
     }
     return profile;
 }

@@ -4,10 +4,13 @@
 // each with a chain of key records; names and values are referenced by
 // absolute offsets. Parse() is a strict validating reader: anything that does
 // not fit (signature, total length, lengths and their duplicates, offsets
-// outside the file, chains that loop or share records, names without their
-// NUL, duplicate names) makes the whole file damaged. Serialize() writes the
-// usual order: header, application record, its name, its first key record,
-// the key name, the value, the next key record, ..., the next application.
+// outside the file, chains that loop or share records, two records, names or
+// values that share a byte, names without their NUL, duplicate names) makes
+// the whole file damaged. So what it builds is never larger than the file.
+// It may throw std::bad_alloc; the store turns that into a status.
+// Serialize() writes the usual order: header, application record, its name,
+// its first key record, the key name, the value, the next key record, ...,
+// the next application.
 #pragma once
 
 #include <cstddef>

@@ -103,40 +103,34 @@ BOOL Write(PCSZ app, PCSZ key, const void* data, size_t cb, bool remove) {
 
 using namespace pm::prf;
 
-BOOL WinQueryProfileData(HAB, PSZ app, PSZ key, PVOID data, PUSHORT pcb) {
+BOOL WinQueryProfileData(HAB, PCSZ app, PCSZ key, PVOID data, PUSHORT pcb) try {
     pm::ApiScope scope;
-    try {
-        if (!data || !pcb)
-            return FALSE;
-        Bytes v;
-        if (Lookup(app, key, v) == Found::None)
-            return FALSE;
-        size_t n = std::min<size_t>(v.size(), *pcb);
-        if (n)
-            std::memcpy(data, v.data(), n);
-        *pcb = USHORT(n);
-        return TRUE;
-    } catch (const std::bad_alloc&) {
+    if (!data || !pcb)
         return FALSE;
-    }
+    Bytes v;
+    if (Lookup(app, key, v) == Found::None)
+        return FALSE;
+    size_t n = std::min<size_t>(v.size(), *pcb);
+    if (n)
+        std::memcpy(data, v.data(), n);
+    *pcb = USHORT(n);
+    return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinQueryProfileSize(HAB, PSZ app, PSZ key, PUSHORT pcb) {
+BOOL WinQueryProfileSize(HAB, PCSZ app, PCSZ key, PUSHORT pcb) try {
     pm::ApiScope scope;
-    try {
-        if (!pcb)
-            return FALSE;
-        Bytes v;
-        if (Lookup(app, key, v) == Found::None)
-            return FALSE;
-        *pcb = USHORT(std::min<size_t>(v.size(), kMaxValueSize));
-        return TRUE;
-    } catch (const std::bad_alloc&) {
+    if (!pcb)
         return FALSE;
-    }
+    Bytes v;
+    if (Lookup(app, key, v) == Found::None)
+        return FALSE;
+    *pcb = USHORT(std::min<size_t>(v.size(), kMaxValueSize));
+    return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-USHORT WinQueryProfileString(HAB, PSZ app, PSZ key, PSZ def, PVOID buf, USHORT cchMax) {
+USHORT WinQueryProfileString(HAB, PCSZ app, PCSZ key, PCSZ def, PVOID buf, USHORT cchMax) try {
     pm::ApiScope scope;
     if (!buf || cchMax == 0)
         return 0;
@@ -163,24 +157,19 @@ USHORT WinQueryProfileString(HAB, PSZ app, PSZ key, PSZ def, PVOID buf, USHORT c
     }
     return CopyText(def, std::strlen(def), buf, cchMax);
 }
+PM_API_CATCH(0)
 
-BOOL WinWriteProfileData(HAB, PSZ app, PSZ key, PVOID data, USHORT cb) {
+BOOL WinWriteProfileData(HAB, PCSZ app, PCSZ key, const VOID* data, USHORT cb) try {
     pm::ApiScope scope;
-    try {
-        return Write(app, key, data, cb, data == nullptr);
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    return Write(app, key, data, cb, data == nullptr);
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinWriteProfileString(HAB, PSZ app, PSZ key, PSZ text) {
+BOOL WinWriteProfileString(HAB, PCSZ app, PCSZ key, PCSZ text) try {
     pm::ApiScope scope;
-    try {
-        size_t len = text ? strnlen(text, kMaxValueSize) : 0;
-        if (text && len >= kMaxValueSize)
-            return FALSE; // with its NUL it would not fit
-        return Write(app, key, text, text ? len + 1 : 0, text == nullptr);
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    size_t len = text ? strnlen(text, kMaxValueSize) : 0;
+    if (text && len >= kMaxValueSize)
+        return FALSE; // with its NUL it would not fit
+    return Write(app, key, text, text ? len + 1 : 0, text == nullptr);
 }
+PM_API_CATCH(FALSE)

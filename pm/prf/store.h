@@ -10,7 +10,9 @@
 // it over the profile and fsyncs the directory. A damaged profile is first
 // moved aside to "<profile>.damaged-<time>" (never over an existing file)
 // with one line on stderr naming it; the change then goes to a fresh profile.
-// All functions are thread-safe.
+// A symbolic link as the profile stays a link: the file it names is the one
+// replaced. The file is untrusted input (iniformat.h, ReadWhole). All
+// functions are thread-safe and throw nothing.
 #pragma once
 
 #include "prf/iniformat.h"
@@ -22,11 +24,13 @@
 namespace pm::prf {
 
 enum class Status {
-    Ok,       // done (a missing file reads as an empty profile)
-    NotFound, // the application or key to change does not exist
-    Damaged,  // the file is not a valid profile (reads only)
-    Invalid,  // the change cannot be stored (too large)
-    IoError,  // the file could not be read or written
+    Ok,         // done (a missing file reads as an empty profile)
+    NotFound,   // the application or key to change does not exist
+    Damaged,    // the file is not a valid profile (reads only)
+    Invalid,    // the change cannot be stored (too large)
+    IoError,    // the file could not be read or written
+    NotRegular, // the path names a directory, FIFO, device or socket
+    NoMemory,   // not enough memory to read or change it
 };
 
 // The profile at `path` as it is now. On Ok, *out is the parsed profile

@@ -2,6 +2,8 @@
 // process of the display sees the same entries. Changes are made under a
 // server grab: read, change, write back.
 #include "pm/pm.h"
+
+#include "kernel/apiscope.h"
 #include "x11/xconn.h"
 
 #include <algorithm>
@@ -34,16 +36,21 @@ struct List {
     std::vector<Record> records;
 };
 
+// The one reader of _PM_SWITCHLIST (any client may write it): 8-bit
+// CARDINAL, whole records only, every title ended inside its record.
 List Read(x11::Connection& c) {
     List l;
     std::string v;
-    if (!c.GetProperty(c.Root(), x11::Atom::PmSwitchList, v) || v.size() < 4)
+    if (!c.GetProperty(c.Root(), x11::Atom::PmSwitchList, x11::Atom::Cardinal, 8, v) ||
+        v.size() < 4)
         return l;
     memcpy(&l.next, v.data(), 4);
     size_t n = (v.size() - 4) / sizeof(Record);
     l.records.resize(n);
     if (n)
         memcpy(l.records.data(), v.data() + 4, n * sizeof(Record));
+    for (Record& r : l.records)
+        r.title[MAXNAMEL] = '\0';
     return l;
 }
 
@@ -123,7 +130,7 @@ bool Lookup(HSWITCH h, Record& out) {
 
 using namespace pm::shell;
 
-HSWITCH WinAddSwitchEntry(PSWCNTRL pswctl) {
+HSWITCH WinAddSwitchEntry(PSWCNTRL pswctl) try {
     if (!pswctl)
         return 0;
     HSWITCH h = 0;
@@ -138,8 +145,9 @@ HSWITCH WinAddSwitchEntry(PSWCNTRL pswctl) {
     });
     return h;
 }
+PM_API_CATCH(0)
 
-USHORT WinRemoveSwitchEntry(HSWITCH hsw) {
+USHORT WinRemoveSwitchEntry(HSWITCH hsw) try {
     bool found = false;
     Change([&](List& l) {
         auto it = std::remove_if(l.records.begin(), l.records.end(),
@@ -150,8 +158,9 @@ USHORT WinRemoveSwitchEntry(HSWITCH hsw) {
     });
     return found ? 0 : ERROR_INVALID_HANDLE;
 }
+PM_API_CATCH_CODE
 
-USHORT WinChangeSwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
+USHORT WinChangeSwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) try {
     if (!pswctl)
         return ERROR_INVALID_PARAMETER;
     bool found = false;
@@ -167,8 +176,9 @@ USHORT WinChangeSwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
     });
     return found ? 0 : ERROR_INVALID_HANDLE;
 }
+PM_API_CATCH_CODE
 
-USHORT WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
+USHORT WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) try {
     Record r{};
     if (!pswctl)
         return ERROR_INVALID_PARAMETER;
@@ -177,8 +187,9 @@ USHORT WinQuerySwitchEntry(HSWITCH hsw, PSWCNTRL pswctl) {
     ToControl(r, *pswctl);
     return 0;
 }
+PM_API_CATCH_CODE
 
-HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid) {
+HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid) try {
     pm::x11::Lease c;
     if (!c)
         return 0;
@@ -188,8 +199,9 @@ HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid) {
             return r.handle;
     return 0;
 }
+PM_API_CATCH(0)
 
-ULONG WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG cb) {
+ULONG WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG cb) try {
     pm::x11::Lease c;
     if (!c)
         return 0;
@@ -218,8 +230,9 @@ ULONG WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG cb) {
     }
     return ULONG(live.size());
 }
+PM_API_CATCH(0)
 
-USHORT WinSwitchToProgram(HSWITCH hsw) {
+USHORT WinSwitchToProgram(HSWITCH hsw) try {
     Record r{};
     if (!Lookup(hsw, r) || !r.hwnd || !WinIsWindow(0, r.hwnd))
         return ERROR_INVALID_HANDLE;
@@ -229,8 +242,9 @@ USHORT WinSwitchToProgram(HSWITCH hsw) {
     WinSetWindowPos(r.hwnd, HWND_TOP, 0, 0, 0, 0, fs);
     return 0;
 }
+PM_API_CATCH_CODE
 
-BOOL PmSetTaskListWindow(HWND hwnd) {
+BOOL PmSetTaskListWindow(HWND hwnd) try {
     pm::x11::Lease c;
     if (!c)
         return FALSE;
@@ -239,13 +253,17 @@ BOOL PmSetTaskListWindow(HWND hwnd) {
     c->Flush();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-HWND PmQueryTaskListWindow(void) {
+HWND PmQueryTaskListWindow(void) try {
     pm::x11::Lease c;
     std::string v;
-    if (!c || !c->GetProperty(c->Root(), pm::x11::Atom::PmTaskList, v) || v.size() < 4)
+    if (!c ||
+        !c->GetProperty(c->Root(), pm::x11::Atom::PmTaskList, pm::x11::Atom::Cardinal, 32, v) ||
+        v.size() < 4)
         return 0;
     uint32_t h = 0;
     memcpy(&h, v.data(), 4);
     return h && WinIsWindow(0, h) ? HWND(h) : 0;
 }
+PM_API_CATCH(0)

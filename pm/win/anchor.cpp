@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-HAB WinQueryAnchorBlock(HWND hwnd) {
+HAB WinQueryAnchorBlock(HWND hwnd) try {
     pm::ApiScope scope;
     PID pid = 0;
     TID tid = 0;
@@ -12,3 +12,4 @@ HAB WinQueryAnchorBlock(HWND hwnd) {
         return 0;
     return HAB(tid);
 }
+PM_API_CATCH(0)

@@ -40,7 +40,7 @@ bool Start() {
 
 using pm::win::SetError;
 
-BOOL WinOpenClipbrd(HAB) {
+BOOL WinOpenClipbrd(HAB) try {
     pm::ApiScope scope;
     if (!Start()) {
         SetError(ERROR_NOT_SUPPORTED);
@@ -56,8 +56,9 @@ BOOL WinOpenClipbrd(HAB) {
     haveFetched = false;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinCloseClipbrd(HAB) {
+BOOL WinCloseClipbrd(HAB) try {
     pm::ApiScope scope;
     std::lock_guard<std::mutex> g(clipMutex);
     if (!OpenHere()) {
@@ -68,8 +69,9 @@ BOOL WinCloseClipbrd(HAB) {
     clipFree.notify_one();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinEmptyClipbrd(HAB) {
+BOOL WinEmptyClipbrd(HAB) try {
     pm::ApiScope scope;
     std::lock_guard<std::mutex> g(clipMutex);
     if (!OpenHere()) {
@@ -81,8 +83,9 @@ BOOL WinEmptyClipbrd(HAB) {
     pm::x11::ClipboardRelease();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinSetClipbrdData(HAB, uintptr_t ulData, USHORT fmt, USHORT rgfFmtInfo) {
+BOOL WinSetClipbrdData(HAB, uintptr_t ulData, USHORT fmt, USHORT rgfFmtInfo) try {
     pm::ApiScope scope;
     std::lock_guard<std::mutex> g(clipMutex);
     if (!OpenHere()) {
@@ -103,8 +106,9 @@ BOOL WinSetClipbrdData(HAB, uintptr_t ulData, USHORT fmt, USHORT rgfFmtInfo) {
     haveFetched = true;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-uintptr_t WinQueryClipbrdData(HAB, USHORT fmt) {
+uintptr_t WinQueryClipbrdData(HAB, USHORT fmt) try {
     pm::ApiScope scope;
     std::lock_guard<std::mutex> g(clipMutex);
     if (!OpenHere()) {
@@ -124,3 +128,4 @@ uintptr_t WinQueryClipbrdData(HAB, USHORT fmt) {
     }
     return reinterpret_cast<uintptr_t>(fetched.c_str());
 }
+PM_API_CATCH(0)

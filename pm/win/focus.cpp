@@ -32,7 +32,7 @@ Reported ReadReported(x11::Connection& c) {
     std::string v;
     Reported r;
     uint32_t h[2] = {0, 0};
-    if (c.GetProperty(c.Root(), x11::Atom::PmActiveWindow, v))
+    if (c.GetProperty(c.Root(), x11::Atom::PmActiveWindow, x11::Atom::Cardinal, 32, v))
         memcpy(h, v.data(), std::min(v.size(), sizeof h));
     r.active = HWND(h[0]);
     r.focus = HWND(h[1]);
@@ -257,7 +257,7 @@ void ApplyActivationFlagsOf(const std::vector<std::pair<HWND, USHORT>>& records)
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-HWND WinQueryFocus(HWND, BOOL) {
+HWND WinQueryFocus(HWND, BOOL) try {
     pm::ApiScope scope;
     Xid f;
     Xid root;
@@ -282,8 +282,9 @@ HWND WinQueryFocus(HWND, BOOL) {
         return 0;
     return Exists(HWND(f)) ? HWND(f) : 0;
 }
+PM_API_CATCH(0)
 
-BOOL WinSetFocus(HWND, HWND hwnd) {
+BOOL WinSetFocus(HWND, HWND hwnd) try {
     pm::ApiScope scope;
     if (hwnd == HWND_DESKTOP)
         hwnd = 0;
@@ -340,8 +341,9 @@ BOOL WinSetFocus(HWND, HWND hwnd) {
         SendTo(hwnd, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinSetActiveWindow(HWND, HWND hwnd) {
+BOOL WinSetActiveWindow(HWND, HWND hwnd) try {
     pm::ApiScope scope;
     if (!hwnd || hwnd == HWND_DESKTOP || !Exists(hwnd)) {
         SetError(ERROR_INVALID_HANDLE);
@@ -350,8 +352,9 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd) {
     Activate(TopLevelOf(hwnd), true);
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-HWND WinQueryActiveWindow(HWND, BOOL) {
+HWND WinQueryActiveWindow(HWND, BOOL) try {
     pm::ApiScope scope;
     HWND h;
     {
@@ -362,3 +365,4 @@ HWND WinQueryActiveWindow(HWND, BOOL) {
     }
     return h && Exists(h) ? h : 0;
 }
+PM_API_CATCH(0)

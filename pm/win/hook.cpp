@@ -102,7 +102,7 @@ bool TakeSwallowed(x11::Event::Kind rawKind, uint32_t detail, uint32_t time) {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-BOOL WinSetHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) {
+BOOL WinSetHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) try {
     pm::ApiScope scope;
     Queue* q = CurrentQueue();
     // Only the system-wide input hook: its events are the display's.
@@ -110,24 +110,20 @@ BOOL WinSetHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) {
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    try {
-        bool first = !QueueHasHooks(q);
-        if (first && !q->conn->SelectRawInput(true)) {
-            SetError(ERROR_INVALID_FUNCTION);
-            return FALSE;
-        }
-        q->conn->Flush();
-        std::lock_guard<std::mutex> g(hookMutex);
-        hooks.push_back(
-            {q, reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(pfnHook)), hmod});
-        return TRUE;
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
+    bool first = !QueueHasHooks(q);
+    if (first && !q->conn->SelectRawInput(true)) {
+        SetError(ERROR_INVALID_FUNCTION);
         return FALSE;
     }
+    q->conn->Flush();
+    std::lock_guard<std::mutex> g(hookMutex);
+    hooks.push_back(
+        {q, reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(pfnHook)), hmod});
+    return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinReleaseHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) {
+BOOL WinReleaseHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) try {
     pm::ApiScope scope;
     Queue* q = CurrentQueue();
     if (!q || hmq != 0 || iHook != HK_INPUT)
@@ -151,61 +147,58 @@ BOOL WinReleaseHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) {
     }
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL PmSetHotKey(HAB, USHORT fsShift, USHORT usVk, USHORT usChar, BOOL fSet) {
+BOOL PmSetHotKey(HAB, USHORT fsShift, USHORT usVk, USHORT usChar, BOOL fSet) try {
     pm::ApiScope scope;
     Queue* q = CurrentQueue();
     if (!q || (!usVk && !usChar) || (fsShift & ~(KC_SHIFT | KC_CTRL | KC_ALT))) {
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    try {
-        x11::Connection& c = *q->conn;
-        std::lock_guard<std::mutex> g(hookMutex);
-        auto it = std::find_if(hotKeys.begin(), hotKeys.end(), [&](const HotKey& h) {
-            return h.queue == q && h.fsShift == fsShift && h.vk == usVk && h.chr == usChar;
-        });
-        if (!fSet) {
-            if (it == hotKeys.end())
-                return FALSE;
-            for (uint8_t k : it->keycodes)
-                for (uint16_t m : it->masks)
-                    c.UngrabKey(k, m);
-            c.Flush();
-            hotKeys.erase(it);
-            return TRUE;
-        }
-        if (it != hotKeys.end())
-            return TRUE;
-        HotKey h;
-        h.queue = q;
-        h.fsShift = fsShift;
-        h.vk = usVk;
-        h.chr = usChar;
-        h.keycodes = usVk ? x11::KeycodesOfVk(c, usVk) : x11::KeycodesOfChar(c, usChar);
-        uint16_t base = uint16_t(((fsShift & KC_SHIFT) ? x11::ModShift : 0) |
-                                 ((fsShift & KC_CTRL) ? x11::ModControl : 0) |
-                                 ((fsShift & KC_ALT) ? x11::Mod1 : 0));
-        h.masks = LockCombinations(c, base);
-        if (h.keycodes.empty()) {
-            SetError(ERROR_INVALID_PARAMETER);
+    x11::Connection& c = *q->conn;
+    std::lock_guard<std::mutex> g(hookMutex);
+    auto it = std::find_if(hotKeys.begin(), hotKeys.end(), [&](const HotKey& h) {
+        return h.queue == q && h.fsShift == fsShift && h.vk == usVk && h.chr == usChar;
+    });
+    if (!fSet) {
+        if (it == hotKeys.end())
             return FALSE;
-        }
-        for (uint8_t k : h.keycodes)
-            for (uint16_t m : h.masks)
-                if (!c.GrabKey(k, m)) {
-                    // Another client holds it: give back what was taken.
-                    for (uint8_t k2 : h.keycodes)
-                        for (uint16_t m2 : h.masks)
-                            c.UngrabKey(k2, m2);
-                    c.Flush();
-                    SetError(ERROR_ACCESS_DENIED);
-                    return FALSE;
-                }
-        hotKeys.push_back(std::move(h));
+        for (uint8_t k : it->keycodes)
+            for (uint16_t m : it->masks)
+                c.UngrabKey(k, m);
+        c.Flush();
+        hotKeys.erase(it);
         return TRUE;
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    if (it != hotKeys.end())
+        return TRUE;
+    HotKey h;
+    h.queue = q;
+    h.fsShift = fsShift;
+    h.vk = usVk;
+    h.chr = usChar;
+    h.keycodes = usVk ? x11::KeycodesOfVk(c, usVk) : x11::KeycodesOfChar(c, usChar);
+    uint16_t base = uint16_t(((fsShift & KC_SHIFT) ? x11::ModShift : 0) |
+                             ((fsShift & KC_CTRL) ? x11::ModControl : 0) |
+                             ((fsShift & KC_ALT) ? x11::Mod1 : 0));
+    h.masks = LockCombinations(c, base);
+    if (h.keycodes.empty()) {
+        SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    for (uint8_t k : h.keycodes)
+        for (uint16_t m : h.masks)
+            if (!c.GrabKey(k, m)) {
+                // Another client holds it: give back what was taken.
+                for (uint8_t k2 : h.keycodes)
+                    for (uint16_t m2 : h.masks)
+                        c.UngrabKey(k2, m2);
+                c.Flush();
+                SetError(ERROR_ACCESS_DENIED);
+                return FALSE;
+            }
+    hotKeys.push_back(std::move(h));
+    return TRUE;
 }
+PM_API_CATCH(FALSE)

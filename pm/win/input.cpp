@@ -365,7 +365,7 @@ HWND SystemModalWindow() {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-SHORT WinGetKeyState(HWND, SHORT vkey) {
+SHORT WinGetKeyState(HWND, SHORT vkey) try {
     pm::ApiScope scope;
     x11::Lease c;
     if (!c)
@@ -396,8 +396,9 @@ SHORT WinGetKeyState(HWND, SHORT vkey) {
             return SHORT(r | SHORT(0x8000));
     return r;
 }
+PM_API_CATCH(0)
 
-SHORT WinGetPhysKeyState(HWND, SHORT sc) {
+SHORT WinGetPhysKeyState(HWND, SHORT sc) try {
     pm::ApiScope scope;
     uint8_t k = x11::KeycodeOfScan(uint8_t(sc));
     if (!k)
@@ -408,3 +409,4 @@ SHORT WinGetPhysKeyState(HWND, SHORT sc) {
         return 0;
     return (keys[k >> 3] & (1u << (k & 7))) ? SHORT(0x8000) : SHORT(0);
 }
+PM_API_CATCH(0)

@@ -61,6 +61,9 @@ struct Window {
     int pendingMaps = 0;       // own map and unmap requests whose event is due
     int locks = 0;
     bool destroying = false;
+    // It announced WM_DELETE_WINDOW (a top-level window): the only kind a
+    // close request from X reaches.
+    bool takesDelete = false;
 };
 
 std::mutex& RegistryMutex();

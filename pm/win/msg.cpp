@@ -81,6 +81,8 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
         std::string t(wp->pszText, (wp->fsStatus & WPM_CCHTEXT) ? strnlen(wp->pszText, wp->cchText)
                                                                 : strlen(wp->pszText));
         x11::Lease c;
+        if (!c)
+            return nullptr;
         c->SetProperty(info.hwnd, x11::Atom::WmName, x11::Atom::String, 8, t.data(),
                        uint32_t(t.size()));
         c->SetProperty(info.hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, t.data(),
@@ -91,6 +93,8 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
     case WM_CLOSE:
         if (info.deleteProtocol) {
             x11::Lease c;
+            if (!c)
+                return nullptr;
             c->SendDeleteWindow(info.hwnd);
             c->Flush();
         }
@@ -125,7 +129,8 @@ bool DefaultTextOf(HWND hwnd, std::string& text) {
     if (!UnpackState(d.pmState, st, nullptr) || !(st.flags & kStateDefaultText))
         return false;
     // The server takes a while to drop the windows of a process that ended.
-    if (ProcessEnded(PID(st.pid)))
+    PID pid = PID(c->ClientPid(hwnd));
+    if (!pid || ProcessEnded(pid))
         return false;
     text = std::move(d.pmText);
     return true;
@@ -440,7 +445,7 @@ MRESULT SendWithRecord(HWND hwnd, ULONG msg, void* record, size_t size, MPARAM m
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) try {
     pm::ApiScope scope;
     QMSG m{};
     m.hwnd = hwnd;
@@ -475,8 +480,9 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     return FALSE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) try {
     pm::ApiScope scope;
     QMSG m{};
     m.msg = msg;
@@ -484,16 +490,19 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
     m.mp2 = mp2;
     return PostToQueue(QueueByHmq(hmq), m, false) ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) try {
     pm::ApiScope scope;
     return SendTo(hwnd, msg, mp1, mp2);
 }
+PM_API_CATCH(nullptr)
 
-BOOL WinInSendMsg(HAB) {
+BOOL WinInSendMsg(HAB) try {
     Queue* q = CurrentQueue();
     return q && q->inSendDepth > 0 ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
 static void CollectChildren(HWND parent, bool deep, std::vector<HWND>& out) {
     HENUM e = WinBeginEnumWindows(parent);
@@ -508,7 +517,7 @@ static void CollectChildren(HWND parent, bool deep, std::vector<HWND>& out) {
     WinEndEnumWindows(e);
 }
 
-BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, USHORT rgf) {
+BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, USHORT rgf) try {
     pm::ApiScope scope;
     if (rgf & BMSG_POSTQUEUE) {
         // Every queue of the desktop: ours directly, other processes' through
@@ -546,8 +555,9 @@ BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, USHORT 
     }
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
+BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) try {
     pm::ApiScope scope;
     Queue* q = CurrentQueue();
     if (!q || !pqmsg) {
@@ -561,9 +571,10 @@ BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG ms
         WaitAndServe(q, NextTimerMs(q), {});
     }
 }
+PM_API_CATCH(FALSE)
 
 BOOL WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast,
-                USHORT fs) {
+                USHORT fs) try {
     pm::ApiScope scope;
     Queue* q = CurrentQueue();
     if (!q || !pqmsg)
@@ -575,8 +586,9 @@ BOOL WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG m
                ? TRUE
                : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
+MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) try {
     pm::ApiScope scope;
     if (!pqmsg || !pqmsg->hwnd)
         return nullptr;
@@ -585,8 +597,9 @@ MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
         return nullptr;
     return CallProc(w, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
 }
+PM_API_CATCH(nullptr)
 
-MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w)
@@ -623,8 +636,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default: return nullptr;
     }
 }
+PM_API_CATCH(nullptr)
 
-USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
+USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) try {
     pm::ApiScope scope;
     std::shared_ptr<Queue> q;
     if (hwnd) {
@@ -658,8 +672,9 @@ USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) {
     q->Wake();
     return idTimer ? idTimer : TRUE;
 }
+PM_API_CATCH(0)
 
-BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) {
+BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) try {
     pm::ApiScope scope;
     std::shared_ptr<Queue> q;
     if (hwnd) {
@@ -675,8 +690,9 @@ BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) {
     std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
     return q->timers.size() != before ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-USHORT WinMsgSemWait(HSEM hsem, LONG lTimeout) {
+USHORT WinMsgSemWait(HSEM hsem, LONG lTimeout) try {
     pm::ApiScope scope;
     if (pm::sem::Check(hsem) != NO_ERROR)
         return ERROR_INVALID_HANDLE;
@@ -710,3 +726,4 @@ USHORT WinMsgSemWait(HSEM hsem, LONG lTimeout) {
     pm::sem::RemoveClearListener(hsem, waker->fd);
     return rc;
 }
+PM_API_CATCH_CODE

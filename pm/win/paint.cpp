@@ -64,7 +64,7 @@ void ReleaseSurface(Window& w) {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
+BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w) {
@@ -73,6 +73,8 @@ BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
         if (!GetInfo(hwnd, info))
             return FALSE;
         pm::x11::Lease c;
+        if (!c)
+            return FALSE;
         if (prcl)
             c->ClearArea(hwnd, prcl->xLeft, info.cy - prcl->yTop, prcl->xRight - prcl->xLeft,
                          prcl->yTop - prcl->yBottom);
@@ -93,8 +95,9 @@ BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
                 WinInvalidateRect(ch->hwnd, nullptr, TRUE);
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
+BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w)
@@ -112,8 +115,9 @@ BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
                 WinValidateRect(ch->hwnd, nullptr, TRUE);
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
+BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w)
@@ -123,8 +127,9 @@ BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
         *prcl = w->invalid ? w->invalidRect : RECTL{0, 0, 0, 0};
     return w->invalid ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
+HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w || !w->queue || !w->queue->conn)
@@ -147,8 +152,9 @@ HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
         *prclPaint = r;
     return pm::gpi::CreatePs(hwnd, static_cast<cairo_surface_t*>(surface), cy, &r);
 }
+PM_API_CATCH(0)
 
-BOOL WinEndPaint(HPS hps) {
+BOOL WinEndPaint(HPS hps) try {
     pm::ApiScope scope;
     HWND hwnd = pm::gpi::WindowOf(hps);
     if (!hwnd)
@@ -159,8 +165,9 @@ BOOL WinEndPaint(HPS hps) {
         c->Flush();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-HPS WinGetPS(HWND hwnd) {
+HPS WinGetPS(HWND hwnd) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w || !w->queue || !w->queue->conn)
@@ -180,12 +187,12 @@ HPS WinGetPS(HWND hwnd) {
         return 0;
     return pm::gpi::CreatePs(hwnd, static_cast<cairo_surface_t*>(surface), cy, &r);
 }
+PM_API_CATCH(0)
 
-BOOL WinReleasePS(HPS hps) {
-    return WinEndPaint(hps);
-}
+BOOL WinReleasePS(HPS hps) try { return WinEndPaint(hps); }
+PM_API_CATCH(FALSE)
 
-BOOL WinUpdateWindow(HWND hwnd) {
+BOOL WinUpdateWindow(HWND hwnd) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w)
@@ -202,8 +209,9 @@ BOOL WinUpdateWindow(HWND hwnd) {
             WinUpdateWindow(ch->hwnd);
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
+BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w)
@@ -218,11 +226,13 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
     }
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinIsWindowShowing(HWND hwnd) {
+BOOL WinIsWindowShowing(HWND hwnd) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (w && w->updateDisabled)
         return FALSE;
     return WinIsWindowVisible(hwnd);
 }
+PM_API_CATCH(FALSE)

@@ -74,7 +74,7 @@ uint32_t CurrentCursor() {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-BOOL WinSetCapture(HWND, HWND hwnd) {
+BOOL WinSetCapture(HWND, HWND hwnd) try {
     pm::ApiScope scope;
     if (hwnd == HWND_DESKTOP)
         hwnd = 0;
@@ -106,22 +106,25 @@ BOOL WinSetCapture(HWND, HWND hwnd) {
     captureConn = c.get();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-HWND WinQueryCapture(HWND, BOOL) {
+HWND WinQueryCapture(HWND, BOOL) try {
     pm::ApiScope scope;
     std::lock_guard<std::mutex> g(pointerMutex);
     return captureHwnd;
 }
+PM_API_CATCH(0)
 
-HPOINTER WinQuerySysPointer(HWND, SHORT iptr, BOOL) {
+HPOINTER WinQuerySysPointer(HWND, SHORT iptr, BOOL) try {
     pm::ApiScope scope;
     HPOINTER h = SystemPointer(iptr);
     if (!h)
         SetError(ERROR_INVALID_PARAMETER);
     return h;
 }
+PM_API_CATCH(0)
 
-BOOL WinSetPointer(HWND, HPOINTER hptr) {
+BOOL WinSetPointer(HWND, HPOINTER hptr) try {
     pm::ApiScope scope;
     if (!hptr)
         hptr = SystemPointer(SPTR_ARROW);
@@ -155,8 +158,9 @@ BOOL WinSetPointer(HWND, HPOINTER hptr) {
     c->Sync();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-HPOINTER WinQueryPointer(HWND) {
+HPOINTER WinQueryPointer(HWND) try {
     pm::ApiScope scope;
     {
         std::lock_guard<std::mutex> g(pointerMutex);
@@ -165,8 +169,9 @@ HPOINTER WinQueryPointer(HWND) {
     }
     return SystemPointer(SPTR_ARROW);
 }
+PM_API_CATCH(0)
 
-HPOINTER WinLoadPointer(HWND, HMODULE hmod, USHORT idres) {
+HPOINTER WinLoadPointer(HWND, HMODULE hmod, USHORT idres) try {
     pm::ApiScope scope;
     const PMRESOURCE* r = FindResource(hmod, RT_POINTER, idres);
     if (!r || !r->data || r->cb < CB_POINTERRESOURCE) {
@@ -189,23 +194,18 @@ HPOINTER WinLoadPointer(HWND, HMODULE hmod, USHORT idres) {
             image.xorMask[row * 4 + b] = x;
         }
     }
-    try {
-        x11::Lease c(x11::Lease::ProcessWide{});
-        if (!c)
-            return 0;
-        HPOINTER h =
-            c->CreateBitmapCursor(source, mask, std::min(xHot, 31), 31 - std::min(yHot, 31));
-        c->Flush();
-        std::lock_guard<std::mutex> g(pointerMutex);
-        loaded[h] = image;
-        return h;
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
+    x11::Lease c(x11::Lease::ProcessWide{});
+    if (!c)
         return 0;
-    }
+    HPOINTER h = c->CreateBitmapCursor(source, mask, std::min(xHot, 31), 31 - std::min(yHot, 31));
+    c->Flush();
+    std::lock_guard<std::mutex> g(pointerMutex);
+    loaded[h] = image;
+    return h;
 }
+PM_API_CATCH(0)
 
-BOOL WinDestroyPointer(HPOINTER hptr) {
+BOOL WinDestroyPointer(HPOINTER hptr) try {
     pm::ApiScope scope;
     {
         std::lock_guard<std::mutex> g(pointerMutex);
@@ -223,8 +223,9 @@ BOOL WinDestroyPointer(HPOINTER hptr) {
     }
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinShowPointer(HWND, BOOL fShow) {
+BOOL WinShowPointer(HWND, BOOL fShow) try {
     pm::ApiScope scope;
     std::lock_guard<std::mutex> g(pointerMutex);
     int before = showCount;
@@ -243,8 +244,9 @@ BOOL WinShowPointer(HWND, BOOL fShow) {
     c->Sync();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinQueryPointerPos(HWND, PPOINTL pptl) {
+BOOL WinQueryPointerPos(HWND, PPOINTL pptl) try {
     pm::ApiScope scope;
     if (!pptl)
         return FALSE;
@@ -256,8 +258,9 @@ BOOL WinQueryPointerPos(HWND, PPOINTL pptl) {
     pptl->y = c->RootHeight() - 1 - ps.rootY;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinSetPointerPos(HWND, SHORT x, SHORT y) {
+BOOL WinSetPointerPos(HWND, SHORT x, SHORT y) try {
     pm::ApiScope scope;
     x11::Lease c;
     if (!c)
@@ -266,6 +269,7 @@ BOOL WinSetPointerPos(HWND, SHORT x, SHORT y) {
     c->Sync();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
 namespace pm::win {
 bool PointerImageOf(HPOINTER hptr, PointerImage& out) {

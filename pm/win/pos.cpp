@@ -230,28 +230,20 @@ using namespace pm::win;
 namespace x11 = pm::x11;
 
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT cx, SHORT cy,
-                     USHORT fs) {
+                     USHORT fs) try {
     pm::ApiScope scope;
     SWP swp{fs, cy, cx, y, x, hwndInsertBehind, hwnd};
-    try {
-        return SetPositions(&swp, 1, false);
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    return SetPositions(&swp, 1, false);
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinSetMultWindowPos(HAB, PSWP pswp, USHORT cswp) {
+BOOL WinSetMultWindowPos(HAB, PSWP pswp, USHORT cswp) try {
     pm::ApiScope scope;
-    try {
-        return SetPositions(pswp, cswp, true);
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    return SetPositions(pswp, cswp, true);
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
+BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) try {
     pm::ApiScope scope;
     WinInfo info;
     if (!pswp || !GetInfo(hwnd, info))
@@ -270,8 +262,9 @@ BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
     pswp->hwndInsertBehind = 0;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl) {
+BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl) try {
     pm::ApiScope scope;
     WinInfo info;
     if (!prcl || !GetInfo(hwnd, info))
@@ -279,6 +272,7 @@ BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl) {
     *prcl = RECTL{0, 0, info.cx, info.cy};
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
 // The lower left corner of a window in desktop coordinates.
 static bool OriginOf(HWND hwnd, LONG& x, LONG& y) {
@@ -296,7 +290,7 @@ static bool OriginOf(HWND hwnd, LONG& x, LONG& y) {
     return false;
 }
 
-BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt) {
+BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt) try {
     pm::ApiScope scope;
     if (!prgptl || cwpt < 0)
         return FALSE;
@@ -310,3 +304,4 @@ BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt) 
     }
     return TRUE;
 }
+PM_API_CATCH(FALSE)

@@ -25,7 +25,6 @@ std::mutex queuesMutex;
 std::map<HMQ, std::shared_ptr<Queue>> queues;
 std::atomic<HMQ> nextHmq{1};
 thread_local std::shared_ptr<Queue> currentQueue;
-thread_local ULONG lastError = 0;
 
 pid_t Gettid() {
     return pid_t(syscall(SYS_gettid));
@@ -114,6 +113,11 @@ void HandleEvent(Queue* q, const x11::Event& e) {
             RefreshLocalState(*w, q->conn.get());
         break;
     case x11::Event::Delete: {
+        // Any client may send it, naming any window of ours: only a window
+        // that announced the protocol takes it, never a child (a list box's
+        // scroll bar closed would end the program).
+        if (!w->takesDelete)
+            break;
         QMSG m{};
         m.hwnd = w->hwnd;
         m.msg = WM_CLOSE;
@@ -127,7 +131,7 @@ void HandleEvent(Queue* q, const x11::Event& e) {
 } // namespace
 
 void SetError(ULONG code) {
-    lastError = code;
+    pm::SetLastCallError(code);
 }
 
 Waker::Waker() {
@@ -197,7 +201,10 @@ std::vector<std::shared_ptr<Queue>> AllQueues() {
 }
 
 std::string SocketPathFor(PID pid, TID tid) {
-    return settings::RuntimeDir() + "/q-" + std::to_string(pid) + "-" + std::to_string(tid);
+    std::string run = settings::RuntimeDir();
+    if (run.empty())
+        return {};
+    return run + "/q-" + std::to_string(pid) + "-" + std::to_string(tid);
 }
 
 bool PostInputToQueue(const std::shared_ptr<Queue>& q, const Posted& posted) {
@@ -373,64 +380,67 @@ std::chrono::milliseconds SendTimeout() {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-HAB WinInitialize(USHORT) {
+HAB WinInitialize(USHORT) try {
     pm::ApiScope scope;
     // One anchor block per thread; its number is the thread id.
     return HAB(Gettid());
 }
+PM_API_CATCH(0)
 
-BOOL WinTerminate(HAB) {
+BOOL WinTerminate(HAB) try {
     pm::ApiScope scope;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) {
+HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) try {
     pm::ApiScope scope;
     if (currentQueue)
         return currentQueue->hmq;
-    try {
-        auto q = std::make_shared<Queue>();
-        q->conn = pm::x11::Connection::Open();
-        if (!q->conn || q->waker->fd < 0) {
-            SetError(ERROR_OPEN_FAILED);
-            return 0;
-        }
-        q->hab = hab;
-        q->tid = Gettid();
-        q->maxPosted = cmsg > 0 ? size_t(cmsg) : 0;
-        q->socketPath = SocketPathFor(PID(getpid()), TID(q->tid));
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        if (fd >= 0 && q->socketPath.size() < sizeof addr.sun_path) {
-            memcpy(addr.sun_path, q->socketPath.c_str(), q->socketPath.size() + 1);
-            unlink(q->socketPath.c_str()); // left by a process that had our ids
-            if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                listen(fd, 64) == 0) {
-                q->listenFd = fd;
-                fd = -1;
-            }
-        }
-        if (fd >= 0)
-            close(fd);
-        q->hmq = nextHmq++;
-        // Before listening to the root: the queue need not hear of the
-        // colours it set up itself.
-        EnsureDesktopColours(*q->conn);
-        // Desktop-wide state (system colours and values) changes on the root.
-        q->conn->SelectRootProperties();
-        pm::x11::SetThreadConnection(q->conn.get());
-        currentQueue = q;
-        std::lock_guard<std::mutex> g(queuesMutex);
-        queues[q->hmq] = q;
-        return q->hmq;
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
+    auto q = std::make_shared<Queue>();
+    q->conn = pm::x11::Connection::Open();
+    if (!q->conn || q->waker->fd < 0) {
+        SetError(ERROR_OPEN_FAILED);
         return 0;
     }
+    q->hab = hab;
+    q->tid = Gettid();
+    q->maxPosted = cmsg > 0 ? size_t(cmsg) : 0;
+    q->socketPath = SocketPathFor(PID(getpid()), TID(q->tid));
+    if (q->socketPath.empty()) {
+        // No private runtime directory (said on stderr): without one no
+        // other process could reach this queue safely.
+        SetError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (fd >= 0 && q->socketPath.size() < sizeof addr.sun_path) {
+        memcpy(addr.sun_path, q->socketPath.c_str(), q->socketPath.size() + 1);
+        unlink(q->socketPath.c_str()); // left by a process that had our ids
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 64) == 0) {
+            q->listenFd = fd;
+            fd = -1;
+        }
+    }
+    if (fd >= 0)
+        close(fd);
+    q->hmq = nextHmq++;
+    // Before listening to the root: the queue need not hear of the
+    // colours it set up itself.
+    EnsureDesktopColours(*q->conn);
+    // Desktop-wide state (system colours and values) changes on the root.
+    q->conn->SelectRootProperties();
+    pm::x11::SetThreadConnection(q->conn.get());
+    currentQueue = q;
+    std::lock_guard<std::mutex> g(queuesMutex);
+    queues[q->hmq] = q;
+    return q->hmq;
 }
+PM_API_CATCH(0)
 
-BOOL WinDestroyMsgQueue(HMQ hmq) {
+BOOL WinDestroyMsgQueue(HMQ hmq) try {
     pm::ApiScope scope;
     std::shared_ptr<Queue> q = currentQueue;
     if (!q || q->hmq != hmq) {
@@ -464,8 +474,9 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     currentQueue.reset();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinCancelShutdown(HMQ hmq, BOOL fCancelAlways) {
+BOOL WinCancelShutdown(HMQ hmq, BOOL fCancelAlways) try {
     pm::ApiScope scope;
     std::shared_ptr<Queue> q = QueueByHmq(hmq);
     if (!q)
@@ -473,7 +484,7 @@ BOOL WinCancelShutdown(HMQ hmq, BOOL fCancelAlways) {
     q->shutdownCancelled = fCancelAlways != FALSE;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-ULONG WinGetLastError(HAB) {
-    return lastError;
-}
+ULONG WinGetLastError(HAB) try { return pm::LastCallError(); }
+PM_API_CATCH(0)

@@ -37,7 +37,8 @@ const LONG kDefaults[kCount] = {
 void Read(x11::Connection& c, LONG out[kCount]) {
     memcpy(out, kDefaults, sizeof kDefaults);
     std::string v;
-    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, v) && v.size() == sizeof kDefaults)
+    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, v) &&
+        v.size() == sizeof kDefaults)
         memcpy(out, v.data(), sizeof kDefaults);
 }
 
@@ -49,11 +50,13 @@ bool Valid(LONG clr) {
 
 void EnsureDesktopColours(x11::Connection& c) {
     std::string v;
-    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, v) && v.size() == sizeof kDefaults)
+    if (c.GetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, v) &&
+        v.size() == sizeof kDefaults)
         return;
     // Checked again under the grab: two first queues of one desktop agree.
     c.GrabServer();
-    if (!c.GetProperty(c.Root(), x11::Atom::PmSysColors, v) || v.size() != sizeof kDefaults) {
+    if (!c.GetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, v) ||
+        v.size() != sizeof kDefaults) {
         c.SetProperty(c.Root(), x11::Atom::PmSysColors, x11::Atom::Cardinal, 32, kDefaults, kCount);
         c.SetRootBackground(uint32_t(kDefaults[SYSCLR_BACKGROUND - kFirst]));
     }
@@ -92,7 +95,7 @@ void HandleRootProperty(Queue* q, uint32_t atom) {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-LONG WinQuerySysColor(HWND, LONG clr, LONG) {
+LONG WinQuerySysColor(HWND, LONG clr, LONG) try {
     pm::ApiScope scope;
     if (!Valid(clr)) {
         SetError(ERROR_INVALID_PARAMETER);
@@ -105,8 +108,10 @@ LONG WinQuerySysColor(HWND, LONG clr, LONG) {
     Read(*c.get(), all);
     return all[clr - kFirst];
 }
+PM_API_CATCH(0)
 
-BOOL WinSetSysColors(HWND, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclr, PLONG pclr) {
+BOOL WinSetSysColors(HWND, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclr,
+                     PLONG pclr) try {
     pm::ApiScope scope;
     if ((cclr && !pclr) ||
         (flFormat != ULONG(LCOLF_INDRGB) && flFormat != ULONG(LCOLF_CONSECRGB)) ||
@@ -146,3 +151,4 @@ BOOL WinSetSysColors(HWND, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG
     c->Sync();
     return TRUE;
 }
+PM_API_CATCH(FALSE)

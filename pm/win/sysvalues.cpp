@@ -13,28 +13,54 @@ namespace pm::win {
 
 namespace {
 
-// Values a user may change, with their defaults.
-const std::map<int, LONG>& Settable() {
-    static const std::map<int, LONG> v = {
-        {SV_SWAPBUTTON, 0},     {SV_DBLCLKTIME, 500},    {SV_CXDBLCLK, 4},
-        {SV_CYDBLCLK, 4},       {SV_CXSIZEBORDER, 4},    {SV_CYSIZEBORDER, 4},
-        {SV_ALARM, 1},          {SV_CURSORRATE, 500},    {SV_FIRSTSCROLLRATE, 200},
-        {SV_SCROLLRATE, 50},    {SV_NUMBEREDLISTS, 0},   {SV_WARNINGFREQ, 1000},
-        {SV_NOTEFREQ, 2000},    {SV_ERRORFREQ, 440},     {SV_WARNINGDURATION, 100},
-        {SV_NOTEDURATION, 100}, {SV_ERRORDURATION, 200},
+// Values a user may change: their defaults and the range they are held to.
+// The root property can be written by any client, so every value read from
+// it is clamped as well as every value set: a 0 ms cursor timer or a border
+// of two billion pixels never reaches a control.
+struct Setting {
+    LONG def, min, max;
+};
+const std::map<int, Setting>& Settable() {
+    static const std::map<int, Setting> v = {
+        {SV_SWAPBUTTON, {0, 0, 1}},
+        {SV_DBLCLKTIME, {500, 50, 5000}},
+        {SV_CXDBLCLK, {4, 0, 64}},
+        {SV_CYDBLCLK, {4, 0, 64}},
+        {SV_CXSIZEBORDER, {4, 1, 32}},
+        {SV_CYSIZEBORDER, {4, 1, 32}},
+        {SV_ALARM, {1, 0, 1}},
+        {SV_CURSORRATE, {500, 50, 5000}},
+        {SV_FIRSTSCROLLRATE, {200, 10, 5000}},
+        {SV_SCROLLRATE, {50, 10, 5000}},
+        {SV_NUMBEREDLISTS, {0, 0, 1}},
+        {SV_WARNINGFREQ, {1000, 37, 32767}},
+        {SV_NOTEFREQ, {2000, 37, 32767}},
+        {SV_ERRORFREQ, {440, 37, 32767}},
+        {SV_WARNINGDURATION, {100, 0, 5000}},
+        {SV_NOTEDURATION, {100, 0, 5000}},
+        {SV_ERRORDURATION, {200, 0, 5000}},
     };
     return v;
 }
 
+LONG Clamp(const Setting& s, int64_t v) {
+    return LONG(v < s.min ? s.min : v > s.max ? s.max : v);
+}
+
+// The one reader of _PM_SYSVALUES: 32-bit CARDINAL pairs of index and
+// value; a property of another type or format is ignored whole, pairs of
+// unknown indexes and a trailing part are dropped, values are clamped.
 std::map<int, LONG> ReadOverrides(x11::Connection& c) {
     std::map<int, LONG> out;
     std::string v;
-    if (!c.GetProperty(c.Root(), x11::Atom::PmSysValues, v))
+    if (!c.GetProperty(c.Root(), x11::Atom::PmSysValues, x11::Atom::Cardinal, 32, v))
         return out;
-    for (size_t o = 0; o + 8 <= v.size(); o += 8) {
+    for (size_t o = 0; o + 8 <= v.size() && out.size() < Settable().size(); o += 8) {
         int32_t pair[2];
         memcpy(pair, v.data() + o, 8);
-        out[pair[0]] = pair[1];
+        auto s = Settable().find(pair[0]);
+        if (s != Settable().end())
+            out[pair[0]] = Clamp(s->second, pair[1]);
     }
     return out;
 }
@@ -101,7 +127,7 @@ LONG SysValue(int index) {
         return 0;
     std::map<int, LONG> o = ReadOverrides(*c.get());
     auto it = o.find(index);
-    return it != o.end() ? it->second : s->second;
+    return it != o.end() ? it->second : s->second.def;
 }
 
 } // namespace pm::win
@@ -109,7 +135,7 @@ LONG SysValue(int index) {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-LONG WinQuerySysValue(HWND, SHORT iSysValue) {
+LONG WinQuerySysValue(HWND, SHORT iSysValue) try {
     pm::ApiScope scope;
     if (!Known(iSysValue)) {
         SetError(ERROR_INVALID_PARAMETER);
@@ -117,13 +143,16 @@ LONG WinQuerySysValue(HWND, SHORT iSysValue) {
     }
     return SysValue(iSysValue);
 }
+PM_API_CATCH(0)
 
-BOOL WinSetSysValue(HWND, SHORT iSysValue, LONG lValue) {
+BOOL WinSetSysValue(HWND, SHORT iSysValue, LONG lValue) try {
     pm::ApiScope scope;
-    if (!Settable().count(iSysValue) || lValue < 0) {
+    auto s = Settable().find(iSysValue);
+    if (s == Settable().end() || lValue < 0) {
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    lValue = Clamp(s->second, lValue);
     x11::Lease c;
     if (!c)
         return FALSE;
@@ -142,8 +171,9 @@ BOOL WinSetSysValue(HWND, SHORT iSysValue, LONG lValue) {
     c->Sync();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinAlarm(HWND, ULONG rgfType) {
+BOOL WinAlarm(HWND, ULONG rgfType) try {
     pm::ApiScope scope;
     static const char* const kinds[] = {"WARNING", "NOTE", "ERROR"};
     if (rgfType > WA_ERROR) {
@@ -158,3 +188,4 @@ BOOL WinAlarm(HWND, ULONG rgfType) {
     pm::PlayTone(unsigned(hz), std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
     return TRUE;
 }
+PM_API_CATCH(FALSE)

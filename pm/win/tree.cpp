@@ -101,6 +101,13 @@ void BuildSnapshot(x11::Connection* c, Xid top) {
         }
         level.swap(nextLevel);
     }
+    // The processes of the windows, one question per client, all at once.
+    std::vector<Xid> ids;
+    ids.reserve(snapshot->data.size());
+    for (auto& [id, d] : snapshot->data)
+        if (d.exists)
+            ids.push_back(id);
+    c->PrefetchClientPids(ids);
 }
 
 int SnapshotParentHeight(const x11::WindowData& d) {
@@ -194,11 +201,16 @@ bool SnapshotDefaultText(Xid id, std::string& text) {
         return false;
     // A process that ended took its windows with it, whatever it did not
     // destroy itself.
-    auto it = snapshot->processes.find(PID(st.pid));
+    PID pid = 0;
+    {
+        x11::Lease c;
+        pid = c ? PID(c->ClientPid(id)) : 0;
+    }
+    if (!pid)
+        return false;
+    auto it = snapshot->processes.find(pid);
     if (it == snapshot->processes.end())
-        it =
-            snapshot->processes.emplace(PID(st.pid), int(syscall(SYS_pidfd_open, pid_t(st.pid), 0)))
-                .first;
+        it = snapshot->processes.emplace(pid, int(syscall(SYS_pidfd_open, pid_t(pid), 0))).first;
     if (it->second < 0)
         return false;
     pollfd p{it->second, POLLIN, 0};
@@ -247,9 +259,14 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
     info.xparent = d.parent;
     info.parentHeight = parentHeight;
     info.viewable = d.viewable;
+    // The process is the one the server knows for the window's client, for
+    // pm windows too: a state whose pid says otherwise (any client can
+    // write it) names the window's own client all the same.
+    uint32_t clientPid = conn ? conn->ClientPid(d.id) : 0;
     if (UnpackState(d.pmState, info.st, &info.className)) {
         info.pm = true;
-        info.pid = info.st.pid;
+        info.st.pid = clientPid;
+        info.pid = clientPid;
         info.tid = info.st.tid;
         info.style = (info.st.style & ~WS_VISIBLE) | (d.mapped ? WS_VISIBLE : 0);
         info.parent = (info.st.flags & kStateObject) ? HWND_OBJECT : HwndOfX(d.parent, root);
@@ -257,9 +274,7 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         info.pm = false;
         info.className = d.wmClass;
         info.title = d.name;
-        info.pid = conn ? conn->ClientPid(d.id) : 0;
-        if (!info.pid)
-            info.pid = d.netPid;
+        info.pid = clientPid;
         info.style = d.mapped ? WS_VISIBLE : 0;
         if (d.parent == root && !d.sizeFixed)
             info.style |= FS_SIZEBORDER;
@@ -381,34 +396,30 @@ void ForgetRoute(HWND hwnd) {
 using namespace pm::win;
 namespace x11 = pm::x11;
 
-HENUM WinBeginEnumWindows(HWND hwnd) {
+HENUM WinBeginEnumWindows(HWND hwnd) try {
     pm::ApiScope scope;
-    try {
-        if (enumerations.empty()) {
-            pm::x11::Lease c;
-            if (!c)
-                return 0;
-            Xid top = (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) ? c->Root() : hwnd;
-            BuildSnapshot(c.get(), top);
-        }
-        Enumeration e;
-        if (!ChildrenOf(hwnd, e.windows)) {
-            if (enumerations.empty())
-                snapshot.reset();
+    if (enumerations.empty()) {
+        pm::x11::Lease c;
+        if (!c)
             return 0;
-        }
-        e.handle = nextEnum++;
-        if (!e.handle)
-            e.handle = nextEnum++;
-        enumerations.push_back(std::move(e));
-        return enumerations.back().handle;
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
+        Xid top = (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) ? c->Root() : hwnd;
+        BuildSnapshot(c.get(), top);
+    }
+    Enumeration e;
+    if (!ChildrenOf(hwnd, e.windows)) {
+        if (enumerations.empty())
+            snapshot.reset();
         return 0;
     }
+    e.handle = nextEnum++;
+    if (!e.handle)
+        e.handle = nextEnum++;
+    enumerations.push_back(std::move(e));
+    return enumerations.back().handle;
 }
+PM_API_CATCH(0)
 
-HWND WinGetNextWindow(HENUM henum) {
+HWND WinGetNextWindow(HENUM henum) try {
     pm::ApiScope scope;
     for (auto& e : enumerations)
         if (e.handle == henum) {
@@ -424,8 +435,9 @@ HWND WinGetNextWindow(HENUM henum) {
         }
     return 0;
 }
+PM_API_CATCH(0)
 
-BOOL WinEndEnumWindows(HENUM henum) {
+BOOL WinEndEnumWindows(HENUM henum) try {
     pm::ApiScope scope;
     auto it = std::find_if(enumerations.begin(), enumerations.end(),
                            [henum](const Enumeration& e) { return e.handle == henum; });
@@ -436,8 +448,9 @@ BOOL WinEndEnumWindows(HENUM henum) {
         snapshot.reset();
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinLockWindow(HWND hwnd, BOOL fLock) {
+BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
     pm::ApiScope scope;
     // Locks count for own windows; others are only checked for existence,
     // since another process may destroy them at any time anyway.
@@ -452,16 +465,18 @@ BOOL WinLockWindow(HWND hwnd, BOOL fLock) {
     WinInfo info;
     return GetInfo(hwnd, info, InfoBasic) ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinIsWindow(HAB, HWND hwnd) {
+BOOL WinIsWindow(HAB, HWND hwnd) try {
     pm::ApiScope scope;
     if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
         return TRUE;
     WinInfo info;
     return GetInfo(hwnd, info, InfoBasic) ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) {
+BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) try {
     pm::ApiScope scope;
     WinInfo info;
     if (!GetInfo(hwnd, info, InfoBasic) || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
@@ -474,13 +489,12 @@ BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) {
         *ptid = info.tid;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-HWND WinQueryDesktopWindow(HAB, HDC) {
-    return HWND_DESKTOP;
-}
-HWND WinQueryObjectWindow(HWND) {
-    return HWND_OBJECT;
-}
+HWND WinQueryDesktopWindow(HAB, HDC) try { return HWND_DESKTOP; }
+PM_API_CATCH(0)
+HWND WinQueryObjectWindow(HWND) try { return HWND_OBJECT; }
+PM_API_CATCH(0)
 
 static HWND ParentOf(HWND hwnd) {
     WinInfo info;
@@ -489,7 +503,7 @@ static HWND ParentOf(HWND hwnd) {
     return info.parent;
 }
 
-BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
+BOOL WinIsChild(HWND hwnd, HWND hwndParent) try {
     pm::ApiScope scope;
     // True when hwndParent is an ancestor of hwnd (or hwnd itself).
     for (int depth = 0; hwnd && depth < 256; ++depth) {
@@ -501,8 +515,9 @@ BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
     }
     return FALSE;
 }
+PM_API_CATCH(FALSE)
 
-HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock) {
+HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock) try {
     pm::ApiScope scope;
     HWND result = 0;
     std::vector<HWND> list;
@@ -591,8 +606,9 @@ HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock) {
         WinLockWindow(result, TRUE);
     return result;
 }
+PM_API_CATCH(0)
 
-HWND WinWindowFromID(HWND hwndParent, USHORT id) {
+HWND WinWindowFromID(HWND hwndParent, USHORT id) try {
     pm::ApiScope scope;
     std::vector<HWND> list;
     if (!ChildrenOf(hwndParent, list))
@@ -604,6 +620,7 @@ HWND WinWindowFromID(HWND hwndParent, USHORT id) {
     }
     return 0;
 }
+PM_API_CATCH(0)
 
 static HWND ChildAt(HWND hwnd, LONG x, LONG y, bool deep) {
     std::vector<HWND> list;
@@ -623,7 +640,7 @@ static HWND ChildAt(HWND hwnd, LONG x, LONG y, bool deep) {
     return 0;
 }
 
-HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren, BOOL fLock) {
+HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren, BOOL fLock) try {
     pm::ApiScope scope;
     if (!pptl)
         return 0;
@@ -639,3 +656,4 @@ HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren, BOOL fLock) {
         WinLockWindow(h, TRUE);
     return h;
 }
+PM_API_CATCH(0)

@@ -124,7 +124,8 @@ bool UpdateSharedState(HWND hwnd, const std::function<void(SharedState&)>& chang
     c->GrabServer();
     std::string bytes, cls;
     SharedState st;
-    bool ok = c->GetProperty(hwnd, x11::Atom::PmState, bytes) && UnpackState(bytes, st, &cls);
+    bool ok = c->GetProperty(hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, bytes) &&
+              UnpackState(bytes, st, &cls);
     if (ok) {
         change(st);
         std::string packed = PackState(st, cls);
@@ -145,7 +146,8 @@ bool UpdateSharedState(HWND hwnd, const std::function<void(SharedState&)>& chang
 void RefreshLocalState(Window& w, x11::Connection* conn) {
     std::string bytes;
     SharedState st;
-    if (conn->GetProperty(w.hwnd, x11::Atom::PmState, bytes) && UnpackState(bytes, st, nullptr)) {
+    if (conn->GetProperty(w.hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, bytes) &&
+        UnpackState(bytes, st, nullptr)) {
         std::lock_guard<std::mutex> g(registryMutex);
         w.st = st;
     }
@@ -247,7 +249,7 @@ std::atomic<uint64_t>* MapSerial(SerialMap& s) {
     s.dir = dir;
     if (dir.empty() || !settings::MakeDirs(dir))
         return nullptr;
-    int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return nullptr;
     struct stat st {};
@@ -344,34 +346,30 @@ using namespace pm::win;
 namespace x11 = pm::x11;
 
 BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
-                      USHORT cbWindowData) {
+                      USHORT cbWindowData) try {
     pm::ApiScope scope;
     std::string name = ClassNameOf(pszClassName);
     if (name.empty()) {
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    try {
-        std::shared_ptr<const ClassInfo> base = FindClass(pszClassName);
-        auto c = std::make_shared<ClassInfo>();
-        c->name = name;
-        c->proc = pfnWndProc ? pfnWndProc : WinDefWindowProc;
-        c->style = flStyle;
-        // A preregistered class registered again keeps its own words.
-        c->frame = (base && base->frame) || (flStyle & CS_FRAME);
-        c->cbWords = c->frame ? std::max<USHORT>(cbWindowData, CB_FRAMEWORDS) : cbWindowData;
-        std::lock_guard<std::mutex> g(classMutex);
-        classes[name] = c;
-        return TRUE;
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    std::shared_ptr<const ClassInfo> base = FindClass(pszClassName);
+    auto c = std::make_shared<ClassInfo>();
+    c->name = name;
+    c->proc = pfnWndProc ? pfnWndProc : WinDefWindowProc;
+    c->style = flStyle;
+    // A preregistered class registered again keeps its own words.
+    c->frame = (base && base->frame) || (flStyle & CS_FRAME);
+    c->cbWords = c->frame ? std::max<USHORT>(cbWindowData, CB_FRAMEWORDS) : cbWindowData;
+    std::lock_guard<std::mutex> g(classMutex);
+    classes[name] = c;
+    return TRUE;
 }
+PM_API_CATCH(FALSE)
 
 HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, SHORT x, SHORT y,
                      SHORT cx, SHORT cy, HWND hwndOwner, HWND hwndInsertBehind, USHORT id,
-                     PVOID pCtlData, PVOID pPresParams) {
+                     PVOID pCtlData, PVOID pPresParams) try {
     pm::ApiScope scope;
     std::shared_ptr<Queue> q = CurrentQueueShared();
     if (!q) {
@@ -390,103 +388,99 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         SetError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    try {
-        x11::Connection* c = q->conn.get();
-        bool object = hwndParent == HWND_OBJECT;
-        bool top = hwndParent == HWND_DESKTOP || object;
-        Xid xparent = top ? c->Root() : Xid(hwndParent);
-        int ph = top ? c->RootHeight() : (pinfo.cy ? pinfo.cy : 1);
-        int xh = cy > 0 ? cy : 1;
-        auto w = std::make_shared<Window>();
-        w->hwnd = c->CreateWindow(xparent, x, ph - (y + xh), cx, cy, !top);
-        w->parent = hwndParent;
-        w->queue = q;
-        w->cls = cls;
-        w->proc = cls->proc;
-        w->words.assign(cls->cbWords, 0);
-        w->st.pid = uint32_t(getpid());
-        w->st.tid = uint32_t(q->tid);
-        w->st.flags =
-            (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
-            (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) | (cls->frame ? uint32_t(kStateFrame) : 0u) |
-            (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u);
-        w->st.style = flStyle & ~WS_VISIBLE;
-        w->st.id = id;
-        w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
-        w->text = pszName ? pszName : "";
-        w->x = x;
-        w->y = y;
-        w->cx = cx > 0 ? cx : 0;
-        w->cy = cy > 0 ? cy : 0;
-        std::string packed = PackState(w->st, cls->name);
-        c->SetProperty(w->hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, packed.data(),
-                       uint32_t(packed.size()));
-        if (hwndParent == HWND_DESKTOP) {
-            c->SetWmClass(w->hwnd, ProgramName(), cls->name);
-            uint32_t pid = uint32_t(getpid());
-            c->SetProperty(w->hwnd, x11::Atom::NetWmPid, x11::Atom::Cardinal, 32, &pid, 1);
-            c->SetProtocols(w->hwnd);
-        }
-        if (hwndInsertBehind == HWND_BOTTOM)
-            c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);
-        else if (hwndInsertBehind && hwndInsertBehind != HWND_TOP)
-            c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, hwndInsertBehind,
-                         x11::Stack::Below);
-        AddLocal(w);
-        PublishText(w);
-        CREATESTRUCT cs{};
-        cs.pPresParams = pPresParams;
-        cs.pCtlData = pCtlData;
-        cs.id = id;
-        cs.hwndInsertBehind = hwndInsertBehind;
-        cs.hwndOwner = hwndOwner;
-        cs.cx = cx;
-        cs.cy = cy;
-        cs.x = x;
-        cs.y = y;
-        cs.flStyle = flStyle;
-        std::string text = w->text;
-        cs.pszText = text.data();
-        std::string cname = cls->name;
-        cs.pszClass = cname.data();
-        cs.hwndParent = hwndParent;
-        if (CallProc(w, WM_CREATE, pCtlData, &cs)) {
-            DestroyLocal(w);
-            SetError(ERROR_INVALID_FUNCTION);
-            return 0;
-        }
-        {
-            std::lock_guard<std::mutex> g(RegistryMutex());
-            w->repX = w->x;
-            w->repY = w->y;
-        }
-        if (w->cx || w->cy) {
-            {
-                std::lock_guard<std::mutex> g(RegistryMutex());
-                w->repCx = w->cx;
-                w->repCy = w->cy;
-            }
-            CallProc(w, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(w->cx, w->cy));
-        }
-        if ((flStyle & WS_VISIBLE) && !object && FindLocal(w->hwnd)) {
-            {
-                std::lock_guard<std::mutex> g(RegistryMutex());
-                w->mapped = true;
-                w->repShown = true;
-                ++w->pendingMaps;
-            }
-            c->Map(w->hwnd);
-        }
-        // When the handle is handed out, every client can use the window.
-        c->Sync();
-        return FindLocal(w->hwnd) ? w->hwnd : 0;
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_NOT_ENOUGH_MEMORY);
+    x11::Connection* c = q->conn.get();
+    bool object = hwndParent == HWND_OBJECT;
+    bool top = hwndParent == HWND_DESKTOP || object;
+    Xid xparent = top ? c->Root() : Xid(hwndParent);
+    int ph = top ? c->RootHeight() : (pinfo.cy ? pinfo.cy : 1);
+    int xh = cy > 0 ? cy : 1;
+    auto w = std::make_shared<Window>();
+    w->hwnd = c->CreateWindow(xparent, x, ph - (y + xh), cx, cy, !top);
+    w->parent = hwndParent;
+    w->queue = q;
+    w->cls = cls;
+    w->proc = cls->proc;
+    w->words.assign(cls->cbWords, 0);
+    w->st.pid = uint32_t(getpid());
+    w->st.tid = uint32_t(q->tid);
+    w->st.flags = (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
+                  (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) |
+                  (cls->frame ? uint32_t(kStateFrame) : 0u) |
+                  (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u);
+    w->st.style = flStyle & ~WS_VISIBLE;
+    w->st.id = id;
+    w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
+    w->text = pszName ? pszName : "";
+    w->x = x;
+    w->y = y;
+    w->cx = cx > 0 ? cx : 0;
+    w->cy = cy > 0 ? cy : 0;
+    std::string packed = PackState(w->st, cls->name);
+    c->SetProperty(w->hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, packed.data(),
+                   uint32_t(packed.size()));
+    if (hwndParent == HWND_DESKTOP) {
+        c->SetWmClass(w->hwnd, ProgramName(), cls->name);
+        uint32_t pid = uint32_t(getpid());
+        c->SetProperty(w->hwnd, x11::Atom::NetWmPid, x11::Atom::Cardinal, 32, &pid, 1);
+        c->SetProtocols(w->hwnd);
+        w->takesDelete = true;
+    }
+    if (hwndInsertBehind == HWND_BOTTOM)
+        c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);
+    else if (hwndInsertBehind && hwndInsertBehind != HWND_TOP)
+        c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, hwndInsertBehind, x11::Stack::Below);
+    AddLocal(w);
+    PublishText(w);
+    CREATESTRUCT cs{};
+    cs.pPresParams = pPresParams;
+    cs.pCtlData = pCtlData;
+    cs.id = id;
+    cs.hwndInsertBehind = hwndInsertBehind;
+    cs.hwndOwner = hwndOwner;
+    cs.cx = cx;
+    cs.cy = cy;
+    cs.x = x;
+    cs.y = y;
+    cs.flStyle = flStyle;
+    std::string text = w->text;
+    cs.pszText = text.data();
+    std::string cname = cls->name;
+    cs.pszClass = cname.data();
+    cs.hwndParent = hwndParent;
+    if (CallProc(w, WM_CREATE, pCtlData, &cs)) {
+        DestroyLocal(w);
+        SetError(ERROR_INVALID_FUNCTION);
         return 0;
     }
+    {
+        std::lock_guard<std::mutex> g(RegistryMutex());
+        w->repX = w->x;
+        w->repY = w->y;
+    }
+    if (w->cx || w->cy) {
+        {
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            w->repCx = w->cx;
+            w->repCy = w->cy;
+        }
+        CallProc(w, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(w->cx, w->cy));
+    }
+    if ((flStyle & WS_VISIBLE) && !object && FindLocal(w->hwnd)) {
+        {
+            std::lock_guard<std::mutex> g(RegistryMutex());
+            w->mapped = true;
+            w->repShown = true;
+            ++w->pendingMaps;
+        }
+        c->Map(w->hwnd);
+    }
+    // When the handle is handed out, every client can use the window.
+    c->Sync();
+    return FindLocal(w->hwnd) ? w->hwnd : 0;
 }
+PM_API_CATCH(0)
 
-BOOL WinDestroyWindow(HWND hwnd) {
+BOOL WinDestroyWindow(HWND hwnd) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     // Only the thread that owns a window destroys it.
@@ -496,8 +490,9 @@ BOOL WinDestroyWindow(HWND hwnd) {
     }
     return DestroyLocal(w) ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-SHORT WinQueryClassName(HWND hwnd, SHORT cchMax, PCH pch) {
+SHORT WinQueryClassName(HWND hwnd, SHORT cchMax, PCH pch) try {
     pm::ApiScope scope;
     WinInfo info;
     if (!pch || cchMax <= 0 || !GetInfo(hwnd, info, InfoBasic))
@@ -507,8 +502,9 @@ SHORT WinQueryClassName(HWND hwnd, SHORT cchMax, PCH pch) {
     pch[n] = '\0';
     return SHORT(n);
 }
+PM_API_CATCH(0)
 
-PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) try {
     pm::ApiScope scope;
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w || !pfnwp)
@@ -536,6 +532,7 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
         UpdateSharedState(hwnd, [](SharedState& s) { s.flags |= uint32_t(kStateDefaultText); });
     return old;
 }
+PM_API_CATCH(nullptr)
 
 // Window words.
 
@@ -589,6 +586,8 @@ static bool SetStyle(HWND hwnd, ULONG style) {
     // The visible bit is the X map state.
     if ((info.style ^ style) & WS_VISIBLE && info.parent != HWND_OBJECT) {
         x11::Lease c;
+        if (!c)
+            return false;
         if (style & WS_VISIBLE)
             c->Map(hwnd);
         else
@@ -606,7 +605,7 @@ static bool SetStyle(HWND hwnd, ULONG style) {
     return true;
 }
 
-ULONG WinQueryWindowULong(HWND hwnd, SHORT index) {
+ULONG WinQueryWindowULong(HWND hwnd, SHORT index) try {
     pm::ApiScope scope;
     ULONG v = 0;
     if (index == QWL_STYLE) {
@@ -624,8 +623,9 @@ ULONG WinQueryWindowULong(HWND hwnd, SHORT index) {
     SetError(ERROR_INVALID_PARAMETER);
     return 0;
 }
+PM_API_CATCH(0)
 
-BOOL WinSetWindowULong(HWND hwnd, SHORT index, ULONG ul) {
+BOOL WinSetWindowULong(HWND hwnd, SHORT index, ULONG ul) try {
     pm::ApiScope scope;
     if (index == QWL_STYLE)
         return SetStyle(hwnd, ul) ? TRUE : FALSE;
@@ -636,8 +636,9 @@ BOOL WinSetWindowULong(HWND hwnd, SHORT index, ULONG ul) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
 }
+PM_API_CATCH(FALSE)
 
-USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) {
+USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) try {
     pm::ApiScope scope;
     if (index == QWS_ID) {
         WinInfo info;
@@ -652,8 +653,9 @@ USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) {
     SetError(ERROR_INVALID_PARAMETER);
     return 0;
 }
+PM_API_CATCH(0)
 
-BOOL WinSetWindowUShort(HWND hwnd, SHORT index, USHORT us) {
+BOOL WinSetWindowUShort(HWND hwnd, SHORT index, USHORT us) try {
     pm::ApiScope scope;
     if (index == QWS_ID)
         return UpdateSharedState(hwnd, [us](SharedState& s) { s.id = us; }) ? TRUE : FALSE;
@@ -664,8 +666,9 @@ BOOL WinSetWindowUShort(HWND hwnd, SHORT index, USHORT us) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
 }
+PM_API_CATCH(FALSE)
 
-PVOID WinQueryWindowPtr(HWND hwnd, SHORT index) {
+PVOID WinQueryWindowPtr(HWND hwnd, SHORT index) try {
     pm::ApiScope scope;
     if (index == QWP_PFNWP) {
         std::shared_ptr<Window> w = FindLocal(hwnd);
@@ -683,8 +686,9 @@ PVOID WinQueryWindowPtr(HWND hwnd, SHORT index) {
         return it->second;
     return reinterpret_cast<PVOID>(uintptr_t(low));
 }
+PM_API_CATCH(nullptr)
 
-BOOL WinSetWindowPtr(HWND hwnd, SHORT index, PVOID p) {
+BOOL WinSetWindowPtr(HWND hwnd, SHORT index, PVOID p) try {
     pm::ApiScope scope;
     if (index == QWP_PFNWP)
         return WinSubclassWindow(hwnd, reinterpret_cast<PFNWP>(p)) ? TRUE : FALSE;
@@ -695,10 +699,11 @@ BOOL WinSetWindowPtr(HWND hwnd, SHORT index, PVOID p) {
     wordPtrs[{hwnd, index}] = p;
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
 // Texts go through the window's procedure, as the messages PM sends.
 
-BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) try {
     pm::ApiScope scope;
     std::string text = pszText ? pszText : "";
     WNDPARAMS wp{};
@@ -707,8 +712,9 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
     wp.pszText = text.data();
     return SendWithRecord(hwnd, WM_SETWINDOWPARAMS, &wp, sizeof wp, nullptr) ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer) {
+SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer) try {
     pm::ApiScope scope;
     if (!pchBuffer || cchBufferMax <= 0)
         return 0;
@@ -722,8 +728,9 @@ SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer) {
     pchBuffer[std::min<int>(wp.cchText, cchBufferMax - 1)] = '\0';
     return SHORT(strlen(pchBuffer));
 }
+PM_API_CATCH(0)
 
-SHORT WinQueryWindowTextLength(HWND hwnd) {
+SHORT WinQueryWindowTextLength(HWND hwnd) try {
     pm::ApiScope scope;
     WNDPARAMS wp{};
     wp.fsStatus = WPM_CCHTEXT;
@@ -731,12 +738,14 @@ SHORT WinQueryWindowTextLength(HWND hwnd) {
         return 0;
     return SHORT(wp.cchText);
 }
+PM_API_CATCH(0)
 
-BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
+BOOL WinShowWindow(HWND hwnd, BOOL fShow) try {
     return WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, fShow ? SWP_SHOW : SWP_HIDE);
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) try {
     pm::ApiScope scope;
     WinInfo info;
     if (!GetInfo(hwnd, info, InfoBasic) || !info.pm)
@@ -751,14 +760,16 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
     SendTo(hwnd, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), nullptr);
     return TRUE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinIsWindowEnabled(HWND hwnd) {
+BOOL WinIsWindowEnabled(HWND hwnd) try {
     pm::ApiScope scope;
     WinInfo info;
     return GetInfo(hwnd, info, InfoBasic) && !(info.style & WS_DISABLED) ? TRUE : FALSE;
 }
+PM_API_CATCH(FALSE)
 
-BOOL WinIsWindowVisible(HWND hwnd) {
+BOOL WinIsWindowVisible(HWND hwnd) try {
     pm::ApiScope scope;
     // Visible: the window and every ancestor up to the desktop are shown.
     for (int depth = 0; depth < 256; ++depth) {
@@ -771,3 +782,4 @@ BOOL WinIsWindowVisible(HWND hwnd) {
     }
     return FALSE;
 }
+PM_API_CATCH(FALSE)

@@ -1,4 +1,12 @@
 // The X connection: requests, pipelined queries of many windows, events.
+//
+// Untrusted input: every property and client message read here could have
+// been written by any other client of the display. Each property has one
+// reader, which checks its type, format and length (and the caller's
+// reader its ranges) where it is read: GetProperty with a type and format,
+// TakeTyped for the pm state and text, the close request only in its one
+// form (NextEvent). A window's process is never read from a property:
+// ClientPid asks the server.
 #include "x11/xconn.h"
 #include "x11/ximpl.h"
 
@@ -249,6 +257,18 @@ bool Connection::GetProperty(Xid w, Atom prop, std::string& out) {
     return true;
 }
 
+bool Connection::GetProperty(Xid w, Atom prop, Atom type, int format, std::string& out) {
+    xcb_get_property_cookie_t ck =
+        xcb_get_property(impl_->c, 0, w, AtomValue(prop), AtomValue(type), 0, 1 << 20);
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(impl_->c, ck, &err)};
+    free(err);
+    if (!r || r->type != AtomValue(type) || r->format != format)
+        return false;
+    out = PropBytes(r.p);
+    return true;
+}
+
 void Connection::SendDeleteWindow(Xid w) {
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
@@ -299,12 +319,14 @@ struct Cookies {
     xcb_get_geometry_cookie_t geom{};
     xcb_list_properties_cookie_t list{};
     unsigned foreignAsked = 0; // bits of the foreign properties asked for
-    xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{}, pid{};
+    xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{};
 };
 
 // The foreign properties in the order of their bits in foreignProps.
-constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,   Atom::WmName,
-                                  Atom::WmNormalHints, Atom::WmProtocols, Atom::NetWmPid};
+// _NET_WM_PID is not among them: a window's process is the one the server
+// knows (ClientPid), never one a property claims.
+constexpr Atom kForeignProps[] = {Atom::WmClass, Atom::NetWmName, Atom::WmName, Atom::WmNormalHints,
+                                  Atom::WmProtocols};
 constexpr unsigned kAllForeign = (1u << std::size(kForeignProps)) - 1;
 
 xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t len = 1 << 16) {
@@ -320,6 +342,16 @@ std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* pr
     std::string s = PropBytes(r);
     free(r);
     return s;
+}
+
+// A property that must have this type and format; empty otherwise.
+std::string TakeTyped(xcb_connection_t* c, xcb_get_property_cookie_t ck, Atom type, int format) {
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, ck, &err)};
+    free(err);
+    if (!r || r->type != AtomValue(type) || r->format != format)
+        return {};
+    return PropBytes(r.p);
 }
 
 } // namespace
@@ -355,8 +387,8 @@ void Connection::Query(const std::vector<Ask>& asks) {
             const WindowData& d = *asks[i].window;
             // Only those the window has, when that is known.
             k.foreignAsked = (d.have & WantForeignList) ? d.foreignProps : kAllForeign;
-            xcb_get_property_cookie_t* slots[] = {&k.cls,   &k.netName,   &k.name,
-                                                  &k.hints, &k.protocols, &k.pid};
+            xcb_get_property_cookie_t* slots[] = {&k.cls, &k.netName, &k.name, &k.hints,
+                                                  &k.protocols};
             for (size_t b = 0; b < std::size(kForeignProps); ++b)
                 if (k.foreignAsked & (1u << b))
                     *slots[b] = AskProp(c, w, kForeignProps[b]);
@@ -409,9 +441,9 @@ void Connection::Query(const std::vector<Ask>& asks) {
             }
         }
         if (want & WantPm)
-            d.pmState = TakeProp(c, k.pm);
+            d.pmState = TakeTyped(c, k.pm, Atom::PmState, 8);
         if (want & WantPmText)
-            d.pmText = TakeProp(c, k.pmText);
+            d.pmText = TakeTyped(c, k.pmText, Atom::Utf8String, 8);
         if (want & WantForeignList) {
             Reply<xcb_list_properties_reply_t> r{xcb_list_properties_reply(c, k.list, &err)};
             free(err);
@@ -466,10 +498,6 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 if (a == AtomValue(Atom::WmDeleteWindow))
                     d.deleteProtocol = true;
             }
-            std::string pid = take(5, k.pid);
-            d.netPid = 0;
-            if (pid.size() >= 4)
-                memcpy(&d.netPid, pid.data(), 4);
         }
         d.exists = exists;
         d.have |= want;
@@ -482,36 +510,76 @@ bool Connection::QueryOne(WindowData& w, unsigned want) {
     return w.exists;
 }
 
+namespace {
+
+constexpr auto kPidCacheAge = std::chrono::seconds(2);
+
+xcb_res_query_client_ids_cookie_t AskClientPid(xcb_connection_t* c, Xid w) {
+    xcb_res_client_id_spec_t ask{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    return xcb_res_query_client_ids(c, 1, &ask);
+}
+
+// The pid in the reply; 0 when the server does not know it (a client over
+// TCP, a server without the extension, a window that is gone).
+uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck) {
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_res_query_client_ids_reply_t> r{xcb_res_query_client_ids_reply(c, ck, &err)};
+    free(err);
+    if (!r)
+        return 0;
+    for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(r.p); it.rem;
+         xcb_res_client_id_value_next(&it))
+        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+            xcb_res_client_id_value_value_length(it.data) >= 1)
+            return *xcb_res_client_id_value_value(it.data);
+    return 0;
+}
+
+bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid) {
+    std::lock_guard<std::mutex> g(pidCache.m);
+    auto it = pidCache.map.find(base);
+    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge)
+        return false;
+    pid = it->second.pid;
+    return true;
+}
+
+void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point now) {
+    std::lock_guard<std::mutex> g(pidCache.m);
+    if (pidCache.map.size() > 4096)
+        pidCache.map.clear();
+    pidCache.map[base] = {pid, now};
+}
+
+} // namespace
+
+// The server's own knowledge of the client: what a property says about a
+// window's process is never taken for it. Cached per client (the resource
+// id base), unknown answers too, so that a walk asks once per client.
 uint32_t Connection::ClientPid(Xid w) {
     uint32_t base = w & ~impl_->idMask;
     auto now = std::chrono::steady_clock::now();
-    {
-        std::lock_guard<std::mutex> g(pidCache.m);
-        auto it = pidCache.map.find(base);
-        if (it != pidCache.map.end() && now - it->second.at < std::chrono::seconds(2))
-            return it->second.pid;
-    }
-    xcb_res_client_id_spec_t ask{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    xcb_res_query_client_ids_cookie_t ck = xcb_res_query_client_ids(impl_->c, 1, &ask);
-    xcb_generic_error_t* err = nullptr;
-    Reply<xcb_res_query_client_ids_reply_t> r{xcb_res_query_client_ids_reply(impl_->c, ck, &err)};
-    free(err);
     uint32_t pid = 0;
-    if (r) {
-        for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(r.p);
-             it.rem; xcb_res_client_id_value_next(&it)) {
-            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-                xcb_res_client_id_value_value_length(it.data) >= 1) {
-                pid = *xcb_res_client_id_value_value(it.data);
-                break;
-            }
-        }
-    }
-    if (pid) {
-        std::lock_guard<std::mutex> g(pidCache.m);
-        pidCache.map[base] = {pid, now};
-    }
+    if (CachedPid(base, now, pid))
+        return pid;
+    pid = TakeClientPid(impl_->c, AskClientPid(impl_->c, w));
+    CachePid(base, pid, now);
     return pid;
+}
+
+void Connection::PrefetchClientPids(const std::vector<Xid>& windows) {
+    auto now = std::chrono::steady_clock::now();
+    std::vector<std::pair<uint32_t, xcb_res_query_client_ids_cookie_t>> asked;
+    std::unordered_map<uint32_t, bool> seen;
+    for (Xid w : windows) {
+        uint32_t base = w & ~impl_->idMask;
+        uint32_t pid;
+        if (!seen.emplace(base, true).second || CachedPid(base, now, pid))
+            continue;
+        asked.push_back({base, AskClientPid(impl_->c, w)});
+    }
+    for (auto& [base, ck] : asked)
+        CachePid(base, TakeClientPid(impl_->c, ck), now);
 }
 
 bool Connection::WindowManagerRunning() {
@@ -622,7 +690,11 @@ bool Connection::NextEvent(Event& e) {
         }
         case XCB_CLIENT_MESSAGE: {
             auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+            // A close request only in its one form: WM_PROTOCOLS, format
+            // 32, WM_DELETE_WINDOW first. Every other client message is
+            // no event of pm's.
             if (m->type == AtomValue(Atom::WmProtocols) && m->format == 32 &&
+                AtomValue(Atom::WmProtocols) != 0 &&
                 m->data.data32[0] == AtomValue(Atom::WmDeleteWindow)) {
                 e.kind = Event::Delete;
                 e.window = m->window;

@@ -120,7 +120,7 @@ enum Want : unsigned {
     WantAttrs = 2,    // map state, override-redirect, class
     WantGeom = 4,     // position, size, border
     WantPm = 8,       // the shared state property of pm windows
-    WantForeign = 16, // WM_CLASS, names, size hints, protocols, _NET_WM_PID
+    WantForeign = 16, // WM_CLASS, names, size hints, protocols
     WantPmText = 32,  // the text property of pm windows
     // Which of the WantForeign properties the window has: a later
     // WantForeign asks only for those.
@@ -140,7 +140,6 @@ struct WindowData {
     std::string name;    // _NET_WM_NAME, else WM_NAME
     bool sizeFixed = false;
     bool deleteProtocol = false;
-    uint32_t netPid = 0;
     unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
     unsigned have = 0;         // the Want bits filled
 };
@@ -173,6 +172,9 @@ class Connection {
     void SetWmClass(Xid w, const std::string& instance, const std::string& cls);
     void SetProtocols(Xid w);
     bool GetProperty(Xid w, Atom prop, std::string& out); // false: no window or none
+    // The same, and false unless the property has this type and format:
+    // how a reader of a property that any client may write begins.
+    bool GetProperty(Xid w, Atom prop, Atom type, int format, std::string& out);
     void SendDeleteWindow(Xid w);
     // Makes the server send Expose for the area to the window's owner.
     void ClearArea(Xid w, int x, int y, int cx, int cy);
@@ -195,8 +197,12 @@ class Connection {
     void Query(const std::vector<Ask>& asks);
     bool QueryOne(WindowData& w, unsigned want);
 
-    // Process id of the client that made the window (X-Resource), 0 if unknown.
+    // Process id of the client that made the window, as the server knows it
+    // (X-Resource); 0 when it does not. Never from a property.
     uint32_t ClientPid(Xid w);
+    // Asks for the clients of these windows in one batch, so that the
+    // ClientPid calls that follow are answered from the cache.
+    void PrefetchClientPids(const std::vector<Xid>& windows);
     bool WindowManagerRunning();
 
     void GrabServer();

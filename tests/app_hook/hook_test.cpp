@@ -235,7 +235,7 @@ class OwningProgram : public PmXTest {
         std::string path = std::string(PM_LIB_DIR) + "/DORADOVE.so";
         ASSERT_EQ(DosLoadModule(fail, sizeof fail, path.data(), &hmod), NO_ERROR) << fail;
         PFN pfn = nullptr;
-        ASSERT_EQ(DosGetProcAddr(hmod, (PSZ) "OWNINGPROGNAMEFROMHWND", &pfn), NO_ERROR);
+        ASSERT_EQ(DosGetProcAddr(hmod, "OWNINGPROGNAMEFROMHWND", &pfn), NO_ERROR);
         owningProgram = HookEntry<PFNOWNINGPROGNAMEFROMHWND>(pfn);
     }
     void TearDown() override {

@@ -142,6 +142,38 @@ TEST_F(MainBoxTest, KillEndsTheProcessWhenQuitGoesUnanswered) {
     EXPECT_TRUE(WaitForEntry(term_, false));
 }
 
+// A raw X client writes a pm state on its window that claims the process
+// and thread of a pm program. Kill on that window ends the raw client,
+// the process the server knows for it, and never the one it named; the
+// program's quit goes nowhere near the other program either.
+TEST_F(MainBoxTest, KillActsOnTheProcessTheServerKnowsNotTheOneClaimed) {
+    LinePeer victim("untrusted_pm_peer");
+    ASSERT_TRUE(victim.Start());
+    std::string vpid = victim.Ask("pid"), vtid = victim.Ask("tid");
+    HWND victimFrame = HWND(strtoul(victim.Ask("frame").c_str(), nullptr, 16));
+    ASSERT_NE(victimFrame, 0u);
+    LinePeer liar("untrusted_rawx");
+    ASSERT_TRUE(liar.Start());
+    std::string id = liar.Ask("window liar");
+    HWND liarWin = HWND(strtoul(id.c_str(), nullptr, 16));
+    ASSERT_NE(liarWin, 0u);
+    ASSERT_EQ(liar.Ask("state " + id + " " + vpid + " " + vtid), "ok");
+    PID pid = 0;
+    TID tid = 0;
+    ASSERT_TRUE(WinQueryWindowProcess(liarWin, &pid, &tid));
+    EXPECT_EQ(pid, PID(liar.p.Pid()));
+
+    ASSERT_TRUE(StartHost());
+    ASSERT_TRUE(WaitForEntry(liarWin));
+    Select(SHORT(IndexOf(liarWin)));
+    Press(13);
+    EXPECT_EQ(liar.p.Wait(10s), 128 + 9);
+    EXPECT_TRUE(WaitForEntry(liarWin, false));
+    EXPECT_TRUE(victim.p.Running());
+    EXPECT_EQ(victim.Ask("ping"), "pong");
+    EXPECT_TRUE(WinIsWindow(hab, victimFrame));
+}
+
 TEST_F(MainBoxTest, KillOfAChildEntryAsksAndNoIsTheDefault) {
     StartWithTerm();
     Command(21);

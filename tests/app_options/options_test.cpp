@@ -596,7 +596,7 @@ class ApplyingOptions : public Options_ {
             WinSendMsg(menu, MM_INSERTITEM, &mi, item ? MPFROMP(label.data()) : nullptr);
         }
         MENUITEM mi{MIT_END, MIS_TEXT | MIS_SUBMENU, 0, id, menu, 0};
-        WinSendMsg(bar, MM_INSERTITEM, &mi, MPFROMP(const_cast<char*>(text)));
+        WinSendMsg(bar, MM_INSERTITEM, &mi, MPFROMP(text));
         return menu;
     }
     // The checked items among those of the three drop-downs.
@@ -616,7 +616,7 @@ class ApplyingOptions : public Options_ {
     // The icon-keeping calls the DORADOVE module saw.
     std::string StayPutCalls() {
         PFN entry = nullptr;
-        if (hmodHook == 0 || DosGetProcAddr(hmodHook, const_cast<PSZ>("STAYPUTCALLS"), &entry))
+        if (hmodHook == 0 || DosGetProcAddr(hmodHook, "STAYPUTCALLS", &entry))
             return "(no module)";
         return reinterpret_cast<const char* (*)()>(reinterpret_cast<void (*)()>(entry))();
     }

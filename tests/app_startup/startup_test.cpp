@@ -306,3 +306,51 @@ TEST_F(StartupTest, WithoutUserExtensionTheUserButtonStaysDisabled) {
 }
 
 } // namespace
+
+// Parameters that do not pass the check: message 9 names the parameter;
+// Ok shows the list of valid parameters, and the start-up ends with 3.
+struct BadParameters {
+    std::vector<std::string> args;
+    std::string named;
+};
+void PrintTo(const BadParameters& b, std::ostream* os) {
+    *os << b.named;
+}
+
+class BadParameterStarts : public StartupTest,
+                           public ::testing::WithParamInterface<BadParameters> {};
+
+TEST_P(BadParameterStarts, NameTheParameterAndOfferTheList) {
+    Run run;
+    ASSERT_TRUE(Start(run, GetParam().args, PM_LIB_DIR));
+    unsigned long box = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] { return (box = WindowNamed("Parlan - Error #9")) != 0 && FocusIn(box); }, 15s, 20ms));
+    const std::string wanted = "Invalid Parlan startup parameter: \"" + GetParam().named +
+                               "\".\nSelect \"Ok\" to view valid Parlan startup parameters.";
+    bool found = false;
+    HENUM e = WinBeginEnumWindows(HWND(box));
+    while (HWND h = WinGetNextWindow(e)) {
+        WinLockWindow(h, FALSE);
+        char text[300] = "";
+        WinQueryWindowText(h, sizeof text, text);
+        found = found || wanted == text;
+    }
+    WinEndEnumWindows(e);
+    EXPECT_TRUE(found) << wanted;
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Return"}));
+    unsigned long help = 0;
+    ASSERT_TRUE(
+        WaitFor([&] { return (help = WindowNamed("Parlan Help Facility")) != 0 && FocusIn(help); },
+                15s, 20ms));
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Return"}));
+    EXPECT_EQ(run.p.Wait(10s), 3);
+    EXPECT_FALSE(run.Saw("initdlg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, BadParameterStarts,
+                         ::testing::Values(BadParameters{{"/XY/S"}, "/XY"},
+                                           BadParameters{{"S/T"}, "S"}, BadParameters{{"/q"}, "/q"},
+                                           BadParameters{{"/X/"}, "/null"},
+                                           BadParameters{{"/x", "/"}, "/null"},
+                                           BadParameters{{"/x", "y"}, "/xy"}));

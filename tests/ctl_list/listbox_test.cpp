@@ -157,7 +157,7 @@ TEST_F(ListBox, SearchStringFlagsStartAndWrap) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ret(WinSendMsg(list, LM_SEARCHSTRING, MPFROM2SHORT(c.flags, USHORT(c.start)),
-                                 MPFROMP(const_cast<char*>(c.text)))),
+                                 MPFROMP(c.text))),
                   c.want)
             << c.text << " flags " << c.flags << " from " << c.start;
 }

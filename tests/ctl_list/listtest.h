@@ -24,8 +24,8 @@ class ListTest : public CtlTest {
         return list;
     }
     SHORT Add(const std::string& text, SHORT where = LIT_END) {
-        return Ret(WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(USHORT(where)),
-                              MPFROMP(const_cast<char*>(text.c_str()))));
+        return Ret(
+            WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(USHORT(where)), MPFROMP(text.c_str())));
     }
     void AddNumbered(int n, const char* prefix = "item ") {
         for (int i = 0; i < n; ++i)

@@ -23,7 +23,7 @@ constexpr USHORT kShared = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE;
 
 USHORT OpenDevice(const std::string& name, HFILE& h, USHORT mode) {
     USHORT action = 0;
-    return DosOpen(const_cast<PSZ>(name.c_str()), &h, &action, 0, 0, FILE_OPEN, mode, 0);
+    return DosOpen(name.c_str(), &h, &action, 0, 0, FILE_OPEN, mode, 0);
 }
 
 } // namespace

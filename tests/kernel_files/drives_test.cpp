@@ -44,7 +44,7 @@ TEST_F(DriveTest, UnknownDriveFails) {
     EXPECT_EQ(DosSelectDisk(17), ERROR_INVALID_DRIVE);
     EXPECT_EQ(DosSelectDisk(0), ERROR_INVALID_DRIVE);
     EXPECT_EQ(DosSelectDisk(27), ERROR_INVALID_DRIVE);
-    EXPECT_EQ(DosChDir(const_cast<PSZ>("Q:\\"), 0), ERROR_INVALID_DRIVE);
+    EXPECT_EQ(DosChDir("Q:\\", 0), ERROR_INVALID_DRIVE);
     BYTE buf[64];
     USHORT cb = sizeof buf;
     EXPECT_EQ(DosQCurDir(17, buf, &cb), ERROR_INVALID_DRIVE);
@@ -64,7 +64,7 @@ TEST_F(DriveTest, ChDirAndSelectDiskMoveTheLinuxCwd) {
     std::filesystem::create_directories(c_ + "/Work/Deep");
     std::filesystem::create_directories(d_ + "/data");
     WriteFile("d/data/file.txt", "on d");
-    ASSERT_EQ(DosChDir(const_cast<PSZ>("\\WORK\\DEEP"), 0), NO_ERROR);
+    ASSERT_EQ(DosChDir("\\WORK\\DEEP", 0), NO_ERROR);
     BYTE buf[64];
     USHORT cb = sizeof buf;
     ASSERT_EQ(DosQCurDir(0, buf, &cb), NO_ERROR);
@@ -74,7 +74,7 @@ TEST_F(DriveTest, ChDirAndSelectDiskMoveTheLinuxCwd) {
     EXPECT_EQ(std::string(cwd), c_ + "/Work/Deep");
 
     // Another drive's directory changes without moving the cwd.
-    ASSERT_EQ(DosChDir(const_cast<PSZ>("D:DATA"), 0), NO_ERROR);
+    ASSERT_EQ(DosChDir("D:DATA", 0), NO_ERROR);
     ASSERT_TRUE(getcwd(cwd, sizeof cwd));
     EXPECT_EQ(std::string(cwd), c_ + "/Work/Deep");
     ASSERT_EQ(DosSelectDisk(4), NO_ERROR);
@@ -86,7 +86,7 @@ TEST_F(DriveTest, ChDirAndSelectDiskMoveTheLinuxCwd) {
     cb = sizeof buf;
     ASSERT_EQ(DosQCurDir(3, buf, &cb), NO_ERROR);
     EXPECT_STREQ(reinterpret_cast<char*>(buf), "Work\\Deep");
-    ASSERT_EQ(DosChDir(const_cast<PSZ>("\\"), 0), NO_ERROR);
+    ASSERT_EQ(DosChDir("\\", 0), NO_ERROR);
     cb = sizeof buf;
     ASSERT_EQ(DosQCurDir(0, buf, &cb), NO_ERROR);
     EXPECT_STREQ(reinterpret_cast<char*>(buf), "");
@@ -94,7 +94,7 @@ TEST_F(DriveTest, ChDirAndSelectDiskMoveTheLinuxCwd) {
 
 TEST_F(DriveTest, QCurDirTooSmallBufferTellsTheSize) {
     std::filesystem::create_directories(c_ + "/abc");
-    ASSERT_EQ(DosChDir(const_cast<PSZ>("C:\\ABC"), 0), NO_ERROR);
+    ASSERT_EQ(DosChDir("C:\\ABC", 0), NO_ERROR);
     BYTE buf[8] = {};
     USHORT cb = 3;
     EXPECT_EQ(DosQCurDir(3, buf, &cb), ERROR_BUFFER_OVERFLOW);
@@ -107,9 +107,9 @@ TEST_F(DriveTest, QCurDirTooSmallBufferTellsTheSize) {
 
 TEST_F(DriveTest, ChDirRefusesWhatIsNoDirectory) {
     WriteFile("c/file", "x");
-    EXPECT_EQ(DosChDir(const_cast<PSZ>("C:\\FILE"), 0), ERROR_PATH_NOT_FOUND);
-    EXPECT_EQ(DosChDir(const_cast<PSZ>("C:\\MISSING"), 0), ERROR_PATH_NOT_FOUND);
-    EXPECT_EQ(DosChDir(const_cast<PSZ>(""), 0), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosChDir("C:\\FILE", 0), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosChDir("C:\\MISSING", 0), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosChDir("", 0), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(DosChDir(nullptr, 0), ERROR_INVALID_PARAMETER);
     BYTE buf[16];
     USHORT cb = sizeof buf;

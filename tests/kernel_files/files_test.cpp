@@ -12,7 +12,7 @@ namespace {
 USHORT Open(const std::string& name, HFILE& h, USHORT flags, USHORT mode, USHORT* action = nullptr,
             ULONG size = 0, USHORT attr = 0) {
     USHORT a = 0;
-    USHORT rc = DosOpen(const_cast<PSZ>(name.c_str()), &h, &a, size, attr, flags, mode, 0);
+    USHORT rc = DosOpen(name.c_str(), &h, &a, size, attr, flags, mode, 0);
     if (action)
         *action = a;
     return rc;
@@ -143,8 +143,7 @@ TEST_F(DriveTest, BadInputGivesErrorCodes) {
     HFILE h = 0;
     USHORT action = 0;
     EXPECT_EQ(DosOpen(nullptr, &h, &action, 0, 0, FILE_OPEN, kRW, 0), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosOpen(const_cast<PSZ>("C:\\X"), nullptr, &action, 0, 0, FILE_OPEN, kRW, 0),
-              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosOpen("C:\\X", nullptr, &action, 0, 0, FILE_OPEN, kRW, 0), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(Open("", h, FILE_OPEN, kRW), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(Open("C:\\X", h, FILE_OPEN, 0x0043), ERROR_INVALID_ACCESS);
     EXPECT_EQ(Open("C:\\X", h, FILE_OPEN, 0x0002), ERROR_INVALID_PARAMETER); // no share mode

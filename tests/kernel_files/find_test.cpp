@@ -18,7 +18,7 @@ std::vector<std::string> FindAll(const std::string& mask, USHORT attr, USHORT* f
     HDIR h = HDIR_CREATE;
     FILEFINDBUF buf{};
     USHORT count = 1;
-    USHORT rc = DosFindFirst(const_cast<PSZ>(mask.c_str()), &h, attr, &buf, sizeof buf, &count, 0);
+    USHORT rc = DosFindFirst(mask.c_str(), &h, attr, &buf, sizeof buf, &count, 0);
     if (firstRc)
         *firstRc = rc;
     while (rc == NO_ERROR && count == 1) {
@@ -83,8 +83,7 @@ TEST_F(FindTest, AttributesAddHiddenAndDirectories) {
     HDIR h = HDIR_SYSTEM;
     FILEFINDBUF buf{};
     USHORT count = 1;
-    ASSERT_EQ(DosFindFirst(const_cast<PSZ>("C:\\DIR\\SUB.TXT"), &h, FILE_DIRECTORY, &buf,
-                           sizeof buf, &count, 0),
+    ASSERT_EQ(DosFindFirst("C:\\DIR\\SUB.TXT", &h, FILE_DIRECTORY, &buf, sizeof buf, &count, 0),
               NO_ERROR);
     EXPECT_EQ(buf.attrFile & FILE_DIRECTORY, FILE_DIRECTORY);
     EXPECT_EQ(h, HDIR_SYSTEM);
@@ -96,9 +95,7 @@ TEST_F(FindTest, EntryCarriesSizeDateAndAttribute) {
     HDIR h = HDIR_SYSTEM;
     FILEFINDBUF buf{};
     USHORT count = 1;
-    ASSERT_EQ(
-        DosFindFirst(const_cast<PSZ>("C:\\DIR\\ALPHA.TXT"), &h, 0, &buf, sizeof buf, &count, 0),
-        NO_ERROR);
+    ASSERT_EQ(DosFindFirst("C:\\DIR\\ALPHA.TXT", &h, 0, &buf, sizeof buf, &count, 0), NO_ERROR);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(buf.cbFile, 5u);
     EXPECT_EQ(buf.attrFile, FILE_READONLY);
@@ -119,8 +116,7 @@ TEST_F(FindTest, SeveralEntriesArePackedByNameLength) {
     std::vector<BYTE> buf(3 * sizeof(FILEFINDBUF));
     HDIR h = HDIR_CREATE;
     USHORT count = 10;
-    ASSERT_EQ(DosFindFirst(const_cast<PSZ>("C:\\DIR\\*"), &h, 0,
-                           reinterpret_cast<PFILEFINDBUF>(buf.data()),
+    ASSERT_EQ(DosFindFirst("C:\\DIR\\*", &h, 0, reinterpret_cast<PFILEFINDBUF>(buf.data()),
                            static_cast<USHORT>(buf.size()), &count, 0),
               NO_ERROR);
     ASSERT_EQ(count, 4);
@@ -143,10 +139,8 @@ TEST_F(FindTest, SearchesWithTheirOwnHandles) {
     HDIR a = HDIR_CREATE, b = HDIR_CREATE;
     FILEFINDBUF fa{}, fb{};
     USHORT ca = 1, cb = 1;
-    ASSERT_EQ(DosFindFirst(const_cast<PSZ>("C:\\DIR\\*.TXT"), &a, 0, &fa, sizeof fa, &ca, 0),
-              NO_ERROR);
-    ASSERT_EQ(DosFindFirst(const_cast<PSZ>("C:\\DIR\\*.DOC"), &b, 0, &fb, sizeof fb, &cb, 0),
-              NO_ERROR);
+    ASSERT_EQ(DosFindFirst("C:\\DIR\\*.TXT", &a, 0, &fa, sizeof fa, &ca, 0), NO_ERROR);
+    ASSERT_EQ(DosFindFirst("C:\\DIR\\*.DOC", &b, 0, &fb, sizeof fb, &cb, 0), NO_ERROR);
     EXPECT_NE(a, b);
     EXPECT_NE(a, HDIR_CREATE);
     EXPECT_NE(a, HDIR_SYSTEM);
@@ -161,8 +155,7 @@ TEST_F(FindTest, SearchesWithTheirOwnHandles) {
     // A handle that was never given out cannot be reused.
     HDIR bogus = 777;
     ca = 1;
-    EXPECT_EQ(DosFindFirst(const_cast<PSZ>("C:\\DIR\\*"), &bogus, 0, &fa, sizeof fa, &ca, 0),
-              ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosFindFirst("C:\\DIR\\*", &bogus, 0, &fa, sizeof fa, &ca, 0), ERROR_INVALID_HANDLE);
     EXPECT_EQ(DosFindClose(b), NO_ERROR);
 }
 
@@ -181,13 +174,12 @@ TEST_F(FindTest, NothingFoundAndErrors) {
     FILEFINDBUF buf{};
     USHORT count = 1;
     EXPECT_EQ(DosFindFirst(nullptr, &h, 0, &buf, sizeof buf, &count, 0), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosFindFirst(const_cast<PSZ>("C:\\DIR\\*"), nullptr, 0, &buf, sizeof buf, &count, 0),
+    EXPECT_EQ(DosFindFirst("C:\\DIR\\*", nullptr, 0, &buf, sizeof buf, &count, 0),
               ERROR_INVALID_PARAMETER);
     count = 1;
-    EXPECT_EQ(DosFindFirst(const_cast<PSZ>("C:\\DIR\\*"), &h, 0, &buf, 10, &count, 0),
-              ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(DosFindFirst("C:\\DIR\\*", &h, 0, &buf, 10, &count, 0), ERROR_BUFFER_OVERFLOW);
     count = 0;
-    EXPECT_EQ(DosFindFirst(const_cast<PSZ>("C:\\DIR\\*"), &h, 0, &buf, sizeof buf, &count, 0),
+    EXPECT_EQ(DosFindFirst("C:\\DIR\\*", &h, 0, &buf, sizeof buf, &count, 0),
               ERROR_INVALID_PARAMETER);
 }
 

@@ -32,7 +32,7 @@ class DriveTest : public pmtest::PmTest {
     std::string ReadVia(const std::string& name) {
         HFILE h = 0;
         USHORT action = 0;
-        USHORT rc = DosOpen(const_cast<PSZ>(name.c_str()), &h, &action, 0, 0, FILE_OPEN,
+        USHORT rc = DosOpen(name.c_str(), &h, &action, 0, 0, FILE_OPEN,
                             OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, 0);
         if (rc != NO_ERROR)
             return "rc=" + std::to_string(rc);

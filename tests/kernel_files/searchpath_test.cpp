@@ -11,8 +11,7 @@ namespace {
 std::string Search(USHORT flags, const std::string& path, const std::string& name,
                    USHORT* rc = nullptr, USHORT cb = 260) {
     std::vector<BYTE> buf(cb + 1, 0);
-    USHORT r = DosSearchPath(flags, const_cast<PSZ>(path.c_str()), const_cast<PSZ>(name.c_str()),
-                             buf.data(), cb);
+    USHORT r = DosSearchPath(flags, path.c_str(), name.c_str(), buf.data(), cb);
     if (rc)
         *rc = r;
     return r == NO_ERROR ? std::string(reinterpret_cast<char*>(buf.data())) : std::string();
@@ -45,7 +44,7 @@ TEST_F(DriveTest, FindsAProgramAlongDriveAndHostEntries) {
 TEST_F(DriveTest, CurrentDirectoryFirstWithImpliedCur) {
     WriteFile("c/work/prog.cmd", "here");
     WriteFile("c/bin/PROG.CMD", "path");
-    ASSERT_EQ(DosChDir(const_cast<PSZ>("C:\\WORK"), 0), NO_ERROR);
+    ASSERT_EQ(DosChDir("C:\\WORK", 0), NO_ERROR);
     EXPECT_EQ(Search(DSP_IMPLIEDCUR | DSP_PATHREF, "PMTEST_PATH2", "PROG.CMD"),
               "C:\\work\\prog.cmd");
     setenv("PMTEST_PATH2", "C:\\BIN", 1);
@@ -58,20 +57,15 @@ TEST_F(DriveTest, CurrentDirectoryFirstWithImpliedCur) {
 TEST_F(DriveTest, SearchPathBadInput) {
     char buf[64];
     BYTE* b = reinterpret_cast<BYTE*>(buf);
-    EXPECT_EQ(DosSearchPath(DSP_PATHREF, nullptr, const_cast<PSZ>("X"), b, 64),
-              ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosSearchPath(0, const_cast<PSZ>("C:\\"), nullptr, b, 64), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosSearchPath(0, const_cast<PSZ>("C:\\"), const_cast<PSZ>("X"), nullptr, 64),
-              ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosSearchPath(0x80, const_cast<PSZ>("C:\\"), const_cast<PSZ>("X"), b, 64),
-              ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosSearchPath(0, const_cast<PSZ>("C:\\"), const_cast<PSZ>(""), b, 64),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosSearchPath(DSP_PATHREF, nullptr, "X", b, 64), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosSearchPath(0, "C:\\", nullptr, b, 64), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosSearchPath(0, "C:\\", "X", nullptr, 64), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosSearchPath(0x80, "C:\\", "X", b, 64), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosSearchPath(0, "C:\\", "", b, 64), ERROR_FILE_NOT_FOUND);
     // Entries of unknown drives and host directories outside every drive are skipped.
     WriteFile("outside/tool", "", 0755);
     std::string list = "Q:\\BIN;" + TempDir() + "/outside";
-    EXPECT_EQ(DosSearchPath(0, const_cast<PSZ>(list.c_str()), const_cast<PSZ>("tool"), b, 64),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosSearchPath(0, list.c_str(), "tool", b, 64), ERROR_FILE_NOT_FOUND);
 }
 
 TEST(PathList, SplitsAtBothSeparatorsButKeepsDrives) {

@@ -79,9 +79,9 @@ class SessionTest : public pmtest::PmTest {
         sd.Length = sizeof sd;
         sd.Related = related;
         sd.FgBg = SSF_FGBG_FORE;
-        sd.PgmTitle = const_cast<PSZ>(title);
-        sd.PgmName = const_cast<PSZ>(name);
-        sd.PgmInputs = reinterpret_cast<PBYTE>(const_cast<char*>(inputs));
+        sd.PgmTitle = title;
+        sd.PgmName = name;
+        sd.PgmInputs = reinterpret_cast<const BYTE*>(inputs);
         sd.InheritOpt = SSF_INHERTOPT_PARENT;
         return sd;
     }

@@ -64,10 +64,10 @@ TEST_F(SessionTest, OwnProcessGroupEnvironmentAndDirectory) {
                                "mv \"$(dirname \"$0\")/env.tmp\" \"$(dirname \"$0\")/env.txt\"\n"
                                "exec sleep 30\n");
     std::filesystem::create_directories(c_ + "/Work");
-    ASSERT_EQ(DosChDir(const_cast<PSZ>("C:\\WORK"), 0), NO_ERROR);
+    ASSERT_EQ(DosChDir("C:\\WORK", 0), NO_ERROR);
     static const char env[] = "FOO=bar baz\0PATH=/usr/bin:/bin\0";
     STARTDATA sd = Record("CMD.EXE", "/C \\TMP\\ENV.CMD", SSF_RELATED_CHILD, "T");
-    sd.Environment = reinterpret_cast<PBYTE>(const_cast<char*>(env));
+    sd.Environment = reinterpret_cast<const BYTE*>(env);
     USHORT id = 0;
     PID pid = 0;
     ASSERT_EQ(DosStartSession(&sd, &id, &pid), NO_ERROR);
@@ -192,7 +192,7 @@ TEST_F(SessionTest, BadRecordsGiveErrorCodes) {
         {"inherit", [](STARTDATA& s) { s.InheritOpt = 2; }, ERROR_SMG_INVALID_INHERIT_OPT},
         {"trace", [](STARTDATA& s) { s.TraceOpt = 1; }, ERROR_INVALID_PARAMETER},
         {"type", [](STARTDATA& s) { s.SessionType = 9; }, ERROR_INVALID_PARAMETER},
-        {"termq", [](STARTDATA& s) { s.TermQ = reinterpret_cast<PBYTE>(s.PgmName); },
+        {"termq", [](STARTDATA& s) { s.TermQ = reinterpret_cast<const BYTE*>(s.PgmName); },
          ERROR_NOT_SUPPORTED},
     };
     for (const auto& c : cases) {
@@ -223,8 +223,8 @@ TEST_F(TerminalSessionTest, EmptyProgramNameOpensATerminal) {
     STARTDATA sd{};
     sd.Length = sizeof sd;
     sd.Related = SSF_RELATED_CHILD;
-    sd.PgmTitle = const_cast<PSZ>("Term Title 7");
-    sd.PgmName = const_cast<PSZ>("");
+    sd.PgmTitle = "Term Title 7";
+    sd.PgmName = "";
     sd.InheritOpt = SSF_INHERTOPT_PARENT;
     USHORT id = 0;
     PID pid = 0;

@@ -35,7 +35,7 @@ class LauncherSearch : public PmTest {
         setenv("PATH", ("C:\\BIN;" + oldPath_).c_str(), 1);
         setenv("OUT", (TempDir() + "/out").c_str(), 1);
         ASSERT_EQ(DosSelectDisk(3), NO_ERROR);
-        ASSERT_EQ(DosChDir((PSZ) "C:\\OTHER", 0), NO_ERROR);
+        ASSERT_EQ(DosChDir("C:\\OTHER", 0), NO_ERROR);
     }
     void TearDown() override {
         setenv("PATH", oldPath_.c_str(), 1);
@@ -198,7 +198,7 @@ TEST_F(LauncherSearch, TrimCharAndTheCurrentDirectoryTexts) {
     EXPECT_STREQ(text, "C:\\other"); // the real letter case
     EXPECT_EQ(CurrentDriveAndDir(text, sizeof text, 1), 0);
     EXPECT_STREQ(text, "C:\\other\\");
-    ASSERT_EQ(DosChDir((PSZ) "\\", 0), NO_ERROR);
+    ASSERT_EQ(DosChDir("\\", 0), NO_ERROR);
     EXPECT_EQ(CurrentDirOfDrive(text, 0, sizeof text, 1), 0);
     EXPECT_STREQ(text, "\\");
     EXPECT_EQ(CurrentDirOfDrive(text, 0, sizeof text, 0), 0);

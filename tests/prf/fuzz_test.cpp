@@ -22,6 +22,8 @@ bool CheckAccepted(const Bytes& input) {
     EXPECT_TRUE(out);
     if (!out)
         return true;
+    // No part of the file is read twice: what it holds fits in it.
+    EXPECT_LE(out->size(), input.size());
     auto again = Parse(*out);
     EXPECT_TRUE(again);
     if (!again)

@@ -18,13 +18,11 @@ class Shell : public WinTest {
         ASSERT_TRUE(WinRegisterClass(hab, "Mine", WinDefWindowProc, 0, 0));
     }
     void Write(const char* key, const std::string& value) {
-        ASSERT_TRUE(WinWriteProfileString(0, const_cast<PSZ>("PMSHELL"), const_cast<PSZ>(key),
-                                          const_cast<PSZ>(value.c_str())));
+        ASSERT_TRUE(WinWriteProfileString(0, "PMSHELL", key, value.c_str()));
     }
     std::string Read(const char* key) {
         char buf[256] = "";
-        WinQueryProfileString(0, const_cast<PSZ>("PMSHELL"), const_cast<PSZ>(key), nullptr, buf,
-                              sizeof buf);
+        WinQueryProfileString(0, "PMSHELL", key, nullptr, buf, sizeof buf);
         return buf;
     }
     bool Start() {

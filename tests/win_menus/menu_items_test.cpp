@@ -139,11 +139,10 @@ TEST_F(MenuItems, TextsAreCutToTheBufferAndCanBeChanged) {
     EXPECT_EQ(buf[6], 'x');
     EXPECT_EQ(ItemText(menu, 5), "") << "a separator has no text";
     EXPECT_EQ(Short(WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(99, 10), buf)), 0);
-    EXPECT_TRUE(Short(WinSendMsg(menu, MM_SETITEMTEXT, MPFROMSHORT(4),
-                                 MPFROMP(const_cast<char*>("Large ~Font\tAlt+L")))));
+    EXPECT_TRUE(
+        Short(WinSendMsg(menu, MM_SETITEMTEXT, MPFROMSHORT(4), MPFROMP("Large ~Font\tAlt+L"))));
     EXPECT_EQ(ItemText(menu, 4), "Large ~Font\tAlt+L");
-    EXPECT_FALSE(
-        Short(WinSendMsg(menu, MM_SETITEMTEXT, MPFROMSHORT(98), MPFROMP(const_cast<char*>("x")))));
+    EXPECT_FALSE(Short(WinSendMsg(menu, MM_SETITEMTEXT, MPFROMSHORT(98), MPFROMP("x"))));
     EXPECT_TRUE(Short(WinSendMsg(menu, MM_SETITEMHANDLE, MPFROMSHORT(4), MPFROMLONG(0x1234))));
     MENUITEM mi{};
     WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(4, FALSE), &mi);

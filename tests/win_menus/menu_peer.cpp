@@ -28,7 +28,7 @@ void Answer(const std::string& s) {
 
 void Add(HWND m, USHORT id, USHORT style, HWND s, const char* text) {
     MENUITEM mi{MIT_END, style, 0, id, s, 0};
-    WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP(const_cast<char*>(text)));
+    WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP(text));
 }
 
 void Run(const std::string& line) {

@@ -13,8 +13,7 @@ using namespace inputtest;
 inline SHORT Insert(HWND menu, SHORT pos, USHORT id, USHORT style, USHORT attr = 0, HWND sub = 0,
                     const char* text = nullptr) {
     MENUITEM mi{pos, style, attr, id, sub, 0};
-    return SHORT(
-        SHORT1FROMMR(WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(const_cast<char*>(text)))));
+    return SHORT(SHORT1FROMMR(WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(text))));
 }
 
 inline std::string ItemText(HWND menu, USHORT id, USHORT max = 100) {

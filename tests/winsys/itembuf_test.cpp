@@ -15,7 +15,7 @@ HWND OwnMenu() {
     HWND m =
         WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
     MENUITEM mi{MIT_END, MIS_TEXT, 0, 10, 0, 0};
-    WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP(const_cast<char*>("~Ten")));
+    WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP("~Ten"));
     return m;
 }
 

@@ -167,7 +167,7 @@ class Menus : public WinsysPeerTest, public ::testing::WithParamInterface<bool> 
     }
     static void Insert(HWND m, USHORT id, USHORT style, USHORT attr, HWND s, const char* text) {
         MENUITEM mi{MIT_END, style, attr, id, s, 0};
-        WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP(const_cast<char*>(text)));
+        WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP(text));
     }
     std::string TextThere(HWND m, USHORT id) {
         if (remote)

@@ -46,7 +46,7 @@ std::string Rest(std::istringstream& in) {
 
 void Add(HWND m, USHORT id, USHORT style, USHORT attr, HWND sub, const char* text) {
     MENUITEM mi{MIT_END, style, attr, id, sub, 0};
-    WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP(const_cast<char*>(text)));
+    WinSendMsg(m, MM_INSERTITEM, &mi, MPFROMP(text));
 }
 
 void Run(const std::string& line) {

@@ -75,8 +75,8 @@
 // access or deny mode conflicts), ERROR_ACCESS_DENIED (a directory, or no
 // permission), ERROR_INVALID_DRIVE, ERROR_INVALID_ACCESS (access mode 3),
 // ERROR_INVALID_PARAMETER (null pointers, bad open flags or share mode).
-USHORT DosOpen(PSZ pszFileName, PHFILE phf, PUSHORT pusAction, ULONG ulFileSize, USHORT usAttribute,
-               USHORT fsOpenFlags, USHORT fsOpenMode, ULONG ulReserved);
+USHORT DosOpen(PCSZ pszFileName, PHFILE phf, PUSHORT pusAction, ULONG ulFileSize,
+               USHORT usAttribute, USHORT fsOpenFlags, USHORT fsOpenMode, ULONG ulReserved);
 USHORT DosClose(HFILE hf);
 USHORT DosRead(HFILE hf, PVOID pBuffer, USHORT cbRead, PUSHORT pcbActual);
 USHORT DosWrite(HFILE hf, PVOID pBuffer, USHORT cbWrite, PUSHORT pcbActual);
@@ -94,7 +94,7 @@ USHORT DosQCurDir(USHORT usDriveNumber, PBYTE pszPathBuf, PUSHORT pcbPathBuf);
 USHORT DosSelectDisk(USHORT usDriveNumber);
 // Changes the current directory of the path's drive (of the current drive
 // when the path has none).
-USHORT DosChDir(PSZ pszDirPath, ULONG ulReserved);
+USHORT DosChDir(PCSZ pszDirPath, ULONG ulReserved);
 
 // ---- Finding files ----
 
@@ -146,7 +146,7 @@ typedef FILEFINDBUF* PFILEFINDBUF;
 // Entries come sorted by name. ERROR_NO_MORE_FILES when nothing matches,
 // ERROR_PATH_NOT_FOUND for a missing directory, ERROR_BUFFER_OVERFLOW when
 // not even one entry fits.
-USHORT DosFindFirst(PSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
+USHORT DosFindFirst(PCSZ pszFileMask, PHDIR phdir, USHORT usAttribute, PFILEFINDBUF pfindbuf,
                     USHORT cbBuf, PUSHORT pcSearch, ULONG ulReserved);
 USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSearch);
 USHORT DosFindClose(HDIR hdir);
@@ -164,7 +164,8 @@ USHORT DosFindClose(HDIR hdir);
 // drive letter and backslashes in the real case of the names.
 // ERROR_FILE_NOT_FOUND when no directory holds it, ERROR_BUFFER_OVERFLOW
 // when the result does not fit.
-USHORT DosSearchPath(USHORT fsSearch, PSZ pszPathOrName, PSZ pszFilename, PBYTE pBuf, USHORT cbBuf);
+USHORT DosSearchPath(USHORT fsSearch, PCSZ pszPathOrName, PCSZ pszFilename, PBYTE pBuf,
+                     USHORT cbBuf);
 
 // ---- Device control ----
 

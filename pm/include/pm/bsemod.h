@@ -16,13 +16,13 @@
 // characters and a NUL. ERROR_MOD_NOT_FOUND: not found along the path (or a
 // module it needs is missing); ERROR_FILE_NOT_FOUND: a path that does not
 // exist; ERROR_INVALID_MODULETYPE: the file is no loadable module.
-USHORT DosLoadModule(PSZ failName, USHORT cbFailName, PSZ modName, PHMODULE phmod);
+USHORT DosLoadModule(PSZ failName, USHORT cbFailName, PCSZ modName, PHMODULE phmod);
 
 // The address of an exported entry point, looked up by its name as given,
 // then in capitals. Names by ordinal ("#n") are not supported:
 // ERROR_PROC_NOT_FOUND, as for a missing name. ERROR_INVALID_HANDLE for a
 // handle that is not loaded.
-USHORT DosGetProcAddr(HMODULE hmod, PSZ procName, PPFN ppfn);
+USHORT DosGetProcAddr(HMODULE hmod, PCSZ procName, PPFN ppfn);
 
 // Drops one reference; the module is unloaded with the last.
 USHORT DosFreeModule(HMODULE hmod);
@@ -34,4 +34,4 @@ USHORT DosGetModName(HMODULE hmod, USHORT cb, PCH buf);
 // The handle of a module this process has loaded, by module name (letter
 // case ignored) or by path; ERROR_MOD_NOT_FOUND when it is not loaded. It
 // does not load the module nor add a reference.
-USHORT DosGetModHandle(PSZ modName, PHMODULE phmod);
+USHORT DosGetModHandle(PCSZ modName, PHMODULE phmod);

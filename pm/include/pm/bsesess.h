@@ -48,17 +48,17 @@
 
 typedef struct _STARTDATA {
     USHORT Length;
-    USHORT Related;     // SSF_RELATED_*
-    USHORT FgBg;        // SSF_FGBG_*
-    USHORT TraceOpt;    // must be SSF_TRACEOPT_NONE
-    PSZ PgmTitle;       // null or "": no title
-    PSZ PgmName;        // a drive path, a bare name found along PATH, "CMD.EXE" or ""
-    PBYTE PgmInputs;    // the arguments: blanks separate, double quotes group
-    PBYTE TermQ;        // must be null: no termination queues
-    PBYTE Environment;  // NAME=VALUE strings, each ending in NUL, then ""; null: inherit
-    USHORT InheritOpt;  // SSF_INHERTOPT_*
-    USHORT SessionType; // SSF_TYPE_*: every type runs the program as it is
-    PSZ IconFile;
+    USHORT Related;          // SSF_RELATED_*
+    USHORT FgBg;             // SSF_FGBG_*
+    USHORT TraceOpt;         // must be SSF_TRACEOPT_NONE
+    PCSZ PgmTitle;           // null or "": no title
+    PCSZ PgmName;            // a drive path, a bare name found along PATH, "CMD.EXE" or ""
+    const BYTE* PgmInputs;   // the arguments: blanks separate, double quotes group
+    const BYTE* TermQ;       // must be null: no termination queues
+    const BYTE* Environment; // NAME=VALUE strings, each ending in NUL, then ""; null: inherit
+    USHORT InheritOpt;       // SSF_INHERTOPT_*
+    USHORT SessionType;      // SSF_TYPE_*: every type runs the program as it is
+    PCSZ IconFile;
     ULONG PgmHandle;
     USHORT PgmControl;
     USHORT InitXPos;

@@ -20,6 +20,7 @@ typedef unsigned short BOOL;
 typedef CHAR* PCH;
 typedef CHAR* PSZ;
 typedef const CHAR* PCSZ;
+typedef const CHAR* PCCH;
 typedef BYTE* PBYTE;
 typedef UCHAR* PUCHAR;
 typedef SHORT* PSHORT;
@@ -38,23 +39,23 @@ typedef BOOL* PBOOL;
 #define NULL nullptr
 #endif
 
-typedef USHORT SEL;         // segment selector, one namespace for the desktop
+typedef USHORT SEL; // segment selector, one namespace for the desktop
 typedef SEL* PSEL;
-typedef USHORT HMODULE;     // module handle
+typedef USHORT HMODULE; // module handle
 typedef HMODULE* PHMODULE;
-typedef ULONG PID;          // Linux process id
+typedef ULONG PID; // Linux process id
 typedef PID* PPID;
-typedef ULONG TID;          // Linux thread id
+typedef ULONG TID; // Linux thread id
 typedef TID* PTID;
-typedef USHORT HFILE;       // file or device handle
+typedef USHORT HFILE; // file or device handle
 typedef HFILE* PHFILE;
-typedef USHORT HDIR;        // directory search handle
+typedef USHORT HDIR; // directory search handle
 typedef HDIR* PHDIR;
-typedef void* HSEM;         // RAM semaphore: the address of a ULONG
+typedef void* HSEM; // RAM semaphore: the address of a ULONG
 typedef HSEM* PHSEM;
-typedef ULONG HAB;          // anchor block
-typedef ULONG HMQ;          // message queue
-typedef ULONG HWND;         // window: the X window id
+typedef ULONG HAB;  // anchor block
+typedef ULONG HMQ;  // message queue
+typedef ULONG HWND; // window: the X window id
 typedef HWND* PHWND;
 
 // Procedures the platform calls back: thread entry, module entry points.
@@ -66,7 +67,7 @@ typedef PFN* PPFN;
 #define MAKESHORT(l, h) ((SHORT)MAKEUSHORT(l, h))
 #define MAKEULONG(l, h) ((ULONG)(((USHORT)(l)) | ((ULONG)((USHORT)(h))) << 16))
 #define MAKELONG(l, h) ((LONG)MAKEULONG(l, h))
-#define LOUSHORT(l) ((USHORT)((ULONG)(l) & 0xFFFF))
+#define LOUSHORT(l) ((USHORT)((ULONG)(l)&0xFFFF))
 #define HIUSHORT(l) ((USHORT)(((ULONG)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((USHORT)(w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((USHORT)(w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((USHORT)(w) >> 8) & 0xFF))

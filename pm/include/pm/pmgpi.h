@@ -159,5 +159,5 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
 
 // Characters with their baseline starting at the point (UTF-8 when valid,
 // else one byte a character); the current position moves to their end.
-LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCH pchString);
-LONG GpiCharString(HPS hps, LONG lCount, PCH pchString);
+LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCCH pchString);
+LONG GpiCharString(HPS hps, LONG lCount, PCCH pchString);

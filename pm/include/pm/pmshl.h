@@ -20,11 +20,11 @@
 // Copies the value (or a list) into data; *pcb is the buffer size on entry
 // and the number of bytes copied on return. FALSE when the application or
 // key does not exist, the profile cannot be read or an argument is bad.
-BOOL WinQueryProfileData(HAB hab, PSZ app, PSZ key, PVOID data, PUSHORT pcb);
+BOOL WinQueryProfileData(HAB hab, PCSZ app, PCSZ key, PVOID data, PUSHORT pcb);
 
 // The length of the value (or of the list) in *pcb. A list longer than
 // 65535 bytes answers 65535.
-BOOL WinQueryProfileSize(HAB hab, PSZ app, PSZ key, PUSHORT pcb);
+BOOL WinQueryProfileSize(HAB hab, PCSZ app, PCSZ key, PUSHORT pcb);
 
 // Copies the value as text (up to its first NUL) into buf, or `def` when the
 // key is missing or the profile cannot be read; at most cchMax - 1
@@ -32,16 +32,16 @@ BOOL WinQueryProfileSize(HAB hab, PSZ app, PSZ key, PUSHORT pcb);
 // (0 when nothing was copied: no buffer, cchMax 0, or a missing key with a
 // null default, in which case buf holds an empty text). With a null key or
 // application the list is copied as it is, its last byte forced to NUL.
-USHORT WinQueryProfileString(HAB hab, PSZ app, PSZ key, PSZ def, PVOID buf, USHORT cchMax);
+USHORT WinQueryProfileString(HAB hab, PCSZ app, PCSZ key, PCSZ def, PVOID buf, USHORT cchMax);
 
 // Stores cb bytes under app/key. Null data deletes the key (FALSE when there
 // was none); a null key deletes the whole application. Deleting the last key
 // of an application removes the application.
-BOOL WinWriteProfileData(HAB hab, PSZ app, PSZ key, PVOID data, USHORT cb);
+BOOL WinWriteProfileData(HAB hab, PCSZ app, PCSZ key, const VOID* data, USHORT cb);
 
 // Stores the text with its NUL. A null text deletes the key, a null key the
 // whole application. A text of 65535 characters or more cannot be stored.
-BOOL WinWriteProfileString(HAB hab, PSZ app, PSZ key, PSZ text);
+BOOL WinWriteProfileString(HAB hab, PCSZ app, PCSZ key, PCSZ text);
 
 // The switch list: the desktop's list of programs that the task list shows
 // and switches to. One list for the whole display, shared by every process.

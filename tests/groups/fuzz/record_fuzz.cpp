@@ -1,7 +1,7 @@
 // Fuzz target of the window-group reader: any bytes as a stored record.
 // The reader must refuse or read them without reading past the value, and
-// what it accepts must be consistent with itself. Built by
-// scripts/fuzz-groups with libFuzzer; ./test replays the kept corpus.
+// what it accepts must be consistent with itself. Built with
+// libFuzzer (cmake -DPM_FUZZ=ON); ./test replays the kept corpus.
 #include "groups/wndgroup.h"
 
 #include <cstdlib>
