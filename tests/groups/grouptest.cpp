@@ -244,7 +244,8 @@ bool GroupTest::SaveWithBox(HWND box, int g, const std::string& name, bool withM
             std::optional<Bytes> now = ProfileValue("WndGroup" + std::to_string(g));
             return now && !SHORT1FROMMR(WinSendMsg(boxItem, BM_QUERYCHECK, 0, 0)) &&
                    WinSendMsg(menu, MM_ISITEMVALID, MPFROM2SHORT(check, FALSE), 0) &&
-                   (name.empty() || ItemText(menu, check).find("(" + name + ")") != std::string::npos);
+                   (name.empty() ||
+                    ItemText(menu, check).find("(" + name + ")") != std::string::npos);
         },
         20s, 20ms);
 }

@@ -357,10 +357,14 @@ TEST_P(RepositionFlagsTest, TheActiveWindow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, RepositionFlagsTest,
-                         ::testing::Values(FlagCase{0, true, false}, FlagCase{0x02, false, false},
-                                           FlagCase{0x01, true, true},
-                                           FlagCase{0x03, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Flags, RepositionFlagsTest,
+    ::testing::Values(FlagCase{0, true, false}, FlagCase{0x02, false, false},
+                      FlagCase{0x01, true, true}, FlagCase{0x03, false, true}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) {
+        const char* names[] = {"None", "KeepFocus", "BypassActive", "BypassActiveAndKeepFocus"};
+        return std::string(names[info.param.flags & 3]);
+    });
 
 // A record without entries still sets the colours (unless
 // REPOS_KEEP_COLORS) and the program group.
@@ -402,7 +406,10 @@ TEST_P(HeaderAloneTest, SetsColoursAndTheProgramGroup) {
         EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_APPWORKSPACE, 0), LONG(before ^ 0x3030FF));
 }
 
-INSTANTIATE_TEST_SUITE_P(KeepColors, HeaderAloneTest, ::testing::Values(uint16_t(0), uint16_t(4)));
+INSTANTIATE_TEST_SUITE_P(KeepColors, HeaderAloneTest, ::testing::Values(uint16_t(0), uint16_t(4)),
+                         [](const ::testing::TestParamInfo<uint16_t>& info) {
+                             return std::string(info.param ? "ColoursKept" : "ColoursSet");
+                         });
 
 // Damaged values are refused with the "No data" report and change
 // nothing; a windowCount below the entries is read by what it holds.
