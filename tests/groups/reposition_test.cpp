@@ -357,14 +357,16 @@ TEST_P(RepositionFlagsTest, TheActiveWindow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, RepositionFlagsTest,
-    ::testing::Values(FlagCase{0, true, false}, FlagCase{0x02, false, false},
-                      FlagCase{0x01, true, true}, FlagCase{0x03, false, true}),
-    [](const ::testing::TestParamInfo<FlagCase>& info) {
-        const char* names[] = {"None", "KeepFocus", "BypassActive", "BypassActiveAndKeepFocus"};
-        return std::string(names[info.param.flags & 3]);
-    });
+std::string FlagCaseName(const ::testing::TestParamInfo<FlagCase>& param) {
+    static const char* const names[] = {"None", "KeepFocus", "BypassActive",
+                                        "BypassActiveAndKeepFocus"};
+    return names[param.param.flags & 3];
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, RepositionFlagsTest,
+                         ::testing::Values(FlagCase{0, true, false}, FlagCase{0x02, false, false},
+                                           FlagCase{0x01, true, true}, FlagCase{0x03, false, true}),
+                         FlagCaseName);
 
 // A record without entries still sets the colours (unless
 // REPOS_KEEP_COLORS) and the program group.
@@ -406,10 +408,13 @@ TEST_P(HeaderAloneTest, SetsColoursAndTheProgramGroup) {
         EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_APPWORKSPACE, 0), LONG(before ^ 0x3030FF));
 }
 
+std::string ColourCaseName(const ::testing::TestParamInfo<uint16_t>& param) {
+    return param.param ? "ColoursKept" : "ColoursSet";
+}
+
 INSTANTIATE_TEST_SUITE_P(KeepColors, HeaderAloneTest, ::testing::Values(uint16_t(0), uint16_t(4)),
-                         [](const ::testing::TestParamInfo<uint16_t>& info) {
-                             return std::string(info.param ? "ColoursKept" : "ColoursSet");
-                         });
+                         ColourCaseName);
+});
 
 // Damaged values are refused with the "No data" report and change
 // nothing; a windowCount below the entries is read by what it holds.
