@@ -414,7 +414,6 @@ std::string ColourCaseName(const ::testing::TestParamInfo<uint16_t>& param) {
 
 INSTANTIATE_TEST_SUITE_P(KeepColors, HeaderAloneTest, ::testing::Values(uint16_t(0), uint16_t(4)),
                          ColourCaseName);
-});
 
 // Damaged values are refused with the "No data" report and change
 // nothing; a windowCount below the entries is read by what it holds.
