@@ -257,22 +257,30 @@ bool GroupTest::CloseSaveBox(HWND box) {
                    10s, 5ms);
 }
 
-std::string GroupTest::TakeMessage(int number, std::chrono::milliseconds bound) {
+std::string GroupTest::TakeMessage(int number, std::chrono::milliseconds bound, bool click) {
     std::string title = "Parlan - Error #" + std::to_string(number);
     HWND box = 0;
     if (!WaitFor([&] { return (box = FindTop(title)) != 0 && WinIsWindowVisible(box); }, bound,
                  5ms))
         return "";
     std::string text;
+    HWND button = 0;
     HENUM e = WinBeginEnumWindows(box);
     while (HWND c = WinGetNextWindow(e)) {
         WinLockWindow(c, FALSE);
         std::string cls = ClassOf(c);
+        if (cls == "#3")
+            button = c;
         if (cls != "#9" && cls != "#3" && cls != "#4" && TextOf(c).size() > text.size())
             text = TextOf(c);
     }
     WinEndEnumWindows(e);
-    WinPostMsg(box, WM_COMMAND, MPFROMSHORT(MBID_OK), 0);
+    if (click) {
+        if (!button || !ClickOn(button))
+            return "";
+    } else {
+        WinPostMsg(box, WM_COMMAND, MPFROMSHORT(MBID_OK), 0);
+    }
     WaitFor([&] { return !WinIsWindow(hab, box); }, 10s, 5ms);
     return text;
 }

@@ -82,7 +82,8 @@ class GroupTest : public MainWinTest {
 
     // A message box of the program titled "Parlan - Error #n": its text;
     // it is answered. "" when none came.
-    std::string TakeMessage(int number, std::chrono::milliseconds bound = 10s);
+    // With click set it is answered by a click of its button.
+    std::string TakeMessage(int number, std::chrono::milliseconds bound = 10s, bool click = false);
     // Everything the main window was asked before is done.
     void Sync();
 

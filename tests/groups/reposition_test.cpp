@@ -259,7 +259,8 @@ TEST_F(RepositionTest, EntriesFindTheirWindows) {
 
     Reposition(6);
     const char* prefix = "Parlan could not find a ";
-    EXPECT_EQ(TakeMessage(15),
+    // The first box is answered with the mouse: the mouse is free for it.
+    EXPECT_EQ(TakeMessage(15, 10s, true),
               std::string(prefix) +
                   "1st instance of a window with the title text displayed below!\n\nedit Z");
     for (const char* n : {"4th", "11th", "12th", "13th", "21st", "22nd"})
