@@ -39,7 +39,7 @@ class RepositionTest : public GroupTest {
         return b;
     }
     // The options as the defaults with these repositioning flags.
-    bool WriteOptionsWith(uint16_t reposFlags) {
+    bool WriteOptionsWith(uint16_t reposFlags, bool sound = false) {
         if (!WriteDefaultOptions())
             return false;
         std::optional<Bytes> o = ProfileValue("ParlanOptions");
@@ -47,6 +47,8 @@ class RepositionTest : public GroupTest {
             return false;
         (*o)[52] = uint8_t(reposFlags);
         (*o)[53] = uint8_t(reposFlags >> 8);
+        if (sound)
+            (*o)[2] |= 0x01;
         return WriteValue("ParlanOptions", *o);
     }
     void Reposition(int g) { Command(USHORT(53 + g)); }
@@ -307,6 +309,37 @@ TEST_F(RepositionTest, WithoutVerboseNothingIsReported) {
     ASSERT_TRUE(WaitFor([&] { return PosOf(w).x == 300 && PosOf(w).cy == 120; }, 10s, 10ms));
     Sync();
     EXPECT_EQ(FindTop("Parlan - Error #15"), 0u);
+}
+
+// With the repositioning sound on, every window repositioned beeps once.
+TEST_F(RepositionTest, TheSoundBeepsOncePerWindow) {
+    ASSERT_TRUE(WriteNames({{6, ""}}));
+    HWND a = PeerFrame(peerA, "GrpA", 10, 10, 200, 100, "one");
+    HWND b = PeerFrame(peerA, "GrpA", 30, 30, 200, 100, "two");
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    SWP to{};
+    to.x = 300, to.y = 310, to.cx = 150, to.cy = 120;
+    Bytes r = HeaderBytes(3, -1);
+    for (const Bytes& e :
+         {EntryOf('W', 0x0C, 1, to, "one", "GrpA"), EntryOf('W', 0x0C, 1, to, "two", "GrpA"),
+          EntryOf('W', 0x0C, 1, to, "none", "GrpQ")})
+        r.insert(r.end(), e.begin(), e.end());
+    ASSERT_TRUE(WriteValue("WndGroup6", r));
+    ASSERT_TRUE(WriteOptionsWith(0, true));
+    ASSERT_TRUE(StartHost(false));
+    Reposition(6);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::vector<std::string> log = BeepLog();
+            return std::count(log.begin(), log.end(), "beep 500 50") >= 2;
+        },
+        10s, 10ms));
+    Sync();
+    std::vector<std::string> log = BeepLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "beep 500 50"), 2);
+    EXPECT_EQ(PosOf(a).x, 300);
+    EXPECT_EQ(PosOf(b).x, 300);
 }
 
 // REPOS_BYPASS_ACTIVE and REPOS_KEEP_FOCUS with the active window one of
