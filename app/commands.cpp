@@ -10,6 +10,7 @@
 #include "dialogs/prefboxes.h"
 #include "groups/groupnames.h"
 #include "launcher/launcher.h"
+#include "tools/tools.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
@@ -225,14 +226,13 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case DID_CANCEL: EndProgram(hwnd); return 1;
     case ID_KILL: KillSelectedWindow(hwnd); return 1;
     case ID_MOVE:
-        // The move and size box (MOVEBOX, dialog 7) for the selected window,
-        // built with the tools.
-        GetSelectedWindow();
+        if (GetSelectedWindow())
+            WinLoadDlg(HWND_DESKTOP, hwnd, MOVEBOX, 0, DLG_MOVE, nullptr);
         return 1;
     case ID_SHOW: ShowSelectedWindow(); return 1;
     case ID_STYLE:
-        // The style box (STYLEBOX, dialog 12), built with the tools.
-        GetSelectedWindow();
+        if (GetSelectedWindow())
+            WinLoadDlg(HWND_DESKTOP, hwnd, STYLEBOX, 0, DLG_STYLE, nullptr);
         return 1;
     case ID_HIDE: HideSelectedWindow(); return 1;
     case ID_REFRESH: RefreshList(hwnd, 0, 1); return 1;
@@ -270,13 +270,15 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
         }
         return 1;
     case ID_EXPLORE: {
-        // An explore box that is still open comes to the front; a new one
-        // (EXPLOREBOX, dialog 13) is made by the tools.
+        // An explore box that is still open comes to the front.
         CHAR text[101] = "";
         if (exploreBox && WinIsWindow(hab, exploreBox) &&
             QueryWindowTextAny(exploreBox, 100, text) &&
             strcmp(text, "Explore Windows With Mouse") == 0)
             WinSetWindowPos(exploreBox, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+        else
+            exploreBox =
+                WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, EXPLOREBOX, 0, DLG_EXPLORE, &hwndMain);
         return 1;
     }
     case ID_EXECUTE:

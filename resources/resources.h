@@ -34,6 +34,12 @@ extern const DLGTEMPLATE soundDialogTemplate;
 // The Execute dialog (execdialog.cpp, dialog 3).
 extern const DLGTEMPLATE executeDialogTemplate;
 
+// The inspection tools (tooldialogs.cpp): explore (dialog 13), move
+// (dialog 7) and style (dialog 12).
+extern const DLGTEMPLATE exploreDialogTemplate;
+extern const DLGTEMPLATE moveDialogTemplate;
+extern const DLGTEMPLATE styleDialogTemplate;
+
 // The window groups' dialogs (groupboxes.cpp): the Save Screen box
 // (dialog 10) and the group popup (dialog 8) with its menu (menu 8).
 extern const DLGTEMPLATE saveScreenDialogTemplate;

@@ -5,6 +5,7 @@
 
 #include "controls/builtin.h"
 #include "kernel/apiscope.h"
+#include "pm/pmctl.h"
 
 #include <cstring>
 #include <map>
@@ -233,6 +234,7 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             PutAway(hwnd);
         return nullptr;
     }
+    case WM_QUERYDLGCODE: return MRFROMSHORT(DLGC_MENU);
     case WM_DESTROY: {
         std::vector<HWND> subs;
         // A menu that goes in menu mode gives the mouse back.

@@ -107,11 +107,11 @@ TEST_F(MainBoxTest, FlashHidesAVisibleWindowForAboutThreeHundredMs) {
 
 TEST_F(MainBoxTest, FlashNeedsTheFocusOnTheFlashButtonOrTheList) {
     StartWithTerm();
-    // The focus on another push button: the command does not flash but
+    // The focus on another push button (Refresh): the command does not flash but
     // goes to the dialog's default processing, which dismisses (hides) the
     // dialog. The toggle posted after it shows that it was handled.
-    ASSERT_TRUE(ClickOn(Item(14)));
-    ASSERT_TRUE(WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == Item(14); }, 5s, 5ms));
+    ASSERT_TRUE(ClickOn(Item(18)));
+    ASSERT_TRUE(WaitFor([&] { return WinQueryFocus(HWND_DESKTOP, FALSE) == Item(18); }, 5s, 5ms));
     Command(20);
     Command(24);
     bool hidden = false;
