@@ -589,16 +589,21 @@ void StartMode(HWND hwnd, bool showSub, bool byMouse) {
     }
     // The keys of a bar that is not shown reach it through its drop-down,
     // which the X focus can hold: that one opens first.
+    // The mouse too: X captures only a shown window.
     bool hiddenBar = showSub && !WinIsWindowVisible(root);
-    if (!hiddenBar)
+    if (!hiddenBar) {
         WinSetFocus(HWND_DESKTOP, root);
-    WinSetCapture(HWND_DESKTOP, root);
+        WinSetCapture(HWND_DESKTOP, root);
+    }
     if (!byMouse && sel < 0)
         Select(root, Step(root, 1), false);
     if (showSub)
         OpenSub(root, StateOf(root).selected, true);
-    if (hiddenBar)
+    if (hiddenBar) {
         WinSetFocus(HWND_DESKTOP, root);
+        HWND sub = StateOf(root).openSub;
+        WinSetCapture(HWND_DESKTOP, sub ? sub : root);
+    }
     Repaint(root);
 }
 
@@ -615,8 +620,9 @@ void EndMode(HWND hwnd, bool notifyNone) {
         focus = r->focusSave;
         popup = r->popupOwner != 0;
     }
+    HWND captured = WinQueryCapture(HWND_DESKTOP, FALSE);
     CloseSub(root);
-    if (WinQueryCapture(HWND_DESKTOP, FALSE) == root)
+    if (captured && (captured == root || RootHwnd(captured) == root))
         WinSetCapture(HWND_DESKTOP, 0);
     if (notifyNone)
         Notify(root, WM_MENUSELECT, USHORT(MIT_NONE), false);

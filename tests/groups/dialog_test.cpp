@@ -314,3 +314,25 @@ TEST_F(PopupTest, AClickOnTheBareDesktopOpensItAndItHidesAndShowsTheMainWindow) 
 
 } // namespace
 } // namespace grouptest
+
+namespace grouptest {
+namespace {
+
+TEST_F(PopupTest, AClickElsewhereClosesItWithoutACommand) {
+    ASSERT_TRUE(StartHost());
+    MovePointer(200, 300);
+    ASSERT_TRUE(Key("ctrl+shift+l"));
+    HWND drop = WaitForPopup();
+    ASSERT_NE(drop, 0u);
+    MovePointer(900, 100);
+    ASSERT_TRUE(Xdo({"click", "1"}));
+    EXPECT_TRUE(WaitFor([&] { return !ShownDropDown() && !PopupFrame(); }, 10s, 5ms));
+    Sync();
+    // Nothing was chosen and nothing opened again.
+    EXPECT_TRUE(WinIsWindowVisible(main_));
+    EXPECT_EQ(ShownDropDown(), 0u);
+    EXPECT_EQ(PopupFrame(), 0u);
+}
+
+} // namespace
+} // namespace grouptest
