@@ -326,7 +326,7 @@ TEST_F(MenuUse, ClosedDropDownsLieBelowEveryOtherWindowOfTheDesktop) {
 // A bar whose host is hidden (a popup whose frame never shows): its
 // drop-down opens by message and takes the keys, the chosen command is
 // queued before what the owner posts when it learns of the end of the
-// menu, and one Escape ends the mode.
+// menu, and one Escape or a click beside it ends the mode.
 TEST_F(MenuUse, ABarInAHiddenWindowWorksThroughItsDropDown) {
     WinShowWindow(host, FALSE);
     ASSERT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(host); }));
@@ -357,5 +357,16 @@ TEST_F(MenuUse, ABarInAHiddenWindowWorksThroughItsDropDown) {
     ASSERT_TRUE(Key("Escape"));
     EXPECT_TRUE(PumpUntil([&] { return GotOf(host, WM_MENUEND).size() > ends; }));
     EXPECT_FALSE(WinIsWindowVisible(file));
+    EXPECT_EQ(Commands().size(), 1u);
+
+    // A click beside it ends the mode too: the drop-down holds the mouse.
+    WinPostMsg(bar, MM_STARTMENUMODE, MPFROMSHORT(TRUE), MPFROMSHORT(FALSE));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(file) && HWND(XInputFocus()) == file; }));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP, FALSE), file);
+    ends = GotOf(host, WM_MENUEND).size();
+    ASSERT_TRUE(MoveTo(900, 700) && Xdo({"click", "1"}));
+    EXPECT_TRUE(PumpUntil([&] { return GotOf(host, WM_MENUEND).size() > ends; }));
+    EXPECT_FALSE(WinIsWindowVisible(file));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP, FALSE), 0u);
     EXPECT_EQ(Commands().size(), 1u);
 }
