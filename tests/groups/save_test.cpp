@@ -42,8 +42,12 @@ TEST_F(SaveTest, TheRecordOfAKnownDesktop) {
     ASSERT_TRUE(WinSetWindowPos(beta, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     ASSERT_TRUE(WinSetWindowPos(gamma, 0, 0, 0, 0, 0, SWP_MINIMIZE));
     HWND gammaTitle = 0;
+    // The icon title comes up once the frame is an icon; then it is hidden.
     ASSERT_TRUE(WaitFor(
-        [&] { return ClassOf(gammaTitle = WinQueryWindow(gamma, QW_NEXT, FALSE)) == "#32765"; },
+        [&] {
+            return ClassOf(gammaTitle = WinQueryWindow(gamma, QW_NEXT, FALSE)) == "#32765" &&
+                   WinIsWindowVisible(gammaTitle);
+        },
         10s, 5ms));
     ASSERT_TRUE(WinSetWindowPos(gammaTitle, 0, 0, 0, 0, 0, SWP_HIDE | SWP_NOADJUST));
     ASSERT_TRUE(WinSetWindowPos(delta, 0, 0, 0, 0, 0, SWP_HIDE));
