@@ -121,7 +121,8 @@ TEST(WindowGroupRecord, EntriesReadBackAsWritten) {
     ASSERT_EQ(ReadWindowGroupEntry(record, length, second, &item), 0);
     EXPECT_STREQ(item.text, "");
     EXPECT_STREQ(item.className, "#1");
-    EXPECT_EQ(item.entry.instance, 2);
+    USHORT instance = item.entry.instance; // a packed field, read by value
+    EXPECT_EQ(instance, 2);
     EXPECT_EQ(item.size, 31u);
     USHORT entries = 0;
     EXPECT_EQ(CheckWindowGroup(record, length, &entries), 0);
