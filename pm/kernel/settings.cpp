@@ -81,22 +81,23 @@ namespace {
 // Why a directory may not serve as the runtime directory; empty when it
 // may: a directory (not a link to one), owned by this user, that no one
 // else can write. checkLink: the last component must not be a link.
-std::string Unsafe(const std::string& dir, bool checkLink) {
-    auto judge = [](const struct stat& st) -> std::string {
-        if (S_ISLNK(st.st_mode))
-            return "a symbolic link";
-        if (!S_ISDIR(st.st_mode))
-            return "not a directory";
-        if (st.st_uid != geteuid())
-            return "owned by uid " + std::to_string(st.st_uid) + ", not by this user";
-        if (st.st_mode & (S_IWGRP | S_IWOTH))
-            return "writable by others";
-        return {};
-    };
+std::string Judge(const struct stat& st) {
+    if (S_ISLNK(st.st_mode))
+        return "a symbolic link";
+    if (!S_ISDIR(st.st_mode))
+        return "not a directory";
+    if (st.st_uid != geteuid())
+        return "owned by uid " + std::to_string(st.st_uid) + ", not by this user";
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return "writable by others";
+    return {};
+}
+
+std::string Unsafe(const std::string& dir, bool checkLink, struct stat* seen = nullptr) {
     struct stat st {};
     if ((checkLink ? lstat(dir.c_str(), &st) : stat(dir.c_str(), &st)) != 0)
         return strerror(errno);
-    if (std::string why = judge(st); !why.empty())
+    if (std::string why = Judge(st); !why.empty())
         return why;
     // The same again on what is opened, so that nothing swapped in between.
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (checkLink ? O_NOFOLLOW : 0));
@@ -106,12 +107,17 @@ std::string Unsafe(const std::string& dir, bool checkLink) {
     close(fd);
     if (rc != 0)
         return strerror(errno);
-    return judge(st);
+    if (seen)
+        *seen = st;
+    return Judge(st);
 }
 
 std::mutex runtimeMutex;
 std::string runtimeVerified; // the directory last found safe
-std::string runtimeRefused;  // the one last refused (said once)
+dev_t verifiedDev = 0;       // and what it was
+ino_t verifiedIno = 0;
+std::string sweptDir;       // the directory swept in this process
+std::string runtimeRefused; // the one last refused (said once)
 
 } // namespace
 
@@ -119,8 +125,12 @@ std::string RuntimeDir() {
     std::string base = Env("XDG_RUNTIME_DIR");
     std::string dir = base.empty() ? "/tmp/pm-" + std::to_string(geteuid()) : base + "/pm";
     std::lock_guard<std::mutex> g(runtimeMutex);
-    // Once found safe it stays so: only its owner (or root) could change it.
-    if (dir == runtimeVerified)
+    // Found safe once, one lstat tells whether it still is the same safe
+    // directory: one that went (a cleaner of /tmp) and came back may be
+    // someone else's, and is checked again in full.
+    struct stat now {};
+    if (dir == runtimeVerified && lstat(dir.c_str(), &now) == 0 && Judge(now).empty() &&
+        now.st_dev == verifiedDev && now.st_ino == verifiedIno)
         return dir;
     std::string why;
     if (!base.empty()) {
@@ -134,7 +144,7 @@ std::string RuntimeDir() {
         // it is, never changed: it may belong to someone else.
         if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
             why = dir + ": " + strerror(errno);
-        else if (std::string u = Unsafe(dir, true); !u.empty())
+        else if (std::string u = Unsafe(dir, true, &now); !u.empty())
             why = dir + " is " + u;
     }
     if (!why.empty()) {
@@ -147,7 +157,12 @@ std::string RuntimeDir() {
         return {};
     }
     runtimeVerified = dir;
-    SweepRuntimeDir(dir);
+    verifiedDev = now.st_dev;
+    verifiedIno = now.st_ino;
+    if (sweptDir != dir) {
+        sweptDir = dir;
+        SweepRuntimeDir(dir);
+    }
     return dir;
 }
 

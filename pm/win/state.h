@@ -40,8 +40,17 @@ inline std::string PackState(const SharedState& s, const std::string& cls) {
     return out + cls;
 }
 
+// The longest class name a state carries.
+constexpr size_t kMaxStateClass = 255;
+
+// The one reader of _PM_STATE (any client may write it; the caller read it
+// as type _PM_STATE, format 8): the record, the magic, and a class name of
+// at most kMaxStateClass bytes without a NUL. The pid in it is what the
+// writer claims: a window's process comes from the server (ClientPid).
 inline bool UnpackState(const std::string& bytes, SharedState& s, std::string* cls) {
-    if (bytes.size() < sizeof s)
+    if (bytes.size() < sizeof s || bytes.size() - sizeof s > kMaxStateClass)
+        return false;
+    if (bytes.find('\0', sizeof s) != std::string::npos)
         return false;
     memcpy(&s, bytes.data(), sizeof s);
     if (s.magic != kStateMagic)

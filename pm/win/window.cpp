@@ -349,7 +349,8 @@ BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       USHORT cbWindowData) try {
     pm::ApiScope scope;
     std::string name = ClassNameOf(pszClassName);
-    if (name.empty()) {
+    // The shared state carries the name; its reader takes no longer one.
+    if (name.empty() || name.size() > kMaxStateClass) {
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

@@ -111,14 +111,19 @@ void Finish(Board* b, bool ok) {
     b->cv.notify_all();
 }
 
+// The most text taken from another owner: more is no text (a hostile owner
+// could send without end).
+constexpr size_t kMaxText = 16u << 20;
+
 // Reads and deletes the transfer property; false when it is gone.
-bool TakeData(Board* b, xcb_atom_t& type, std::string& bytes) {
+bool TakeData(Board* b, xcb_atom_t& type, uint8_t& format, std::string& bytes) {
     xcb_get_property_cookie_t ck =
         xcb_get_property(b->c, 1, b->win, b->atom[kData], XCB_GET_PROPERTY_TYPE_ANY, 0, 0x1FFFFFFF);
     xcb_get_property_reply_t* r = xcb_get_property_reply(b->c, ck, nullptr);
     if (!r)
         return false;
     type = r->type;
+    format = r->format;
     bytes.assign(static_cast<const char*>(xcb_get_property_value(r)),
                  size_t(xcb_get_property_value_length(r)));
     free(r);
@@ -183,8 +188,17 @@ void Received(Board* b, const xcb_selection_notify_event_t* n) {
         return;
     }
     xcb_atom_t type = XCB_NONE;
+    uint8_t format = 0;
     std::string bytes;
-    if (!TakeData(b, type, bytes)) {
+    if (!TakeData(b, type, format, bytes)) {
+        Finish(b, false);
+        return;
+    }
+    // The answer is another client's: text only as 8-bit text of the
+    // types asked for, the start of a transfer in pieces only as INCR.
+    if (type != b->atom[kIncr] &&
+        (format != 8 || (type != b->atom[kUtf8] && type != b->atom[kString]) ||
+         bytes.size() > kMaxText)) {
         Finish(b, false);
         return;
     }
@@ -213,9 +227,14 @@ void Piece(Board* b, const xcb_property_notify_event_t* p) {
             return;
     }
     xcb_atom_t type = XCB_NONE;
+    uint8_t format = 0;
     std::string bytes;
-    if (!TakeData(b, type, bytes))
+    if (!TakeData(b, type, format, bytes))
         return;
+    if (format != 8 || (type != b->atom[kUtf8] && type != b->atom[kString])) {
+        Finish(b, false);
+        return;
+    }
     if (bytes.empty()) { // the end of the transfer
         std::lock_guard<std::mutex> g(b->m);
         if (b->target == b->atom[kString])
@@ -228,6 +247,15 @@ void Piece(Board* b, const xcb_property_notify_event_t* p) {
         return;
     }
     std::lock_guard<std::mutex> g(b->m);
+    if (b->got.size() + bytes.size() > kMaxText) {
+        b->ok = false;
+        b->done = true;
+        b->waiting = false;
+        b->incr = false;
+        b->got.clear();
+        b->cv.notify_all();
+        return;
+    }
     b->got += bytes;
     b->progress = Clock::now();
     b->cv.notify_all();

@@ -333,13 +333,17 @@ xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t l
     return xcb_get_property(c, 0, w, AtomValue(a), XCB_GET_PROPERTY_TYPE_ANY, 0, len);
 }
 
-std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* present = nullptr) {
+// A property's bytes; with a format (8, 16, 32) one of another format
+// counts as absent.
+std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* present = nullptr,
+                     int format = 0) {
     xcb_generic_error_t* err = nullptr;
     xcb_get_property_reply_t* r = xcb_get_property_reply(c, ck, &err);
     free(err);
+    bool ok = r && r->type != XCB_NONE && (!format || r->format == format);
     if (present)
-        *present = r && r->type != XCB_NONE;
-    std::string s = PropBytes(r);
+        *present = ok;
+    std::string s = ok ? PropBytes(r) : std::string();
     free(r);
     return s;
 }
@@ -462,14 +466,17 @@ void Connection::Query(const std::vector<Ask>& asks) {
         }
         if (want & WantForeign) {
             // A property not asked for is one the window does not have.
-            auto take = [&](int bit, xcb_get_property_cookie_t ck, bool* present = nullptr) {
+            // Each in the format it is defined in: texts of 8 bits, the
+            // hints and protocols of 32.
+            auto take = [&](int bit, xcb_get_property_cookie_t ck, int format,
+                            bool* present = nullptr) {
                 if (k.foreignAsked & (1u << bit))
-                    return TakeProp(c, ck, present);
+                    return TakeProp(c, ck, present, format);
                 if (present)
                     *present = false;
                 return std::string();
             };
-            std::string cls = take(0, k.cls);
+            std::string cls = take(0, k.cls, 8);
             size_t nul = cls.find('\0');
             if (nul != std::string::npos) {
                 std::string rest = cls.substr(nul + 1);
@@ -478,10 +485,10 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 d.wmClass.clear();
             }
             bool haveNet = false;
-            std::string net = take(1, k.netName, &haveNet);
-            std::string name = take(2, k.name);
+            std::string net = take(1, k.netName, 8, &haveNet);
+            std::string name = take(2, k.name, 8);
             d.name = haveNet ? net : name;
-            std::string hints = take(3, k.hints);
+            std::string hints = take(3, k.hints, 32);
             d.sizeFixed = false;
             if (hints.size() >= 9 * 4) {
                 uint32_t v[9];
@@ -490,7 +497,7 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 d.sizeFixed =
                     (v[0] & pMinSize) && (v[0] & pMaxSize) && v[5] == v[7] && v[6] == v[8];
             }
-            std::string prot = take(4, k.protocols);
+            std::string prot = take(4, k.protocols, 32);
             d.deleteProtocol = false;
             for (size_t o = 0; o + 4 <= prot.size(); o += 4) {
                 uint32_t a;

@@ -12,7 +12,9 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pmtest;
@@ -20,6 +22,18 @@ using namespace prftest;
 namespace fs = std::filesystem;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // One application whose `keys` keys all take their 65535-byte value from
 // the same bytes: about 30 bytes of file per key, 64 KB of profile each.
@@ -45,7 +59,15 @@ class ProfileInputTest : public PmTest {
   protected:
     // pmprf on the test's profile, its address space bounded (KB) when asked.
     int Pmprf(const std::vector<std::string>& args, std::string* out, long limitKb = 0) {
-        std::string cmd = limitKb ? "ulimit -v " + std::to_string(limitKb) + "; " : "";
+        std::string cmd;
+        if (limitKb && kSanitized)
+            // The sanitizer's shadow memory needs an unbounded address
+            // space: its own bound on the resident size instead.
+            cmd =
+                "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=" + std::to_string(limitKb / 1024) +
+                "\" ";
+        else if (limitKb)
+            cmd = "ulimit -v " + std::to_string(limitKb) + "; ";
         cmd += "exec '" + BinPath("pmprf") + "'";
         for (const auto& a : args)
             cmd += " '" + a + "'";
@@ -193,4 +215,54 @@ TEST_F(ProfileInputTest, DeleteOnADamagedFileTellsTheTruth) {
     // Nothing was moved or written.
     EXPECT_EQ(ReadBytes(ProfilePath()), damaged);
     EXPECT_TRUE(AsideFiles().empty());
+}
+
+// Not enough memory for a valid profile is a status, never an abort: a
+// child process with its address space bounded to a little more than it
+// has reads a 64 MB profile.
+TEST_F(ProfileInputTest, ALackOfMemoryIsAStatusNotAnAbort) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs an unbounded address space";
+    pm::prf::Profile p;
+    for (int k = 0; k < 1024; ++k)
+        p.Set("A", "k" + std::to_string(k), Bytes(65535, uint8_t(k)));
+    {
+        auto file = pm::prf::Serialize(p);
+        ASSERT_TRUE(file);
+        WriteBytes(ProfilePath(), *file);
+    }
+    p = {};
+    pid_t child = fork();
+    if (child == 0) {
+        // What the child has mapped now, and 48 MB more: the file's bytes
+        // do not fit beside the profile built from them.
+        long kb = 0;
+        if (FILE* f = fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (fgets(line, sizeof line, f))
+                if (sscanf(line, "VmSize: %ld kB", &kb) == 1)
+                    break;
+            fclose(f);
+        }
+        rlimit lim{rlim_t(kb + 48 * 1024) * 1024, rlim_t(kb + 48 * 1024) * 1024};
+        if (kb == 0 || setrlimit(RLIMIT_AS, &lim) != 0)
+            _exit(90);
+        try {
+            std::shared_ptr<const pm::prf::Profile> got;
+            pm::prf::Status st = pm::prf::Load(ProfilePath(), &got);
+            _exit(st == pm::prf::Status::NoMemory ? 0 : 10 + int(st));
+        } catch (...) {
+            _exit(20); // it escaped
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // And the tool says so.
+    std::string out;
+    // pmprf itself runs in less than 20 MB: 100 MB hold the file, not
+    // the profile built from it as well.
+    EXPECT_EQ(Pmprf({"list", "A"}, &out, 100 * 1024), 2) << out;
+    EXPECT_NE(out.find("not enough memory"), std::string::npos) << out;
 }

@@ -7,6 +7,8 @@
 //   sysvalue N                     WinQuerySysValue(HWND_DESKTOP, N)
 //   setsysvalue N V                WinSetSysValue, then the value read back
 //   repaint                        frame A sized and painted afresh
+//   entry                          an entry field in frame B, focused (its
+//                                  cursor blinks at SV_CURSORRATE)
 //   ping                           pong
 #include "peer.h"
 #include "pm/pm.h"
@@ -68,6 +70,11 @@ void Run(const std::string& line) {
         WinInvalidateRect(frameA, nullptr, TRUE);
         WinUpdateWindow(frameA);
         pmtest::PeerAnswer("painted");
+    } else if (cmd == "entry") {
+        HWND e = WinCreateWindow(frameB, WC_ENTRYFIELD, "text", WS_VISIBLE | ES_AUTOSCROLL, 10, 10,
+                                 150, 20, frameB, HWND_TOP, 1, nullptr, nullptr);
+        WinSetFocus(HWND_DESKTOP, e);
+        pmtest::PeerAnswer(WinQueryFocus(HWND_DESKTOP, FALSE) == e ? "focused" : "not focused");
     } else if (cmd == "ping") {
         pmtest::PeerAnswer("pong");
     } else {

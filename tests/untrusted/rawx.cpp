@@ -8,6 +8,9 @@
 //   prop WIN NAME TYPE FORMAT HEX...   any property (WIN may be "root")
 //   client WIN TYPE FORMAT D0 D1      a client message (D0 an atom name or
 //                                     a number) sent to WIN with no mask
+//   own TYPE FORMAT HEX...       takes the CLIPBOARD and answers every
+//                                request with that property, whatever
+//                                was asked for
 // Every request is followed by a round trip, so "ok" means done.
 #include "win/state.h"
 
@@ -17,8 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -47,6 +52,37 @@ uint32_t Number(const std::string& s) {
     char* end = nullptr;
     unsigned long v = strtoul(s.c_str(), &end, 0);
     return end && *end == '\0' ? uint32_t(v) : Intern(s);
+}
+
+// The clipboard's answer and the window that owns it.
+std::mutex answerMutex;
+xcb_atom_t answerType = 0;
+int answerFormat = 8;
+std::vector<uint8_t> answerBytes;
+xcb_window_t owner = 0;
+
+void ServeSelection() {
+    while (xcb_generic_event_t* ev = xcb_wait_for_event(c)) {
+        if ((ev->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+            auto* r = reinterpret_cast<xcb_selection_request_event_t*>(ev);
+            std::lock_guard<std::mutex> g(answerMutex);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, r->property, answerType,
+                                uint8_t(answerFormat),
+                                uint32_t(answerBytes.size() / size_t(answerFormat / 8)),
+                                answerBytes.data());
+            xcb_selection_notify_event_t n{};
+            n.response_type = XCB_SELECTION_NOTIFY;
+            n.time = r->time;
+            n.requestor = r->requestor;
+            n.selection = r->selection;
+            n.target = r->target;
+            n.property = r->property;
+            xcb_send_event(c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&n));
+            xcb_flush(c);
+        }
+        free(ev);
+    }
 }
 
 std::string Run(const std::string& line) {
@@ -110,6 +146,32 @@ std::string Run(const std::string& line) {
         ev.data.data32[1] = Number(d1);
         xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&ev));
+        Sync();
+        return "ok";
+    }
+    if (cmd == "own") {
+        std::string type;
+        int format = 8;
+        in >> type >> format;
+        std::vector<uint8_t> bytes;
+        for (std::string h; in >> h;)
+            bytes.push_back(uint8_t(strtoul(h.c_str(), nullptr, 16)));
+        if (format != 8 && format != 16 && format != 32)
+            return "bad format";
+        {
+            std::lock_guard<std::mutex> g(answerMutex);
+            answerType = Intern(type);
+            answerFormat = format;
+            answerBytes = bytes;
+        }
+        if (!owner) {
+            owner = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_set_selection_owner(c, owner, Intern("CLIPBOARD"), XCB_CURRENT_TIME);
+            Sync();
+            std::thread(ServeSelection).detach();
+        }
         Sync();
         return "ok";
     }

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace pm::win {
@@ -198,6 +199,39 @@ TEST_F(RuntimeDirTest, AFreshDirectoryIsMadePrivateAndItsFilesAreNoLinks) {
     o = Victim();
     EXPECT_EQ(o.out, fallback + "|none") << o.err;
     EXPECT_EQ(ReadFile(precious), "the victim's data");
+}
+
+// A long-running process checks again when its directory went (a cleaner
+// of /tmp) and another user made one of that name meanwhile.
+TEST_F(RuntimeDirTest, ADirectoryThatCameBackAsSomeoneElsesIsRefused) {
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    std::thread swap([&] {
+        char c = 0;
+        if (read(toParent[0], &c, 1) == 1) {
+            fs::remove_all(fallback);
+            RunAs(kAttacker, "", [&] {
+                mkdir(fallback.c_str(), 0777);
+                chmod(fallback.c_str(), 0777);
+                return std::string();
+            });
+        }
+        ssize_t n = write(toChild[1], "g", 1);
+        (void)n;
+    });
+    Outcome o = RunAs(victim, "", [&] {
+        std::string first = pm::settings::RuntimeDir();
+        char c = 0;
+        if (write(toParent[1], "w", 1) != 1 || read(toChild[0], &c, 1) != 1)
+            return std::string("no handshake");
+        return first + "|" + pm::settings::RuntimeDir();
+    });
+    swap.join();
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        close(fd);
+    EXPECT_EQ(o.out, fallback + "|") << o.err;
+    EXPECT_NE(o.err.find("owned by uid 65534"), std::string::npos) << o.err;
 }
 
 // Leftovers of killed processes: queue sockets and segment grants of

@@ -5,6 +5,7 @@
 #include "pmtest.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace pmtest;
 
@@ -93,4 +94,21 @@ TEST_F(SysValuesTest, AFramePaintsWithAHugeBorderWritten) {
     EXPECT_EQ(peer.Ask("sysvalue 4"), "32");
     EXPECT_EQ(peer.Ask("repaint"), "painted");
     EXPECT_EQ(peer.Ask("ping"), "pong");
+}
+
+// A cursor rate of 64 Ki ms written to the root once made a 0 ms timer of
+// a focused entry field's cursor: the program spun.
+TEST_F(SysValuesTest, AFocusedEntryFieldStaysIdleWithAHugeCursorRateWritten) {
+    LinePeer peer("untrusted_pm_peer");
+    ASSERT_TRUE(peer.Start());
+    ASSERT_EQ(liar.Ask("prop root _PM_SYSVALUES CARDINAL 32" + Words({SV_CURSORRATE, 65536})),
+              "ok");
+    ASSERT_EQ(peer.Ask("entry"), "focused");
+    EXPECT_EQ(peer.Ask("ping"), "pong");
+    long before = CpuTicks(peer.p.Pid());
+    // A second of idleness is what is measured, not a wait for a condition.
+    std::this_thread::sleep_for(1s);
+    long after = CpuTicks(peer.p.Pid());
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, 10) << "ticks used in a second with only a cursor blinking";
 }

@@ -24,12 +24,15 @@ struct Rect {
     bool Empty() const { return cx <= 0 || cy <= 0; }
     bool Contains(Point p) const { return p.x >= x && p.x < Right() && p.y >= y && p.y < Bottom(); }
     // Shrunk by dx on the left and right and dy on the top and bottom; never
-    // negative in size.
+    // negative in size. Worked out in 64 bits and held to int: a border may
+    // come from a value another client wrote.
     Rect Inset(int dx, int dy) const {
-        Rect r{x + dx, y + dy, cx - 2 * dx, cy - 2 * dy};
-        r.cx = std::max(r.cx, 0);
-        r.cy = std::max(r.cy, 0);
-        return r;
+        auto fit = [](long long v) {
+            return int(std::clamp<long long>(v, -0x40000000LL, 0x40000000LL));
+        };
+        return Rect{fit((long long)x + dx), fit((long long)y + dy),
+                    fit(std::max(0LL, (long long)cx - 2LL * dx)),
+                    fit(std::max(0LL, (long long)cy - 2LL * dy))};
     }
     Rect Inset(int d) const { return Inset(d, d); }
     Rect Offset(int dx, int dy) const { return Rect{x + dx, y + dy, cx, cy}; }

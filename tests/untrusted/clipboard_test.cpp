@@ -1,0 +1,60 @@
+// The clipboard's text comes from whichever client owns the selection: pm
+// takes it only as 8-bit text of the types it asked for.
+#include "pm/pm.h"
+#include "pmtest.h"
+
+#include <gtest/gtest.h>
+
+using namespace pmtest;
+
+namespace {
+
+class ClipboardAnswers : public PmXTest {
+  protected:
+    void SetUp() override {
+        PmXTest::SetUp();
+        hab = WinInitialize(0);
+        hmq = WinCreateMsgQueue(hab, 0);
+        ASSERT_NE(hmq, 0u);
+        ASSERT_TRUE(owner.Start());
+    }
+    void TearDown() override {
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+        PmXTest::TearDown();
+    }
+    std::string Text() {
+        if (!WinOpenClipbrd(hab))
+            return "<not open>";
+        auto p = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT));
+        std::string t = p ? p : "<none>";
+        WinCloseClipbrd(hab);
+        return t;
+    }
+    HAB hab = 0;
+    HMQ hmq = 0;
+    LinePeer owner{"untrusted_rawx"};
+};
+
+} // namespace
+
+TEST_F(ClipboardAnswers, OnlyTextOfTheTypesAskedForIsTaken) {
+    struct Case {
+        const char* what;
+        std::string answer; // TYPE FORMAT HEX...
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 text", "UTF8_STRING 8 68 69 c3 a9", "hi\xc3\xa9"},
+        {"Latin-1 text", "STRING 8 63 61 66 e9", "caf\xc3\xa9"},
+        {"text of 16 bits", "UTF8_STRING 16 68 69 68 69", "<none>"},
+        {"text of 32 bits", "UTF8_STRING 32 68 69 68 69", "<none>"},
+        {"atoms", "ATOM 32 01 00 00 00", "<none>"},
+        {"an image", "image/png 8 89 50 4e 47", "<none>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(owner.Ask("own " + c.answer), "ok");
+        EXPECT_EQ(Text(), c.text);
+    }
+}
