@@ -41,10 +41,16 @@ TopWindow* ReadTopWindows(USHORT* count) {
                 failed = TRUE;
             }
         }
+        // Read while the enumeration holds its snapshot of the windows.
         if (!failed) {
             TopWindow& t = list[(*count)++];
             t.hwnd = w;
             t.text[0] = t.className[0] = t.ownClass[0] = '\0';
+            QueryWindowTextAny(w, WINDOW_GROUP_TEXT_MAX, t.text);
+            WinQueryClassName(w, sizeof t.ownClass, t.ownClass);
+            t.client = WinWindowFromID(w, FID_CLIENT);
+            if (!t.client || !WinQueryClassName(t.client, sizeof t.className, t.className))
+                strcpy(t.className, t.ownClass);
         }
         WinLockWindow(w, FALSE);
     }
@@ -52,14 +58,6 @@ TopWindow* ReadTopWindows(USHORT* count) {
     if (failed) {
         free(list);
         return nullptr;
-    }
-    for (USHORT i = 0; i < *count; ++i) {
-        TopWindow& t = list[i];
-        QueryWindowTextAny(t.hwnd, WINDOW_GROUP_TEXT_MAX, t.text);
-        WinQueryClassName(t.hwnd, sizeof t.ownClass, t.ownClass);
-        t.client = WinWindowFromID(t.hwnd, FID_CLIENT);
-        if (!t.client || !WinQueryClassName(t.client, sizeof t.className, t.className))
-            strcpy(t.className, t.ownClass);
     }
     return list;
 }
