@@ -29,8 +29,38 @@ void ToggleExclusive(HWND dialog, USHORT id, USHORT other) {
     }
 }
 
-void StoreOptions(void) {
-    ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 0);
+// A check box and the flag bit it stands for.
+struct BoxBit {
+    USHORT box;
+    USHORT bit;
+};
+
+const BoxBit soundBits[] = {{ID_SOUND_REPOSITION, SND_REPOSITION}, {ID_SOUND_BOUNCE, SND_BOUNCE}};
+const BoxBit repositionBits[] = {{ID_REPOS_KEEP_FOCUS, REPOS_KEEP_FOCUS},
+                                 {ID_REPOS_BYPASS_ACTIVE, REPOS_BYPASS_ACTIVE},
+                                 {ID_REPOS_KEEP_COLORS, REPOS_KEEP_COLORS}};
+
+template <size_t N> void CheckFromFlags(HWND dialog, const BoxBit (&boxes)[N], USHORT flags) {
+    for (const BoxBit& b : boxes)
+        SetChecked(dialog, b.box, (flags & b.bit) != 0);
+}
+
+template <size_t N> USHORT FlagsFromBoxes(HWND dialog, const BoxBit (&boxes)[N]) {
+    USHORT flags = 0;
+    for (const BoxBit& b : boxes)
+        if (IsChecked(dialog, b.box))
+            flags |= b.bit;
+    return flags;
+}
+
+// Save stores the whole options record with the new flags; both buttons
+// end the box with 1.
+void EndPreferences(HWND dialog, USHORT command, USHORT* field, USHORT flags) {
+    if (command == DID_OK) {
+        *field = flags;
+        ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 0);
+    }
+    WinDismissDlg(dialog, 1);
 }
 
 } // namespace
@@ -40,12 +70,11 @@ extern "C" MRESULT SOUNDBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_INITDLG: {
         USHORT flags = Options.soundFlags;
         TrimDialogSystemMenu(hwnd);
-        SetChecked(hwnd, ID_SOUND_REPOSITION, (flags & SND_REPOSITION) != 0);
+        CheckFromFlags(hwnd, soundBits, flags);
         if (flags & SND_TUNE)
             SetChecked(hwnd, ID_SOUND_TUNE, TRUE);
         else if (flags & SND_BEEP)
             SetChecked(hwnd, ID_SOUND_BEEP, TRUE);
-        SetChecked(hwnd, ID_SOUND_BOUNCE, (flags & SND_BOUNCE) != 0);
         WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, ID_SOUND_REPOSITION));
         return MRFROMSHORT(TRUE);
     }
@@ -61,22 +90,15 @@ extern "C" MRESULT SOUNDBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(TRUE);
         }
         break;
-    case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == DID_OK) {
-            USHORT flags = 0;
-            if (IsChecked(hwnd, ID_SOUND_REPOSITION))
-                flags |= SND_REPOSITION;
-            if (IsChecked(hwnd, ID_SOUND_TUNE))
-                flags |= SND_TUNE;
-            else if (IsChecked(hwnd, ID_SOUND_BEEP))
-                flags |= SND_BEEP;
-            if (IsChecked(hwnd, ID_SOUND_BOUNCE))
-                flags |= SND_BOUNCE;
-            Options.soundFlags = flags;
-            StoreOptions();
-        }
-        WinDismissDlg(hwnd, 1);
+    case WM_COMMAND: {
+        USHORT flags = FlagsFromBoxes(hwnd, soundBits);
+        if (IsChecked(hwnd, ID_SOUND_TUNE))
+            flags |= SND_TUNE;
+        else if (IsChecked(hwnd, ID_SOUND_BEEP))
+            flags |= SND_BEEP;
+        EndPreferences(hwnd, SHORT1FROMMP(mp1), &Options.soundFlags, flags);
         return MRFROMSHORT(TRUE);
+    }
     case WM_CLOSE:
         WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
         return MRFROMSHORT(TRUE);
@@ -89,9 +111,7 @@ extern "C" MRESULT REPOSOPTIONSBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_INITDLG: {
         USHORT flags = Options.repositionFlags;
         TrimDialogSystemMenu(hwnd);
-        SetChecked(hwnd, ID_REPOS_KEEP_FOCUS, (flags & REPOS_KEEP_FOCUS) != 0);
-        SetChecked(hwnd, ID_REPOS_BYPASS_ACTIVE, (flags & REPOS_BYPASS_ACTIVE) != 0);
-        SetChecked(hwnd, ID_REPOS_KEEP_COLORS, (flags & REPOS_KEEP_COLORS) != 0);
+        CheckFromFlags(hwnd, repositionBits, flags);
         WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, ID_REPOS_KEEP_FOCUS));
         return MRFROMSHORT(TRUE);
     }
@@ -103,18 +123,8 @@ extern "C" MRESULT REPOSOPTIONSBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         break;
     case WM_COMMAND:
-        if (SHORT1FROMMP(mp1) == DID_OK) {
-            USHORT flags = 0;
-            if (IsChecked(hwnd, ID_REPOS_KEEP_FOCUS))
-                flags |= REPOS_KEEP_FOCUS;
-            if (IsChecked(hwnd, ID_REPOS_BYPASS_ACTIVE))
-                flags |= REPOS_BYPASS_ACTIVE;
-            if (IsChecked(hwnd, ID_REPOS_KEEP_COLORS))
-                flags |= REPOS_KEEP_COLORS;
-            Options.repositionFlags = flags;
-            StoreOptions();
-        }
-        WinDismissDlg(hwnd, 1);
+        EndPreferences(hwnd, SHORT1FROMMP(mp1), &Options.repositionFlags,
+                       FlagsFromBoxes(hwnd, repositionBits));
         return MRFROMSHORT(TRUE);
     case WM_CLOSE:
         WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);

@@ -267,10 +267,7 @@ extern "C" MRESULT EXPLOREBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             state->live = !state->live;
             WinSetDlgItemText(hwnd, ID_FREEZE, state->live ? "~Freeze" : "~Unfreeze");
             return MRFROMSHORT(TRUE);
-        case ID_DONE:
-            WinStopTimer(hab, hwnd, state->timerId);
-            FinishToolDialog(hwnd);
-            return MRFROMSHORT(TRUE);
+        case ID_DONE: EndToolDialog(hwnd, state->timerId); return MRFROMSHORT(TRUE);
         case ID_EXPLORE_HIGHLIGHT:
             WinPostMsg(state->mainWindow, WMU_HIGHLIGHT, MPFROMHWND(state->stored->hwnd),
                        MPFROMHWND(hwnd));

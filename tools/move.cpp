@@ -65,9 +65,7 @@ void SetSliders(HWND hwnd, const SHORT p[4]) {
 }
 
 void Close(HWND hwnd, MoveState* state) {
-    if (state)
-        WinStopTimer(hab, hwnd, state->timerId);
-    FinishToolDialog(hwnd);
+    EndToolDialog(hwnd, state ? state->timerId : 0);
 }
 
 void Update(HWND hwnd, MoveState* state) {

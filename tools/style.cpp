@@ -59,9 +59,7 @@ BOOL AlignmentChecked(USHORT kind, const LowBox* box, ULONG style) {
 
 void ShowStyle(HWND hwnd, StyleState* state) {
     if (!state || !WinIsWindow(hab, state->target)) {
-        if (state)
-            WinStopTimer(hab, hwnd, state->timerId);
-        FinishToolDialog(hwnd);
+        EndToolDialog(hwnd, state ? state->timerId : 0);
         return;
     }
     ULONG style = WinQueryWindowULong(state->target, QWL_STYLE);
@@ -254,9 +252,7 @@ extern "C" MRESULT STYLEBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinSendMsg(hwnd, WM_TIMER, MPFROMSHORT(state ? state->timerId : 0), 0);
             return MRFROMSHORT(TRUE);
         case ID_STYLE_DONE:
-            if (state)
-                WinStopTimer(hab, hwnd, state->timerId);
-            FinishToolDialog(hwnd);
+            EndToolDialog(hwnd, state ? state->timerId : 0);
             return MRFROMSHORT(TRUE);
         }
         break;

@@ -3,6 +3,7 @@
 #include "tools/tools.h"
 
 #include "app/globals.h"
+#include "app/mainbox.h"
 #include "app/message.h"
 #include "winsys/winsys.h"
 
@@ -44,6 +45,12 @@ BOOL MakeToolTitle(PCSZ prefix, USHORT maxText, PSZ title, USHORT size) {
     size_t before = blank ? size_t(blank - text) : strlen(text);
     snprintf(title, size, "%s\"%.*s\"%s", prefix, int(before), text, blank ? blank : "");
     return TRUE;
+}
+
+void EndToolDialog(HWND dialog, USHORT timerId) {
+    if (timerId)
+        WinStopTimer(hab, dialog, timerId);
+    FinishToolDialog(dialog);
 }
 
 void FormatHandle(HWND hwnd, PSZ text) {

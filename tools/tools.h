@@ -19,6 +19,9 @@ HWND ToolTargetFromTitle(HWND dialog);
 // a double quote at the entry's last blank. FALSE when nothing is selected.
 BOOL MakeToolTitle(PCSZ prefix, USHORT maxText, PSZ title, USHORT size);
 
+// Stops a tool dialog's timer and asks the main window to destroy it.
+void EndToolDialog(HWND dialog, USHORT timerId);
+
 // A 32-bit handle as "0xHHHH:LLLL".
 void FormatHandle(HWND hwnd, PSZ text);
 

@@ -50,14 +50,7 @@ class DialogsTest : public MainWinTest {
     // The texts of every control of a box, in creation order.
     std::vector<std::string> Texts(HWND box) {
         std::vector<std::string> texts;
-        std::vector<HWND> children;
-        HENUM e = WinBeginEnumWindows(box);
-        while (HWND h = WinGetNextWindow(e)) {
-            WinLockWindow(h, FALSE);
-            children.push_back(h);
-        }
-        WinEndEnumWindows(e);
-        for (HWND h : children)
+        for (HWND h : ChildrenOf(box))
             if (ClassOf(h) == "#3" || ClassOf(h) == "#5")
                 if (std::string t = TextOf(h); !t.empty())
                     texts.push_back(t);

@@ -40,6 +40,17 @@ class ExecuteBoxTest : public MainWinTest {
                 c = '\\';
         return p;
     }
+    // The message box titled title, once it is up.
+    HWND WaitForMessage(const std::string& title) {
+        HWND message = 0;
+        WaitFor(
+            [&] {
+                message = FindTop(title);
+                return message && WinIsWindowVisible(message);
+            },
+            10s, 5ms);
+        return message;
+    }
     HWND OpenBox() {
         Command(40);
         HWND box = 0;
@@ -75,14 +86,11 @@ class ExecuteBoxTest : public MainWinTest {
     // The texts of a window's descendants.
     std::vector<std::string> TextsBelow(HWND hwnd) {
         std::vector<std::string> texts;
-        HENUM e = WinBeginEnumWindows(hwnd);
-        while (HWND h = WinGetNextWindow(e)) {
-            WinLockWindow(h, FALSE);
+        for (HWND h : ChildrenOf(hwnd)) {
             texts.push_back(TextOf(h));
             for (const std::string& t : TextsBelow(h))
                 texts.push_back(t);
         }
-        WinEndEnumWindows(e);
         return texts;
     }
     std::string Out() {
@@ -135,13 +143,8 @@ TEST_F(ExecuteBoxTest, AMissingProgramIsReportedWithThePathTriedAndTheBoxStays) 
         ASSERT_TRUE(TypeInto(box, 51, work));
         ASSERT_TRUE(TypeInto(box, 50, c.typed));
         ASSERT_TRUE(Key("Return"));
-        HWND message = 0;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                message = FindTop("Parlan - Error #26");
-                return message && WinIsWindowVisible(message);
-            },
-            10s, 5ms));
+        HWND message = WaitForMessage("Parlan - Error #26");
+        ASSERT_NE(message, 0u);
         const std::string wanted = "Unable to locate or execute:\n" + c.tried + c.extensions +
                                    "\r\rEnsure that the program information\ris correct";
         bool found = false;
@@ -176,13 +179,8 @@ TEST_F(ExecuteBoxTest, AnInvalidWorkingPathStartsNothing) {
         ASSERT_TRUE(TypeInto(box, 51, path));
         ASSERT_TRUE(TypeInto(box, 50, "prog"));
         ASSERT_TRUE(Key("Return"));
-        HWND message = 0;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                message = FindTop("Parlan - Error #27");
-                return message && WinIsWindowVisible(message);
-            },
-            10s, 5ms));
+        HWND message = WaitForMessage("Parlan - Error #27");
+        ASSERT_NE(message, 0u);
         WinPostMsg(message, WM_COMMAND, MPFROMSHORT(MBID_OK), 0);
         EXPECT_TRUE(WaitFor([&] { return !WinIsWindow(hab, message); }, 5s));
         EXPECT_TRUE(WaitFor(

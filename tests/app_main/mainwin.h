@@ -42,16 +42,21 @@ inline HWND FindTop(const std::string& title) {
     return found;
 }
 
-// The desktop's children, topmost first.
-inline std::vector<HWND> TopWindows() {
+// The children of a window, topmost first.
+inline std::vector<HWND> ChildrenOf(HWND parent) {
     std::vector<HWND> v;
-    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    HENUM e = WinBeginEnumWindows(parent);
     while (HWND h = WinGetNextWindow(e)) {
         WinLockWindow(h, FALSE);
         v.push_back(h);
     }
     WinEndEnumWindows(e);
     return v;
+}
+
+// The desktop's children, topmost first.
+inline std::vector<HWND> TopWindows() {
+    return ChildrenOf(HWND_DESKTOP);
 }
 
 inline bool Xdo(std::vector<std::string> args) {
