@@ -9,6 +9,7 @@
 #include "dialogs/helpboxes.h"
 #include "dialogs/prefboxes.h"
 #include "groups/groupnames.h"
+#include "hidemode/prefs.h"
 #include "launcher/launcher.h"
 #include "tools/tools.h"
 #include "winsys/winsys.h"
@@ -299,9 +300,7 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case ID_ICONS_STAY: ChangeOption(&Options.iconsStay, Options.iconsStay ? 0 : 1); return 1;
     case ID_NO_ACTION: return 1;
     case ID_SOUND_PREFERENCES: ModalBox(hwnd, SOUNDBOX, DLG_SOUND); return 1;
-    case ID_HIDEMODE_PREFERENCES:
-        // The DeroDize preferences.
-        return 1;
+    case ID_HIDEMODE_PREFERENCES: ModalBox(hwnd, HIDEMODEBOX, DLG_HIDEMODE); return 1;
     case ID_REPOS_PREFERENCES: ModalBox(hwnd, REPOSOPTIONSBOX, DLG_REPOSOPTIONS); return 1;
     case ID_TOGGLE_MAIN: ToggleMainWindow(hwnd); return 1;
     case ID_NEXT_OF_CLASS: JumpToNextOfClass(); return 1;

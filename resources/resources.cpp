@@ -17,6 +17,7 @@ const PMRESOURCE resourceTable[] = {
     {RT_DIALOG, DLG_MOVE, &moveDialogTemplate, sizeof moveDialogTemplate},
     {RT_DIALOG, DLG_STYLE, &styleDialogTemplate, sizeof styleDialogTemplate},
     {RT_DIALOG, DLG_EXPLORE, &exploreDialogTemplate, sizeof exploreDialogTemplate},
+    {RT_DIALOG, DLG_HIDEMODE, &hideModeDialogTemplate, sizeof hideModeDialogTemplate},
     {RT_DIALOG, DLG_KEYHELP, &keyHelpDialogTemplate, sizeof keyHelpDialogTemplate},
     {RT_DIALOG, DLG_REPOSOPTIONS, &repositionDialogTemplate, sizeof repositionDialogTemplate},
     {RT_DIALOG, DLG_SOUND, &soundDialogTemplate, sizeof soundDialogTemplate},

@@ -47,6 +47,9 @@ extern const DLGTEMPLATE groupPopupDialogTemplate;
 extern const MENUTEMPLATEITEM groupPopupMenuTemplate[];
 extern const ULONG groupPopupMenuTemplateSize;
 
+// The DeroDize preferences (hidemodedialog.cpp, dialog 5).
+extern const DLGTEMPLATE hideModeDialogTemplate;
+
 // The pointers (pointers.cpp): 1 the program's icon, 2 the explore box's.
 extern const BYTE* const programIconPointer;
 extern const BYTE* const exploreIconPointer;
