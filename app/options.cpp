@@ -65,7 +65,8 @@ BOOL OptionsDiffer(const OPTIONS* a, const OPTIONS* b) {
            a->hideModeMinutes != b->hideModeMinutes || a->beVerbose != b->beVerbose ||
            a->iconsStay != b->iconsStay || a->sortByHandle != b->sortByHandle ||
            a->excludeIconTitles != b->excludeIconTitles ||
-           strncmp(a->hideModePassword, b->hideModePassword, PASSWORD_FIELD_SIZE) != 0;
+           strncmp(a->hideModePassword, b->hideModePassword, PASSWORD_FIELD_SIZE) != 0 ||
+           strncmp(a->deviceScanPassword, b->deviceScanPassword, PASSWORD_FIELD_SIZE) != 0;
 }
 
 } // namespace

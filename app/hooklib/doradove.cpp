@@ -275,9 +275,17 @@ EXPORT BOOL HOOKPROC(HAB, PQMSG pqmsg, USHORT) {
             if (!pqmsg->hwnd) {
                 // Button 1 on the bare desktop: the window-group popup.
                 WinPostMsg(hwndNotify, WM_COMMAND, MPFROMSHORT(ID_GROUP_POPUP), 0);
-            } else if (stayPutOn && IsMinimizedFrame(pqmsg->hwnd)) {
-                iconHeld = pqmsg->hwnd;
-                heldSeen = FALSE;
+            } else if (stayPutOn) {
+                // The icon pressed is at the press's point, or, when its
+                // program has already dragged it along, under the pointer.
+                HWND icon = pqmsg->hwnd;
+                POINTL now;
+                if (!IsMinimizedFrame(icon) && WinQueryPointerPos(HWND_DESKTOP, &now))
+                    icon = WinWindowFromPoint(HWND_DESKTOP, &now, FALSE, FALSE);
+                if (IsMinimizedFrame(icon)) {
+                    iconHeld = icon;
+                    heldSeen = FALSE;
+                }
             }
         }
         return FALSE;

@@ -28,4 +28,5 @@ const Builtin* FindBuiltin(int number);
 // PM_BUILTIN_CLASS(4, MenuWndProc, 8, CS_SYNCPAINT) in the menu's file.
 #define PM_BUILTIN_CLASS(number, proc, cbWords, classStyle)                                        \
     static const bool PM_BUILTIN_CLASS_CAT(pmBuiltinClass, __LINE__) =                             \
-        ::pm::controls::RegisterBuiltin(number, ::pm::controls::Builtin{proc, cbWords, classStyle})
+        ::pm::controls::RegisterBuiltin(number,                                                    \
+                                        ::pm::controls::Builtin{proc, cbWords, classStyle})

@@ -6,16 +6,15 @@
 
 #include "controls/builtin.h"
 #include "controls/control.h"
+#include "controls/records.h"
 #include "kernel/apiscope.h"
-
-#include <map>
 
 namespace pm::controls::button {
 
 namespace {
 
-std::map<HWND, State>& States() {
-    static std::map<HWND, State> states;
+WindowRecords<State>& States() {
+    static WindowRecords<State>& states = *new WindowRecords<State>;
     return states;
 }
 
@@ -38,7 +37,6 @@ void Repaint(HWND hwnd) {
 void CancelPress(HWND hwnd) {
     bool hadCapture = false;
     {
-        std::lock_guard<std::mutex> g(Lock());
         State* s = Find(hwnd);
         if (!s)
             return;
@@ -59,7 +57,6 @@ void Press(HWND hwnd) {
     if (!WinSetCapture(HWND_DESKTOP, hwnd))
         return;
     {
-        std::lock_guard<std::mutex> g(Lock());
         if (State* s = Find(hwnd))
             s->tracking = true;
     }
@@ -69,7 +66,6 @@ void Press(HWND hwnd) {
 void Release(HWND hwnd, MPARAM mp1) {
     bool was = false;
     {
-        std::lock_guard<std::mutex> g(Lock());
         if (State* s = Find(hwnd)) {
             was = s->tracking;
             s->tracking = false;
@@ -92,7 +88,6 @@ bool SpaceKey(HWND hwnd, MPARAM mp1, MPARAM mp2) {
         return false;
     bool click = false;
     {
-        std::lock_guard<std::mutex> g(Lock());
         State* s = Find(hwnd);
         if (!s)
             return false;
@@ -131,15 +126,13 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     pm::ApiScope scope;
     switch (msg) {
     case WM_CREATE: {
-        std::lock_guard<std::mutex> g(Lock());
-        States()[hwnd] = State{};
+        States().Add(hwnd);
         return nullptr;
     }
     case WM_DESTROY: {
         if (WinQueryCapture(HWND_DESKTOP, FALSE) == hwnd)
             WinSetCapture(HWND_DESKTOP, 0);
-        std::lock_guard<std::mutex> g(Lock());
-        States().erase(hwnd);
+        States().Remove(hwnd);
         return nullptr;
     }
     case WM_PAINT: Paint(hwnd); return nullptr;
@@ -213,18 +206,11 @@ PM_BUILTIN_CLASS(3, ButtonProc, 8, CS_SYNCPAINT);
 
 } // namespace
 
-std::mutex& Lock() {
-    static std::mutex m;
-    return m;
-}
-
 State* Find(HWND hwnd) {
-    auto it = States().find(hwnd);
-    return it == States().end() ? nullptr : &it->second;
+    return States().Find(hwnd);
 }
 
 State Query(HWND hwnd) {
-    std::lock_guard<std::mutex> g(Lock());
     State* s = Find(hwnd);
     return s ? *s : State{};
 }
@@ -235,7 +221,6 @@ USHORT SetCheck(HWND hwnd, USHORT check) {
     USHORT now = threeState ? std::min<USHORT>(check, 2) : (check ? 1 : 0);
     USHORT was = 0;
     {
-        std::lock_guard<std::mutex> g(Lock());
         State* s = Find(hwnd);
         if (!s)
             return 0;
@@ -250,7 +235,6 @@ USHORT SetCheck(HWND hwnd, USHORT check) {
 void SetHilite(HWND hwnd, bool on) {
     bool changed = false;
     {
-        std::lock_guard<std::mutex> g(Lock());
         if (State* s = Find(hwnd)) {
             changed = s->hilite != on;
             s->hilite = on;

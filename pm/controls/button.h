@@ -6,8 +6,6 @@
 
 #include "pm/pm.h"
 
-#include <mutex>
-
 namespace pm::controls::button {
 
 struct State {
@@ -18,9 +16,8 @@ struct State {
     USHORT paintedState = 0; // BDS_ state of the last BN_PAINT
 };
 
-// Guards every State; never held while a message is sent.
-std::mutex& Lock();
-// The state of a button of this process, or null. Call under Lock().
+// The state of a button of this process, or null; used on the button's own
+// thread only.
 State* Find(HWND hwnd);
 // A copy of the state (all clear when the button is not one of ours).
 State Query(HWND hwnd);

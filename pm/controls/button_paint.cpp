@@ -40,7 +40,6 @@ void PaintUser(HWND hwnd, ULONG style, const State& s, const look::Palette& p) {
     }
     USERBUTTON ub{hwnd, hps, UserState(style, s), s.paintedState};
     {
-        std::lock_guard<std::mutex> g(Lock());
         if (State* st = Find(hwnd))
             st->paintedState = ub.fsState;
     }

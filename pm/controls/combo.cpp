@@ -19,7 +19,7 @@ namespace pm::controls::combo {
 namespace {
 
 WindowRecords<Combo>& Combos() {
-    static WindowRecords<Combo> combos;
+    static WindowRecords<Combo>& combos = *new WindowRecords<Combo>;
     return combos;
 }
 
@@ -128,7 +128,7 @@ MRESULT Control(HWND hwnd, Combo& c, MPARAM mp1) {
 bool OnButton(HWND hwnd, const Combo& c, MPARAM mp1) {
     look::Rect r = WindowRect(hwnd);
     look::ComboLayout l = look::LayoutComboBox(r, c.kind, look::Font::System(), Met());
-    look::Point p{SHORT(SHORT1FROMMP(mp1)), r.cy - 1 - SHORT(SHORT2FROMMP(mp1))};
+    look::Point p = MousePoint(hwnd, mp1);
     return l.button.Contains(p);
 }
 

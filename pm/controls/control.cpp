@@ -111,4 +111,10 @@ bool TextMatchesMnemonic(HWND hwnd, MPARAM mp1) {
     return std::toupper(static_cast<unsigned char>(key)) == std::toupper(int(ch));
 }
 
+look::Point MousePoint(HWND hwnd, MPARAM mp1) {
+    RECTL r{};
+    WinQueryWindowRect(hwnd, &r);
+    return look::Point{SHORT(SHORT1FROMMP(mp1)), int(r.yTop) - 1 - SHORT(SHORT2FROMMP(mp1))};
+}
+
 } // namespace pm::controls

@@ -14,6 +14,10 @@ namespace pm::controls {
 // The palette of the desktop's system colours now.
 look::Palette SystemPalette();
 
+// The point of a mouse message (mp1, window coordinates, y up) in the
+// window's pixels, y down from its top.
+look::Point MousePoint(HWND hwnd, MPARAM mp1);
+
 // Paints a window: fn gets a context in window pixels (top left origin,
 // y down) and the window's size.
 void PaintWindow(HWND hwnd, const std::function<void(cairo_t*, int cx, int cy)>& fn);

@@ -77,34 +77,4 @@ int WordRight(const std::string& text, int pos) {
     return i;
 }
 
-std::string OneBytePerChar(const std::string& text) {
-    bool multi = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto b = uint8_t(text[i]);
-        if (b < 0x80)
-            continue;
-        int n = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (n < 0 || i + size_t(n) >= text.size())
-            return text; // not UTF-8: already one byte a character
-        for (int k = 1; k <= n; ++k)
-            if ((uint8_t(text[i + size_t(k)]) & 0xC0) != 0x80)
-                return text;
-        i += size_t(n);
-        multi = true;
-    }
-    if (!multi)
-        return text;
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        auto b = uint8_t(text[i]);
-        int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : 3;
-        uint32_t cp = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k <= n; ++k)
-            cp = (cp << 6) | (uint8_t(text[i + size_t(k)]) & 0x3F);
-        out += cp <= 0xFF ? char(cp) : '?';
-        i += size_t(n) + 1;
-    }
-    return out;
-}
-
 } // namespace pm::controls

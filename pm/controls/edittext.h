@@ -30,8 +30,4 @@ std::pair<int, int> WordAt(const std::string& text, int at);
 int WordLeft(const std::string& text, int pos);
 int WordRight(const std::string& text, int pos);
 
-// Byte texts: UTF-8 from the clipboard becomes one byte a character where
-// Latin-1 has the character ('?' where not); other texts stay as they are.
-std::string OneBytePerChar(const std::string& text);
-
 } // namespace pm::controls

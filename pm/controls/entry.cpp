@@ -5,12 +5,12 @@
 #include "controls/builtin.h"
 #include "controls/control.h"
 #include "controls/edittext.h"
+#include "controls/records.h"
+#include "kernel/codepage.h"
 #include "win/internal.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace pm::controls {
 
@@ -36,15 +36,13 @@ struct Entry {
     int Len() const { return int(text.size()); }
 };
 
-std::mutex entriesMutex;
-std::map<HWND, std::unique_ptr<Entry>> entries;
+WindowRecords<Entry>& Entries() {
+    static WindowRecords<Entry>& entries = *new WindowRecords<Entry>;
+    return entries;
+}
 
-// The record of a field; windows of one field live on one thread, so the
-// record is used without a lock once found.
 Entry* Find(HWND hwnd) {
-    std::lock_guard<std::mutex> g(entriesMutex);
-    auto it = entries.find(hwnd);
-    return it == entries.end() ? nullptr : it->second.get();
+    return Entries().Find(hwnd);
 }
 
 ULONG Style(HWND hwnd) {
@@ -203,7 +201,7 @@ bool Paste(HWND hwnd, Entry& e) {
     if (!PasteFromClipboard(text))
         return false;
     // One line: up to the first line break, control characters left out.
-    text = OneBytePerChar(text.substr(0, text.find_first_of("\r\n")));
+    text = codepage::ToLatin1(text.substr(0, text.find_first_of("\r\n")));
     std::erase_if(text, [](char c) { return uint8_t(c) < 0x20 || c == 0x7F; });
     if (text.empty())
         return false;
@@ -344,11 +342,7 @@ MRESULT Create(HWND hwnd, MPARAM mp1, MPARAM mp2) {
         e->text.resize(size_t(e->limit));
     e->anchor = std::clamp(e->anchor, 0, e->Len());
     e->cursor = std::clamp(e->cursor, 0, e->Len());
-    Entry* rec = e.get();
-    {
-        std::lock_guard<std::mutex> g(entriesMutex);
-        entries[hwnd] = std::move(e);
-    }
+    Entry* rec = Entries().Add(hwnd, std::move(e));
     if (cut || (Style(hwnd) & ES_UNREADABLE))
         Publish(hwnd, *rec);
     return nullptr;
@@ -365,8 +359,7 @@ MRESULT EntryProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinStopTimer(0, hwnd, kCursorTimer);
         if (WinQueryCapture(HWND_DESKTOP, FALSE) == hwnd)
             WinSetCapture(HWND_DESKTOP, 0);
-        std::lock_guard<std::mutex> g(entriesMutex);
-        entries.erase(hwnd);
+        Entries().Remove(hwnd);
         return nullptr;
     }
     case WM_PAINT: {

@@ -3,6 +3,7 @@
 #include "controls/frame.h"
 
 #include "controls/builtin.h"
+#include "controls/records.h"
 #include "gpi/look/font.h"
 #include "gpi/look/paint.h"
 #include "gpi/ps.h"
@@ -10,7 +11,6 @@
 #include "win/input.h"
 #include "win/internal.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -20,8 +20,10 @@ namespace pm::controls {
 
 namespace {
 
-std::mutex dataMutex;
-std::map<HWND, std::unique_ptr<FrameData>> frames;
+WindowRecords<FrameData>& Frames() {
+    static WindowRecords<FrameData>& frames = *new WindowRecords<FrameData>;
+    return frames;
+}
 
 HWND ClientOf(HWND frame) {
     return WinWindowFromID(frame, FID_CLIENT);
@@ -73,7 +75,7 @@ void Invalidate(HWND hwnd) {
     if (HWND t = WinWindowFromID(hwnd, FID_TITLEBAR))
         WinInvalidateRect(t, nullptr, FALSE);
     if (HWND t = WinWindowFromID(hwnd, FID_MINMAX))
-        WinInvalidateRect(t, nullptr, FALSE);
+        UpdateMinMax(t);
 }
 
 // Which border zones a point in the frame lies on (0: none).
@@ -319,18 +321,11 @@ void ShellPosition(int& x, int& y, int& cx, int& cy) {
 } // namespace
 
 FrameData* DataOf(HWND frame, bool create) {
-    std::lock_guard<std::mutex> g(dataMutex);
-    auto it = frames.find(frame);
-    if (it != frames.end())
-        return it->second.get();
-    if (!create)
-        return nullptr;
-    return frames.emplace(frame, std::make_unique<FrameData>()).first->second.get();
+    return create ? Frames().FindOrAdd(frame) : Frames().Find(frame);
 }
 
 void ForgetData(HWND frame) {
-    std::lock_guard<std::mutex> g(dataMutex);
-    frames.erase(frame);
+    Frames().Remove(frame);
 }
 
 bool IsActiveFrame(HWND frame) {

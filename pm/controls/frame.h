@@ -60,6 +60,8 @@ ULONG FrameStyleOf(ULONG fcf);
 void CreateFrameControls(HWND frame, ULONG fcf, HMODULE hmod, USHORT idResources);
 void CreateSysMenu(HWND frame);
 HWND CreateMinMax(HWND frame, ULONG fcf);
+// Gives the min/max menu the buttons of its frame's state and redraws it.
+void UpdateMinMax(HWND minmax);
 void CreateTitleBar(HWND frame);
 
 // Window states: WM_ADJUSTWINDOWPOS of a frame turns SWP_MINIMIZE,

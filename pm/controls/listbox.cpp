@@ -16,7 +16,7 @@ namespace pm::controls::listbox {
 namespace {
 
 WindowRecords<List>& Lists() {
-    static WindowRecords<List> lists;
+    static WindowRecords<List>& lists = *new WindowRecords<List>;
     return lists;
 }
 

@@ -49,14 +49,21 @@ bool Key(HWND hwnd, List& l, MPARAM mp1, MPARAM mp2) {
     int at = l.cursor < 0 ? (l.sel >= 0 ? l.sel : l.top - 1) : l.cursor;
     // Without a selection the first arrow selects the cursor's item.
     int step = !l.multiple && l.sel < 0 && l.Valid(l.cursor) ? 0 : 1;
+    // Home and End take the cursor to the first and last item with Ctrl
+    // as well.
+    if ((fs & KC_VIRTUALKEY) && !(fs & KC_ALT)) {
+        switch (CHARMSG_VKEY(mp2)) {
+        case VK_HOME: MoveCursor(hwnd, l, 0); return true;
+        case VK_END: MoveCursor(hwnd, l, l.Count() - 1); return true;
+        default: break;
+        }
+    }
     if ((fs & KC_VIRTUALKEY) && !(fs & (KC_ALT | KC_CTRL))) {
         switch (CHARMSG_VKEY(mp2)) {
         case VK_UP: MoveCursor(hwnd, l, at < 0 ? 0 : at - step); return true;
         case VK_DOWN: MoveCursor(hwnd, l, at + step); return true;
         case VK_PAGEUP: MoveCursor(hwnd, l, at - std::max(1, page - 1)); return true;
         case VK_PAGEDOWN: MoveCursor(hwnd, l, std::max(at, 0) + std::max(1, page - 1)); return true;
-        case VK_HOME: MoveCursor(hwnd, l, 0); return true;
-        case VK_END: MoveCursor(hwnd, l, l.Count() - 1); return true;
         case VK_ENTER:
         case VK_NEWLINE: Tell(hwnd, LN_ENTER); return true;
         case VK_SPACE:
@@ -80,12 +87,6 @@ bool Key(HWND hwnd, List& l, MPARAM mp1, MPARAM mp2) {
         }
     }
     return false;
-}
-
-look::Point ToPixels(HWND hwnd, MPARAM mp1) {
-    RECTL r{};
-    WinQueryWindowRect(hwnd, &r);
-    return look::Point{SHORT(SHORT1FROMMP(mp1)), int(r.yTop) - 1 - SHORT(SHORT2FROMMP(mp1))};
 }
 
 // The item under a point; above or below the items, the one beyond the
@@ -174,12 +175,12 @@ bool InputMessage(HWND hwnd, List& l, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
         if (enabled)
-            Press(hwnd, l, ToPixels(hwnd, mp1), msg == WM_BUTTON1DBLCLK);
+            Press(hwnd, l, MousePoint(hwnd, mp1), msg == WM_BUTTON1DBLCLK);
         return true;
     case WM_MOUSEMOVE:
         if (!l.dragging)
             return false;
-        Drag(hwnd, l, ToPixels(hwnd, mp1));
+        Drag(hwnd, l, MousePoint(hwnd, mp1));
         return true;
     case WM_BUTTON1UP:
         if (!l.dragging)

@@ -33,6 +33,7 @@ struct Menu {
     HWND focusSave = 0;
     HWND popupOwner = 0; // WinPopupMenu: where the choices go
     bool ActionBar() const { return (style & MS_ACTIONBAR) != 0; }
+    bool TitleButton() const { return (style & MS_TITLEBUTTON) != 0; }
 };
 
 // Guards every Menu; never held while a message is sent or a window is

@@ -5,6 +5,7 @@
 #include "gpi/look/frame.h"
 
 #include "gpi/look/menu.h"
+#include "gpi/look/paint.h"
 #include "gpi/ps.h"
 #include "kernel/apiscope.h"
 
@@ -19,7 +20,9 @@ namespace look = pm::look;
 struct Snapshot {
     std::vector<std::string> texts;
     std::vector<look::MenuItem> items;
+    std::vector<USHORT> ids;
     bool bar = false;
+    bool titleButton = false; // the system menu's icon, the min/max buttons
 };
 
 Menu* RootOf(Menu* m) {
@@ -36,12 +39,14 @@ Menu* RootOf(Menu* m) {
 Snapshot Take(Menu* m) {
     Snapshot s;
     s.bar = m->ActionBar();
+    s.titleButton = m->TitleButton();
     Menu* root = RootOf(m);
     bool showSel = root && root->inMode;
     s.texts.reserve(m->items.size());
     for (size_t i = 0; i < m->items.size(); ++i) {
         const Item& it = m->items[i];
         s.texts.push_back(it.text);
+        s.ids.push_back(it.id);
         look::MenuItem li;
         li.separator = (it.style & MIS_SEPARATOR) != 0;
         li.checked = (it.attr & MIA_CHECKED) != 0;
@@ -69,9 +74,25 @@ const look::Metrics& TheMetrics() {
     return m;
 }
 
-look::MenuLayout LayoutOf(const Snapshot& s, int width) {
+// A title-button menu's items share its window in equal columns.
+look::MenuLayout LayoutOf(const Snapshot& s, int width, int height) {
+    if (s.titleButton) {
+        look::MenuLayout l;
+        int n = int(s.items.size());
+        int w = n > 0 ? width / n : width;
+        for (int i = 0; i < n; ++i)
+            l.items.push_back(look::Rect{i * w, 0, i == n - 1 ? width - i * w : w, height});
+        l.size = look::Size{width, height};
+        return l;
+    }
     return s.bar ? look::LayoutMenuBar(s.items, width, TheFont(), TheMetrics())
                  : look::LayoutDropDown(s.items, TheFont(), TheMetrics());
+}
+
+look::MinMaxGlyph GlyphOf(USHORT command) {
+    return command == SC_MINIMIZE   ? look::MinMaxGlyph::Minimize
+           : command == SC_MAXIMIZE ? look::MinMaxGlyph::Maximize
+                                    : look::MinMaxGlyph::Restore;
 }
 
 look::Palette ThePalette() {
@@ -97,10 +118,18 @@ void Paint(HWND hwnd) {
         cairo_identity_matrix(cr);
         look::Palette p = ThePalette();
         int cx = int(rc.xRight - rc.xLeft), cy = int(rc.yTop - rc.yBottom);
-        if (WinQueryWindowULong(hwnd, QWL_STYLE) & MS_TITLEBUTTON)
-            look::DrawSysMenuButton(cr, look::Rect{0, 0, cx, cy},
-                                    !s.items.empty() && s.items[0].highlighted, p);
-        else if (s.bar)
+        if (s.titleButton) {
+            // The system menu's icon, or one button for each system command.
+            look::MenuLayout l = LayoutOf(s, cx, cy);
+            look::FillRect(cr, look::Rect{0, 0, cx, cy}, p.buttonMiddle);
+            for (size_t i = 0; i < s.items.size(); ++i) {
+                if (s.items[i].submenu || s.ids[i] == SC_SYSMENU)
+                    look::DrawSysMenuButton(cr, l.items[i], s.items[i].highlighted, p);
+                else
+                    look::DrawMinMaxButton(cr, l.items[i], GlyphOf(s.ids[i]),
+                                           s.items[i].highlighted, p);
+            }
+        } else if (s.bar)
             look::DrawMenuBar(cr, look::Rect{0, 0, cx, cy}, s.items, p, TheFont(), TheMetrics());
         else
             look::DrawDropDown(cr, look::Point{0, 0}, s.items, p, TheFont(), TheMetrics());
@@ -169,7 +198,7 @@ bool ItemOnDesktop(HWND hwnd, int index, RECTL& out) {
     SWP swp{};
     if (!WinQueryWindowPos(hwnd, &swp))
         return false;
-    look::MenuLayout l = LayoutOf(s, swp.cx);
+    look::MenuLayout l = LayoutOf(s, swp.cx, swp.cy);
     if (index < 0 || size_t(index) >= l.items.size())
         return false;
     const look::Rect& r = l.items[size_t(index)];
@@ -186,7 +215,7 @@ look::Size DropSize(HWND sub) {
     if (!m)
         return {};
     Snapshot s = Take(m);
-    return LayoutOf(s, 0).size;
+    return LayoutOf(s, 0, 0).size;
 }
 
 void PlaceAndShow(HWND sub, LONG x, LONG yTop, LONG yAltBottom) {
@@ -238,12 +267,23 @@ void OpenSub(HWND menu, int index, bool selectFirst) {
                     break;
                 }
     }
+    // An action bar and a title button (the system menu's icon) drop their
+    // menus below the item; a drop-down opens its own to the right. Every
+    // place is on the desktop, whatever window the menu is a child of.
     if (bar) {
         PlaceAndShow(sub, r.xLeft, r.yBottom, r.yTop);
+    } else if (WinQueryWindowULong(menu, QWL_STYLE) & MS_TITLEBUTTON) {
+        SWP swp{};
+        WinQueryWindowPos(menu, &swp);
+        POINTL icon[2] = {{0, 0}, {swp.cx, swp.cy}};
+        WinMapWindowPoints(menu, HWND_DESKTOP, icon, 2);
+        PlaceAndShow(sub, icon[0].x, icon[0].y, icon[1].y);
     } else {
         SWP swp{};
         WinQueryWindowPos(menu, &swp);
-        PlaceAndShow(sub, swp.x + swp.cx, r.yTop, r.yBottom);
+        POINTL right{swp.cx, 0};
+        WinMapWindowPoints(menu, HWND_DESKTOP, &right, 1);
+        PlaceAndShow(sub, right.x, r.yTop, r.yBottom);
     }
 }
 
@@ -460,7 +500,7 @@ bool HitChain(HWND root, POINTL pt, HWND& menu, int& index) {
                 continue;
             s = Take(m);
         }
-        look::MenuLayout l = LayoutOf(s, swp.cx);
+        look::MenuLayout l = LayoutOf(s, swp.cx, swp.cy);
         menu = *it;
         index = look::MenuHitTest(l, s.items, look::Point{int(local.x), int(swp.cy - 1 - local.y)});
         return true;
@@ -499,6 +539,12 @@ void Mouse(HWND hwnd, ULONG msg, MPARAM mp1) {
         Select(menu, index, true);
         return;
     }
+    if (msg == WM_BUTTON1UP && inMode && (!hit || index < 0) && !StateOf(root).openSub) {
+        // Released away from where it was pressed, with no drop-down open:
+        // nothing is chosen.
+        EndMode(root, true);
+        return;
+    }
     if (!inMode || !hit || index < 0)
         return;
     State s = StateOf(menu);
@@ -514,7 +560,9 @@ void Mouse(HWND hwnd, ULONG msg, MPARAM mp1) {
             Menu* m = Find(menu);
             sub = m && size_t(index) < m->items.size() && m->items[size_t(index)].sub;
         }
-        if (!sub)
+        // Only an item the pointer went to is chosen: the release of the
+        // click that opened a drop-down over it chooses nothing.
+        if (!sub && s.selected == index)
             Choose(menu, index, true);
     }
 }
@@ -534,7 +582,7 @@ void Repaint(HWND hwnd) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         Menu* m = Find(hwnd);
-        isSub = m && !m->ActionBar();
+        isSub = m && !m->ActionBar() && !m->TitleButton();
     }
     // An open drop-down takes the size of its items.
     if (isSub && WinIsWindowVisible(hwnd)) {
@@ -577,6 +625,7 @@ void Select(HWND hwnd, int index, bool openSub) {
 void StartMode(HWND hwnd, bool showSub, bool byMouse) {
     HWND root = RootHwnd(hwnd);
     int sel;
+    bool keys = true;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         Menu* r = Find(root);
@@ -586,13 +635,21 @@ void StartMode(HWND hwnd, bool showSub, bool byMouse) {
         r->byMouse = byMouse;
         r->focusSave = WinQueryFocus(HWND_DESKTOP, FALSE);
         sel = r->selected;
+        // Buttons of the title bar (min/max) are pressed, not gone into:
+        // the focus stays where it is.
+        if (r->TitleButton()) {
+            keys = false;
+            for (const Item& it : r->items)
+                keys = keys || it.sub != 0;
+        }
     }
     // The keys of a bar that is not shown reach it through its drop-down,
     // which the X focus can hold: that one opens first.
     // The mouse too: X captures only a shown window.
     bool hiddenBar = showSub && !WinIsWindowVisible(root);
     if (!hiddenBar) {
-        WinSetFocus(HWND_DESKTOP, root);
+        if (keys)
+            WinSetFocus(HWND_DESKTOP, root);
         WinSetCapture(HWND_DESKTOP, root);
     }
     if (!byMouse && sel < 0)

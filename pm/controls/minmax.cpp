@@ -1,7 +1,9 @@
-// The minimize and maximize buttons (FID_MINMAX): one or two buttons at the
-// right of the title bar; a click sends the frame its system command.
+// The minimize and maximize buttons (FID_MINMAX): a menu of the title-button
+// kind at the right of the title bar whose items are the buttons; choosing
+// one sends the frame its system command. The items follow the frame's
+// state: Restore stands in for Minimize while it is minimized, and for
+// Maximize while it is maximized.
 #include "controls/frame.h"
-#include "gpi/look/paint.h"
 
 #include <vector>
 
@@ -9,115 +11,55 @@ namespace pm::controls {
 
 namespace {
 
-constexpr char kClass[] = "PmFrameMinMax";
-
-struct Button {
-    look::MinMaxGlyph glyph;
-    USHORT command;
-};
-
-// The buttons as they stand for the frame's state, left to right.
-std::vector<Button> ButtonsOf(HWND hwnd) {
-    HWND frame = WinQueryWindow(hwnd, QW_PARENT, FALSE);
-    FrameData* d = DataOf(frame);
-    ULONG fcf = d ? d->fcf : FCF_MINMAX;
+// The commands of the buttons, left to right, for the frame's state.
+std::vector<USHORT> CommandsOf(HWND frame, ULONG fcf) {
     ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
-    std::vector<Button> out;
-    if (fcf & FCF_MINBUTTON) {
-        if (style & WS_MINIMIZED)
-            out.push_back({look::MinMaxGlyph::Restore, SC_RESTORE});
-        else
-            out.push_back({look::MinMaxGlyph::Minimize, SC_MINIMIZE});
-    }
-    if (fcf & FCF_MAXBUTTON) {
-        if (style & WS_MAXIMIZED)
-            out.push_back({look::MinMaxGlyph::Restore, SC_RESTORE});
-        else
-            out.push_back({look::MinMaxGlyph::Maximize, SC_MAXIMIZE});
-    }
+    std::vector<USHORT> out;
+    if (fcf & FCF_MINBUTTON)
+        out.push_back((style & WS_MINIMIZED) ? SC_RESTORE : SC_MINIMIZE);
+    if (fcf & FCF_MAXBUTTON)
+        out.push_back((style & WS_MAXIMIZED) ? SC_RESTORE : SC_MAXIMIZE);
     return out;
 }
 
-// The button under x, or -1.
-int ButtonAt(HWND hwnd, LONG x) {
-    int w = int(WinQuerySysValue(HWND_DESKTOP, SV_CXMINMAXBUTTON));
-    int n = int(ButtonsOf(hwnd).size());
-    if (x < 0 || w <= 0)
-        return -1;
-    int i = int(x / w);
-    return i < n ? i : -1;
-}
-
-// Window word 0: the pressed button plus one, 0 when none is.
-int Pressed(HWND hwnd) {
-    return int(WinQueryWindowUShort(hwnd, QWS_USER)) - 1;
-}
-void SetPressed(HWND hwnd, int i) {
-    if (Pressed(hwnd) == i)
-        return;
-    WinSetWindowUShort(hwnd, QWS_USER, USHORT(i + 1));
-    WinInvalidateRect(hwnd, nullptr, FALSE);
-}
-
-MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    switch (msg) {
-    case WM_PAINT: {
-        std::vector<Button> buttons = ButtonsOf(hwnd);
-        int pressed = Pressed(hwnd);
-        int w = int(WinQuerySysValue(HWND_DESKTOP, SV_CXMINMAXBUTTON));
-        look::Palette p = SystemPalette();
-        PaintWindow(hwnd, [&](cairo_t* cr, int cx, int cy) {
-            look::FillRect(cr, look::Rect{0, 0, cx, cy}, p.buttonMiddle);
-            for (size_t i = 0; i < buttons.size(); ++i)
-                look::DrawMinMaxButton(cr, look::Rect{int(i) * w, 0, w, cy}, buttons[i].glyph,
-                                       int(i) == pressed, p);
-        });
-        return nullptr;
-    }
-    case WM_BUTTON1DOWN: {
-        HWND frame = WinQueryWindow(hwnd, QW_PARENT, FALSE);
-        WinSetActiveWindow(HWND_DESKTOP, frame);
-        int i = ButtonAt(hwnd, SHORT(SHORT1FROMMP(mp1)));
-        if (i >= 0) {
-            SetPressed(hwnd, i);
-            WinSetCapture(HWND_DESKTOP, hwnd);
-        }
-        return MRFROMSHORT(TRUE);
-    }
-    case WM_MOUSEMOVE:
-        if (WinQueryCapture(HWND_DESKTOP, FALSE) == hwnd)
-            return MRFROMSHORT(TRUE); // the release decides
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    case WM_BUTTON1UP: {
-        int pressed = Pressed(hwnd);
-        if (WinQueryCapture(HWND_DESKTOP, FALSE) == hwnd)
-            WinSetCapture(HWND_DESKTOP, 0);
-        SetPressed(hwnd, -1);
-        RECTL r;
-        WinQueryWindowRect(hwnd, &r);
-        LONG y = SHORT(SHORT2FROMMP(mp1));
-        int at = ButtonAt(hwnd, SHORT(SHORT1FROMMP(mp1)));
-        std::vector<Button> buttons = ButtonsOf(hwnd);
-        if (pressed >= 0 && at == pressed && y >= 0 && y < r.yTop &&
-            size_t(pressed) < buttons.size())
-            WinPostMsg(WinQueryWindow(hwnd, QW_PARENT, FALSE), WM_SYSCOMMAND,
-                       MPFROMSHORT(buttons[size_t(pressed)].command),
-                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
-        return MRFROMSHORT(TRUE);
-    }
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
+void InsertButton(HWND menu, SHORT position, USHORT command) {
+    MENUITEM mi{position, MIS_BITMAP | MIS_SYSCOMMAND, 0, command, 0, 0};
+    WinSendMsg(menu, MM_INSERTITEM, &mi, nullptr);
 }
 
 } // namespace
 
 HWND CreateMinMax(HWND frame, ULONG fcf) {
-    (void)fcf;
-    // Registered in every process that makes one; a second registration
-    // of the same class is harmless.
-    WinRegisterClass(0, kClass, MinMaxProc, CS_SYNCPAINT, 8);
-    return WinCreateWindow(frame, kClass, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP,
-                           FID_MINMAX, nullptr, nullptr);
+    HWND menu = WinCreateWindow(frame, WC_MENU, nullptr, MS_TITLEBUTTON | WS_VISIBLE, 0, 0, 0, 0,
+                                frame, HWND_TOP, FID_MINMAX, nullptr, nullptr);
+    if (!menu)
+        return 0;
+    for (USHORT command : CommandsOf(frame, fcf))
+        InsertButton(menu, MIT_END, command);
+    return menu;
+}
+
+void UpdateMinMax(HWND menu) {
+    HWND frame = WinQueryWindow(menu, QW_PARENT, FALSE);
+    FrameData* d = DataOf(frame);
+    std::vector<USHORT> want = CommandsOf(frame, d ? d->fcf : FCF_MINMAX);
+    SHORT count = SHORT(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, nullptr, nullptr)));
+    for (SHORT i = 0; i < SHORT(want.size()); ++i) {
+        USHORT have = i < count ? USHORT(SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION,
+                                                                 MPFROMSHORT(i), nullptr)))
+                                : USHORT(MIT_NONE);
+        if (have == want[size_t(i)])
+            continue;
+        // Both buttons may be Restore for a moment; deleting either is the
+        // same, as they differ only in their id.
+        if (i < count) {
+            WinSendMsg(menu, MM_DELETEITEM, MPFROM2SHORT(have, FALSE), nullptr);
+            --count;
+        }
+        InsertButton(menu, i, want[size_t(i)]);
+        ++count;
+    }
+    WinInvalidateRect(menu, nullptr, FALSE);
 }
 
 } // namespace pm::controls

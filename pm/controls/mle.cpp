@@ -7,6 +7,7 @@
 #include "controls/control.h"
 #include "controls/edittext.h"
 #include "controls/records.h"
+#include "kernel/codepage.h"
 #include "win/internal.h"
 
 #include <climits>
@@ -20,7 +21,7 @@ constexpr USHORT kCursorTimer = 0xFFFF; // the system's cursor timer id
 constexpr long kDefaultLimit = 4096;    // bytes; a limit of -1 is none
 
 WindowRecords<Mle>& Records() {
-    static WindowRecords<Mle> records;
+    static WindowRecords<Mle>& records = *new WindowRecords<Mle>;
     return records;
 }
 
@@ -145,7 +146,7 @@ int Paste(HWND hwnd, Mle& m) {
     std::string text;
     if (!PasteFromClipboard(text))
         return 0;
-    text = Normalized(OneBytePerChar(text));
+    text = Normalized(codepage::ToLatin1(text));
     std::erase_if(text, [](char c) { return uint8_t(c) < 0x20 && c != '\n' && c != '\t'; });
     if (text.empty())
         return 0;
@@ -294,12 +295,6 @@ MRESULT Char(HWND hwnd, Mle& m, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(TRUE);
     }
     return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
-}
-
-look::Point MousePoint(HWND hwnd, MPARAM mp1) {
-    RECTL r{};
-    WinQueryWindowRect(hwnd, &r);
-    return look::Point{SHORT(SHORT1FROMMP(mp1)), int(r.yTop) - 1 - SHORT(SHORT2FROMMP(mp1))};
 }
 
 void SetText(HWND hwnd, Mle& m, std::string text) {

@@ -13,7 +13,7 @@ namespace pm::controls::scrollbar {
 namespace {
 
 WindowRecords<Bar>& Bars() {
-    static WindowRecords<Bar> bars;
+    static WindowRecords<Bar>& bars = *new WindowRecords<Bar>;
     return bars;
 }
 

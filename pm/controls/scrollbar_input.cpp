@@ -3,6 +3,8 @@
 // scroll while the bar has the focus. Every command goes to the owner.
 #include "controls/scrollbar.h"
 
+#include "controls/control.h"
+
 namespace pm::controls::scrollbar {
 
 namespace {
@@ -13,12 +15,6 @@ constexpr USHORT kRepeatTimer = 1;
 
 bool Enabled(HWND hwnd, const Bar& b) {
     return !(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_DISABLED) && b.last > b.first;
-}
-
-look::Point ToPixels(HWND hwnd, MPARAM mp1) {
-    RECTL r{};
-    WinQueryWindowRect(hwnd, &r);
-    return look::Point{SHORT(SHORT1FROMMP(mp1)), int(r.yTop) - 1 - SHORT(SHORT2FROMMP(mp1))};
 }
 
 int Along(HWND hwnd, look::Point p) {
@@ -130,12 +126,12 @@ bool InputMessage(HWND hwnd, Bar& b, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT*
         if ((WinQueryWindowULong(hwnd, QWL_STYLE) & WS_TABSTOP) &&
             WinQueryFocus(HWND_DESKTOP, FALSE) != hwnd)
             WinSetFocus(HWND_DESKTOP, hwnd);
-        Press(hwnd, b, ToPixels(hwnd, mp1));
+        Press(hwnd, b, MousePoint(hwnd, mp1));
         return true;
     case WM_MOUSEMOVE:
         if (!b.tracking && b.held == ScrollPart::None)
             return false;
-        Drag(hwnd, b, ToPixels(hwnd, mp1));
+        Drag(hwnd, b, MousePoint(hwnd, mp1));
         return true;
     case WM_BUTTON1UP:
         if (!b.tracking && b.held == ScrollPart::None)

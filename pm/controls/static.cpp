@@ -4,6 +4,7 @@
 // Statics never take the focus.
 #include "controls/builtin.h"
 #include "controls/control.h"
+#include "controls/records.h"
 #include "controls/static_bitmap.h"
 #include "gpi/look/buttons.h"
 #include "gpi/look/paint.h"
@@ -14,8 +15,6 @@
 #include "x11/xconn.h"
 
 #include <cstdlib>
-#include <map>
-#include <mutex>
 
 namespace pm::controls {
 
@@ -33,8 +32,10 @@ struct StaticData {
     std::vector<look::Rect> shape;
 };
 
-std::mutex dataMutex;
-std::map<HWND, StaticData> statics;
+WindowRecords<StaticData>& Statics() {
+    static WindowRecords<StaticData>& statics = *new WindowRecords<StaticData>;
+    return statics;
+}
 
 ULONG KindOf(ULONG style) {
     return style & kKindMask;
@@ -63,18 +64,14 @@ void DropIcon(StaticData& d, HPOINTER* toDestroy) {
 HPOINTER IconOf(HWND hwnd) {
     ULONG kind = KindOf(WinQueryWindowULong(hwnd, QWL_STYLE));
     HPOINTER old = 0;
-    {
-        std::lock_guard<std::mutex> g(dataMutex);
-        auto it = statics.find(hwnd);
-        if (it == statics.end())
-            return 0;
-        StaticData& d = it->second;
-        if (d.byHandle || (d.icon && d.iconKind == kind))
-            return d.icon;
-        if (kind != SS_ICON && kind != SS_SYSICON)
-            return d.icon;
-        DropIcon(d, &old);
-    }
+    StaticData* d = Statics().Find(hwnd);
+    if (!d)
+        return 0;
+    if (d->byHandle || (d->icon && d->iconKind == kind))
+        return d->icon;
+    if (kind != SS_ICON && kind != SS_SYSICON)
+        return d->icon;
+    DropIcon(*d, &old);
     if (old)
         WinDestroyPointer(old);
     long n = ResourceNumber(hwnd);
@@ -82,44 +79,37 @@ HPOINTER IconOf(HWND hwnd) {
     if (n >= 0)
         h = kind == SS_ICON ? WinLoadPointer(HWND_DESKTOP, 0, USHORT(n))
                             : WinQuerySysPointer(HWND_DESKTOP, SHORT(n), FALSE);
-    std::lock_guard<std::mutex> g(dataMutex);
-    auto it = statics.find(hwnd);
-    if (it == statics.end() || it->second.byHandle) {
+    d = Statics().Find(hwnd);
+    if (!d || d->byHandle) {
         if (h && kind == SS_ICON)
             WinDestroyPointer(h); // the static went or got a handle meanwhile
-        return it == statics.end() ? 0 : it->second.icon;
+        return d ? d->icon : 0;
     }
-    it->second.icon = h;
-    it->second.ownsIcon = h && kind == SS_ICON;
-    it->second.iconKind = kind;
+    d->icon = h;
+    d->ownsIcon = h && kind == SS_ICON;
+    d->iconKind = kind;
     return h;
 }
 
 // The text changed: an icon found from the old text is found again.
 void ForgetTextIcon(HWND hwnd) {
     HPOINTER old = 0;
-    {
-        std::lock_guard<std::mutex> g(dataMutex);
-        auto it = statics.find(hwnd);
-        if (it == statics.end() || it->second.byHandle)
-            return;
-        DropIcon(it->second, &old);
-    }
+    StaticData* d = Statics().Find(hwnd);
+    if (!d || d->byHandle)
+        return;
+    DropIcon(*d, &old);
     if (old)
         WinDestroyPointer(old);
 }
 
 void SetHandle(HWND hwnd, HPOINTER h) {
     HPOINTER old = 0;
-    {
-        std::lock_guard<std::mutex> g(dataMutex);
-        auto it = statics.find(hwnd);
-        if (it == statics.end())
-            return;
-        DropIcon(it->second, &old);
-        it->second.icon = h;
-        it->second.byHandle = true;
-    }
+    StaticData* d = Statics().Find(hwnd);
+    if (!d)
+        return;
+    DropIcon(*d, &old);
+    d->icon = h;
+    d->byHandle = true;
     if (old && old != h)
         WinDestroyPointer(old);
 }
@@ -141,13 +131,10 @@ void UpdateShape(HWND hwnd, ULONG kind, std::string_view text, const look::Font&
         WinQueryWindowRect(hwnd, &r);
         want = look::GroupBoxShape(look::Rect{0, 0, int(r.xRight), int(r.yTop)}, text, font);
     }
-    {
-        std::lock_guard<std::mutex> g(dataMutex);
-        auto it = statics.find(hwnd);
-        if (it == statics.end() || SameRects(it->second.shape, want))
-            return;
-        it->second.shape = want;
-    }
+    StaticData* d = Statics().Find(hwnd);
+    if (!d || SameRects(d->shape, want))
+        return;
+    d->shape = want;
     std::vector<x11::Connection::ShapeRect> rects;
     for (const look::Rect& r : want)
         rects.push_back({r.x, r.y, r.cx, r.cy});
@@ -229,10 +216,7 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     pm::ApiScope scope;
     switch (msg) {
     case WM_CREATE: {
-        {
-            std::lock_guard<std::mutex> g(dataMutex);
-            statics[hwnd] = StaticData{};
-        }
+        Statics().Add(hwnd);
         // An icon static without a size takes the icon's.
         auto* cs = static_cast<const CREATESTRUCT*>(mp2);
         ULONG kind = KindOf(WinQueryWindowULong(hwnd, QWL_STYLE));
@@ -243,15 +227,9 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_DESTROY: {
         HPOINTER old = 0;
-        {
-            std::lock_guard<std::mutex> g(dataMutex);
-            auto it = statics.find(hwnd);
-            if (it != statics.end()) {
-                if (it->second.ownsIcon)
-                    old = it->second.icon;
-                statics.erase(it);
-            }
-        }
+        if (std::unique_ptr<StaticData> d = Statics().Remove(hwnd))
+            if (d->ownsIcon)
+                old = d->icon;
         if (old)
             WinDestroyPointer(old);
         return nullptr;

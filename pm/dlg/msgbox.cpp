@@ -3,6 +3,7 @@
 // pointer and the keyboard of the whole display until it is answered.
 #include "dlg/msgbox.h"
 #include "controls/control.h"
+#include "controls/records.h"
 #include "dlg/dlg.h"
 #include "gpi/look/font.h"
 #include "gpi/look/paint.h"
@@ -10,9 +11,6 @@
 #include "kernel/apiscope.h"
 #include "win/input.h"
 #include "win/queue.h"
-
-#include <map>
-#include <mutex>
 
 namespace pm::dlg::msgbox {
 
@@ -30,19 +28,13 @@ struct Box {
     bool grabbed = false;
 };
 
-std::mutex boxesMutex;
-std::map<HWND, Box>& Boxes() {
-    static std::map<HWND, Box> boxes;
+controls::WindowRecords<Box>& Boxes() {
+    static controls::WindowRecords<Box>& boxes = *new controls::WindowRecords<Box>;
     return boxes;
 }
 
 bool BoxOf(HWND dlg, Box& out) {
-    std::lock_guard<std::mutex> g(boxesMutex);
-    auto it = Boxes().find(dlg);
-    if (it == Boxes().end())
-        return false;
-    out = it->second;
-    return true;
+    return Boxes().Copy(dlg, out);
 }
 
 // The icon and the text, on the dialog's face.
@@ -94,10 +86,7 @@ bool Grab(HWND dlg) {
 
 void TryGrab(HWND dlg) {
     bool ok = Grab(dlg);
-    {
-        std::lock_guard<std::mutex> g(boxesMutex);
-        Boxes()[dlg].grabbed = ok;
-    }
+    Boxes().Update(dlg, [ok](Box& b) { b.grabbed = ok; });
     if (ok) {
         WinStopTimer(0, dlg, kGrabTimer);
         MarkDesktop(dlg);
@@ -226,10 +215,7 @@ HWND MakeBox(HWND parent, HWND owner, const std::string& text, const std::string
                                SHORT(l.cx), SHORT(l.cy), owner, HWND_TOP, id, &fc, nullptr);
     if (!dlg)
         return 0;
-    {
-        std::lock_guard<std::mutex> g(boxesMutex);
-        Boxes()[dlg] = box;
-    }
+    Boxes().Add(dlg, std::make_unique<Box>(box));
     Remember(dlg, DialogInfo{});
     WinSubclassWindow(dlg, BoxProc);
     if (!(style & MB_MOVEABLE))
@@ -282,7 +268,10 @@ USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
         return MBID_ERROR;
     const bool sysModal = flStyle & MB_SYSTEMMODAL;
     if (sysModal) {
+        // Every process keeps its windows below the box and out of the
+        // activation from the start, grab or not.
         pm::win::SetSystemModalWindow(dlg);
+        msgbox::MarkDesktop(dlg);
         // The grabs need the box on the screen: the loop's first message.
         WinPostMsg(dlg, WM_TIMER, MPFROMSHORT(msgbox::kGrabTimer), nullptr);
     }
@@ -298,10 +287,7 @@ USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
     }
     WinDestroyWindow(dlg);
     Forget(dlg);
-    {
-        std::lock_guard<std::mutex> g(msgbox::boxesMutex);
-        msgbox::Boxes().erase(dlg);
-    }
+    msgbox::Boxes().Remove(dlg);
     return result ? result : MBID_ERROR;
 }
 PM_API_CATCH(MBID_ERROR)

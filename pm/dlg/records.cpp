@@ -2,48 +2,33 @@
 #include "dlg/dlg.h"
 
 #include "controls/builtin.h"
-
-#include <map>
-#include <mutex>
+#include "controls/records.h"
 
 namespace pm::dlg {
 
 namespace {
 
-std::mutex recordsMutex;
-std::map<HWND, DialogInfo>& Records() {
-    static std::map<HWND, DialogInfo> records;
+controls::WindowRecords<DialogInfo>& Records() {
+    static controls::WindowRecords<DialogInfo>& records = *new controls::WindowRecords<DialogInfo>;
     return records;
 }
 
 } // namespace
 
 void Remember(HWND dlg, const DialogInfo& info) {
-    std::lock_guard<std::mutex> g(recordsMutex);
-    Records()[dlg] = info;
+    Records().Add(dlg, std::make_unique<DialogInfo>(info));
 }
 
 void Forget(HWND dlg) {
-    std::lock_guard<std::mutex> g(recordsMutex);
-    Records().erase(dlg);
+    Records().Remove(dlg);
 }
 
 bool Recall(HWND dlg, DialogInfo& out) {
-    std::lock_guard<std::mutex> g(recordsMutex);
-    auto it = Records().find(dlg);
-    if (it == Records().end())
-        return false;
-    out = it->second;
-    return true;
+    return Records().Copy(dlg, out);
 }
 
 bool Update(HWND dlg, const std::function<void(DialogInfo&)>& change) {
-    std::lock_guard<std::mutex> g(recordsMutex);
-    auto it = Records().find(dlg);
-    if (it == Records().end())
-        return false;
-    change(it->second);
-    return true;
+    return Records().Update(dlg, change);
 }
 
 MRESULT FrameDefault(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -17,11 +17,11 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerBound{1000};
 
 std::mutex clipMutex;
-std::condition_variable clipFree;
+std::condition_variable& clipFree = *new std::condition_variable;
 bool clipOpen = false;
 std::thread::id clipThread;
 // What WinQueryClipbrdData handed out: valid until emptied or reopened.
-std::string fetched;
+std::string& fetched = *new std::string;
 bool haveFetched = false;
 
 bool OpenHere() {

@@ -2,6 +2,7 @@
 // of the desktop; the active window is a root property, so every process
 // sees the same one.
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 #include "win/input.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace pm::win {
 
 namespace {
 
-std::mutex focusMutex;
+pm::Mutex focusMutex;
 HWND localFocus = 0; // this process's focus when X cannot hold it (hidden windows)
 
 bool Exists(HWND hwnd, WinInfo* out = nullptr) {
@@ -85,6 +86,8 @@ void Activate(HWND top, bool giveFocus) {
     if (!Exists(top, &info))
         return;
     if (old != top) {
+        if (KeptBelowModal(top, DisplaySystemModal()))
+            return;
         WriteActive(top);
         if (old && Exists(old))
             SendTo(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
@@ -175,7 +178,7 @@ void FocusChanged() {
             return;
     }
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         localFocus = 0;
     }
     WinInfo oldInfo, newInfo, oldTop, newTop;
@@ -200,7 +203,7 @@ void FocusChanged() {
 }
 
 void ForgetFocus(HWND hwnd) {
-    std::lock_guard<std::mutex> g(focusMutex);
+    pm::MutexLock g(focusMutex);
     if (localFocus == hwnd)
         localFocus = 0;
 }
@@ -270,7 +273,7 @@ HWND WinQueryFocus(HWND, BOOL) try {
     }
     HWND local;
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         local = localFocus;
     }
     // A focus X could not take (a hidden window) sits below the X focus.
@@ -297,10 +300,15 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
     if (old == hwnd && hwnd)
         return TRUE;
     HWND top = hwnd ? TopLevelOf(hwnd) : 0;
-    if (top && info.pm && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)
-        Activate(top, false);
+    if (top && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top) {
+        // A system-modal window keeps the keyboard from every other one.
+        if (KeptBelowModal(top, DisplaySystemModal()))
+            return FALSE;
+        if (info.pm)
+            Activate(top, false);
+    }
     {
-        std::lock_guard<std::mutex> g(focusMutex);
+        pm::MutexLock g(focusMutex);
         localFocus = hwnd && FindLocal(hwnd) ? hwnd : 0;
     }
     {

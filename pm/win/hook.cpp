@@ -2,6 +2,7 @@
 // thread that set it: its connection receives the raw events of the whole
 // display, and the hook runs from that thread's message loop.
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 #include "win/input.h"
 #include "x11/xkeys.h"
 
@@ -29,10 +30,10 @@ struct Swallowed {
     uint32_t detail, time;
 };
 
-std::mutex hookMutex;
-std::vector<Hook> hooks;
-std::vector<HotKey> hotKeys;
-std::deque<Swallowed> swallowed;
+pm::Mutex hookMutex;
+std::vector<Hook>& hooks PM_GUARDED_BY(hookMutex) = *new std::vector<Hook>;
+std::vector<HotKey>& hotKeys PM_GUARDED_BY(hookMutex) = *new std::vector<HotKey>;
+std::deque<Swallowed>& swallowed PM_GUARDED_BY(hookMutex) = *new std::deque<Swallowed>;
 
 // Every combination of the lock modifiers, so that Caps, Num and Scroll
 // Lock do not hide a hot key.
@@ -53,20 +54,20 @@ std::vector<uint16_t> LockCombinations(x11::Connection& c, uint16_t base) {
 } // namespace
 
 void ForgetQueueInput(Queue* q) {
-    std::lock_guard<std::mutex> g(hookMutex);
+    pm::MutexLock g(hookMutex);
     std::erase_if(hooks, [q](const Hook& h) { return h.queue == q; });
     std::erase_if(hotKeys, [q](const HotKey& h) { return h.queue == q; });
 }
 
 bool QueueHasHooks(Queue* q) {
-    std::lock_guard<std::mutex> g(hookMutex);
+    pm::MutexLock g(hookMutex);
     return std::any_of(hooks.begin(), hooks.end(), [q](const Hook& h) { return h.queue == q; });
 }
 
 bool CallInputHooks(Queue* q, QMSG& m) {
     std::vector<PFNINPUTHOOK> procs;
     {
-        std::lock_guard<std::mutex> g(hookMutex);
+        pm::MutexLock g(hookMutex);
         for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
             if (it->queue == q)
                 procs.push_back(it->proc);
@@ -81,14 +82,14 @@ bool CallInputHooks(Queue* q, QMSG& m) {
 }
 
 void NoteSwallowed(x11::Event::Kind rawKind, uint32_t detail, uint32_t time) {
-    std::lock_guard<std::mutex> g(hookMutex);
+    pm::MutexLock g(hookMutex);
     swallowed.push_back({rawKind, detail, time});
     while (swallowed.size() > 64)
         swallowed.pop_front();
 }
 
 bool TakeSwallowed(x11::Event::Kind rawKind, uint32_t detail, uint32_t time) {
-    std::lock_guard<std::mutex> g(hookMutex);
+    pm::MutexLock g(hookMutex);
     for (auto it = swallowed.begin(); it != swallowed.end(); ++it)
         if (it->kind == rawKind && it->detail == detail && it->time == time) {
             swallowed.erase(it);
@@ -116,7 +117,7 @@ BOOL WinSetHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) try {
         return FALSE;
     }
     q->conn->Flush();
-    std::lock_guard<std::mutex> g(hookMutex);
+    pm::MutexLock g(hookMutex);
     hooks.push_back(
         {q, reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(pfnHook)), hmod});
     return TRUE;
@@ -130,7 +131,7 @@ BOOL WinReleaseHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) try {
         return FALSE;
     bool last;
     {
-        std::lock_guard<std::mutex> g(hookMutex);
+        pm::MutexLock g(hookMutex);
         auto proc = reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(pfnHook));
         auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) {
             return h.queue == q && h.proc == proc && h.hmod == hmod;
@@ -157,7 +158,7 @@ BOOL PmSetHotKey(HAB, USHORT fsShift, USHORT usVk, USHORT usChar, BOOL fSet) try
         return FALSE;
     }
     x11::Connection& c = *q->conn;
-    std::lock_guard<std::mutex> g(hookMutex);
+    pm::MutexLock g(hookMutex);
     auto it = std::find_if(hotKeys.begin(), hotKeys.end(), [&](const HotKey& h) {
         return h.queue == q && h.fsShift == fsShift && h.vk == usVk && h.chr == usChar;
     });

@@ -4,19 +4,21 @@
 #include "win/input.h"
 
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 
 #include "x11/xkeys.h"
 
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace pm::win {
 
 namespace {
 
-std::mutex stateMutex;
+pm::Mutex stateMutex;
 std::array<bool, 256> keyDown{}; // keys of this process's windows
 uint8_t lastPressed = 0;         // a release of this key alone is KC_LONEKEY
 struct Click {
@@ -60,7 +62,7 @@ bool InputRefused(HWND hwnd) {
         std::shared_ptr<Window> w = FindLocal(hwnd);
         if (!w)
             break;
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->parent == HWND_DESKTOP || w->parent == HWND_OBJECT)
             return (w->st.style & WS_DISABLED) != 0;
         hwnd = w->parent;
@@ -83,7 +85,7 @@ ULONG ButtonMsg(ULONG button, int what) { // what: 0 down, 1 up, 2 double click
 }
 
 int HeightOf(const std::shared_ptr<Window>& w) {
-    std::lock_guard<std::mutex> g(RegistryMutex());
+    pm::MutexLock g(RegistryMutex());
     return w->cy;
 }
 
@@ -96,7 +98,7 @@ void KeyEvent(Queue* q, const x11::Event& e, HWND hwnd) {
         return;
     bool prev = false, lone = false;
     {
-        std::lock_guard<std::mutex> g(stateMutex);
+        pm::MutexLock g(stateMutex);
         uint8_t k = uint8_t(e.detail);
         prev = keyDown[k];
         if (up) {
@@ -125,7 +127,7 @@ void GrabbedKeyEvent(Queue* q, const x11::Event& e) {
     if (e.kind != x11::Event::KeyUp)
         return;
     {
-        std::lock_guard<std::mutex> g(stateMutex);
+        pm::MutexLock g(stateMutex);
         if (!keyDown[uint8_t(e.detail)])
             return;
     }
@@ -148,7 +150,7 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
         msg = ButtonMsg(b, up ? 1 : 0);
         activates = !up;
         if (!up) {
-            std::lock_guard<std::mutex> g(stateMutex);
+            pm::MutexLock g(stateMutex);
             LONG dt = SysValue(SV_DBLCLKTIME);
             LONG cx = SysValue(SV_CXDBLCLK), cy = SysValue(SV_CYDBLCLK);
             bool dbl = lastClick.button == int(b) && lastClick.hwnd == w->hwnd &&
@@ -188,7 +190,16 @@ void RawEvent(Queue* q, const x11::Event& e) {
         return;
     x11::Connection& c = *q->conn;
     x11::PointerState ps;
-    c.QueryPointer(ps);
+    if (e.located) {
+        // Where it happened, however late it is handled; the window is the
+        // one at that point now.
+        ps.rootX = e.rootX;
+        ps.rootY = e.rootY;
+        ps.mask = e.state;
+        ps.child = c.ChildAt(e.rootX, e.rootY);
+    } else {
+        c.QueryPointer(ps);
+    }
     int h = c.RootHeight();
     QMSG m{};
     m.time = e.time;
@@ -198,7 +209,7 @@ void RawEvent(Queue* q, const x11::Event& e) {
     {
         // Shift states from the raw stream itself: the server's mask is
         // already later than the event.
-        std::lock_guard<std::mutex> g(stateMutex);
+        pm::MutexLock g(stateMutex);
         if (e.kind == x11::Event::RawKeyDown || e.kind == x11::Event::RawKeyUp)
             rawDown[e.detail & 0xFF] = e.kind == x11::Event::RawKeyDown;
         for (int k = 8; k < 256; ++k) {
@@ -363,6 +374,35 @@ void SetSystemModalWindow(HWND hwnd) {
 
 HWND SystemModalWindow() {
     return systemModal.load();
+}
+
+HWND DisplaySystemModal() {
+    // A box counts while it is on the screen: hidden, it is being answered
+    // and its owner takes the activation back.
+    if (HWND own = systemModal.load())
+        return WinIsWindowVisible(own) ? own : 0;
+    std::string v;
+    {
+        x11::Lease c;
+        if (!c || !c->GetProperty(c->Root(), x11::Atom::PmSysModalWindow, v))
+            return 0;
+    }
+    // Any client can write the mark: it counts only when it names a
+    // system-modal frame of pm on the desktop that still exists.
+    uint32_t id = 0;
+    if (v.size() != sizeof id)
+        return 0;
+    memcpy(&id, v.data(), sizeof id);
+    WinInfo info;
+    if (!id || !GetInfo(HWND(id), info, InfoBasic) || !info.pm || info.parent != HWND_DESKTOP ||
+        !(info.style & WS_VISIBLE) || !(info.st.style & FS_SYSMODAL) ||
+        !(info.st.flags & kStateFrame))
+        return 0;
+    return HWND(id);
+}
+
+bool KeptBelowModal(HWND hwnd, HWND modal) {
+    return modal && hwnd && !WithinModal(hwnd, modal);
 }
 
 } // namespace pm::win

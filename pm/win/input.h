@@ -79,6 +79,12 @@ LONG SysValue(int index);
 // mouse and the keyboard reach only it and its descendants; 0 ends it.
 void SetSystemModalWindow(HWND hwnd);
 HWND SystemModalWindow();
+// The system-modal window of the whole display: this process's, else the
+// one the desktop's mark names; 0 when there is none. While it is up no
+// window outside it becomes active, and windows shown or raised after it
+// stay below it (KeptBelowModal: hwnd lies outside modal and what it owns).
+HWND DisplaySystemModal();
+bool KeptBelowModal(HWND hwnd, HWND modal);
 
 // The window of the desktop's tree whose parent is the desktop, above hwnd.
 HWND TopLevelOf(HWND hwnd);

@@ -3,6 +3,7 @@
 // client's).
 #pragma once
 
+#include "kernel/locking.h"
 #include "pm/pmwin.h"
 #include "win/state.h"
 #include "x11/xconn.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -66,7 +68,11 @@ struct Window {
     bool takesDelete = false;
 };
 
-std::mutex& RegistryMutex();
+pm::Mutex& RegistryMutex();
+
+// A top-level window's title for X clients: WM_NAME in Latin-1 and
+// _NET_WM_NAME in UTF-8, each converted from pm's text.
+void SetTitleProperties(x11::Connection& c, HWND hwnd, std::string_view text);
 std::shared_ptr<Window> FindLocal(HWND hwnd);
 void AddLocal(const std::shared_ptr<Window>& w);
 void RemoveLocal(HWND hwnd);

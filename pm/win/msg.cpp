@@ -36,7 +36,7 @@ MRESULT ThreadSend(const std::shared_ptr<Queue>& target, HWND hwnd, ULONG msg, M
     rec->mp2 = mp2;
     rec->wake = ThreadWaker();
     {
-        std::lock_guard<std::mutex> g(target->m);
+        pm::MutexLock g(target->m);
         if (!target->alive)
             return nullptr;
         target->sends.push_back(rec);
@@ -49,7 +49,7 @@ MRESULT ThreadSend(const std::shared_ptr<Queue>& target, HWND hwnd, ULONG msg, M
         if (left.count() <= 0) {
             // Not taken yet: withdraw it (its parameters may live on our
             // stack). Taken: the receiver is working on it; wait for it.
-            std::lock_guard<std::mutex> g(target->m);
+            pm::MutexLock g(target->m);
             auto it = std::find(target->sends.begin(), target->sends.end(), rec);
             if (it != target->sends.end()) {
                 target->sends.erase(it);
@@ -83,10 +83,7 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
         x11::Lease c;
         if (!c)
             return nullptr;
-        c->SetProperty(info.hwnd, x11::Atom::WmName, x11::Atom::String, 8, t.data(),
-                       uint32_t(t.size()));
-        c->SetProperty(info.hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, t.data(),
-                       uint32_t(t.size()));
+        SetTitleProperties(*c.get(), info.hwnd, t);
         c->Flush();
         return MRFROMSHORT(TRUE);
     }
@@ -311,13 +308,13 @@ bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove
     KeyRoute route;
     Posted taken;
     auto drop = [q](uint64_t seq) {
-        std::lock_guard<std::mutex> g(q->m);
+        pm::MutexLock g(q->m);
         std::erase_if(q->posted, [seq](const Posted& p) { return p.seq == seq; });
     };
     for (size_t i = 0;; ++i) {
         Posted p;
         {
-            std::lock_guard<std::mutex> g(q->m);
+            pm::MutexLock g(q->m);
             if (i >= q->posted.size())
                 break;
             p = q->posted[i];
@@ -333,7 +330,7 @@ bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove
             if (remove) {
                 drop(p.seq);
                 if (p.q.msg == WM_QUIT) {
-                    std::lock_guard<std::mutex> g(q->m);
+                    pm::MutexLock g(q->m);
                     q->quitPending = false;
                 }
                 taken = p;
@@ -345,7 +342,7 @@ bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove
     if (found) {
         InputTaken(taken);
     } else {
-        std::lock_guard<std::mutex> g(q->m);
+        pm::MutexLock g(q->m);
         {
             auto now = Clock::now();
             for (Timer& t : q->timers) {
@@ -375,19 +372,19 @@ bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove
     }
     std::vector<HWND> dirty;
     {
-        std::lock_guard<std::mutex> g(q->m);
+        pm::MutexLock g(q->m);
         dirty.assign(q->dirty.begin(), q->dirty.end());
     }
     for (HWND h : dirty) {
         std::shared_ptr<Window> w = FindLocal(h);
         bool paint = false, stale = !w;
         if (w) {
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             paint = w->invalid && w->mapped && !w->updateDisabled && !w->destroying;
             stale = !w->invalid || w->destroying;
         }
         if (stale) {
-            std::lock_guard<std::mutex> g(q->m);
+            pm::MutexLock g(q->m);
             q->dirty.erase(h);
         }
         if (!paint)
@@ -405,7 +402,7 @@ bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove
 }
 
 int NextTimerMs(Queue* q) {
-    std::lock_guard<std::mutex> g(q->m);
+    pm::MutexLock g(q->m);
     int best = -1;
     auto now = Clock::now();
     for (const Timer& t : q->timers) {
@@ -424,7 +421,7 @@ int NextTimerMs(Queue* q) {
 MRESULT CallProc(const std::shared_ptr<Window>& w, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PFNWP proc;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         proc = w->proc;
     }
     if (!proc)
@@ -652,7 +649,7 @@ USHORT WinStartTimer(HAB, HWND hwnd, USHORT idTimer, USHORT dtTimeout) try {
     if (!q)
         return 0;
     {
-        std::lock_guard<std::mutex> g(q->m);
+        pm::MutexLock g(q->m);
         if (!hwnd) {
             // Timers without a window get an identifier of their own.
             USHORT id = TID_USERMAX + 1;
@@ -685,7 +682,7 @@ BOOL WinStopTimer(HAB, HWND hwnd, USHORT idTimer) try {
     }
     if (!q)
         return FALSE;
-    std::lock_guard<std::mutex> g(q->m);
+    pm::MutexLock g(q->m);
     size_t before = q->timers.size();
     std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
     return q->timers.size() != before ? TRUE : FALSE;

@@ -27,7 +27,7 @@ void AddInvalid(const std::shared_ptr<Window>& w, const RECTL& r) {
         return;
     bool disabled;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->invalid) {
             Union(w->invalidRect, r);
         } else {
@@ -38,7 +38,7 @@ void AddInvalid(const std::shared_ptr<Window>& w, const RECTL& r) {
     }
     if (w->queue) {
         {
-            std::lock_guard<std::mutex> g(w->queue->m);
+            pm::MutexLock g(w->queue->m);
             w->queue->dirty.insert(w->hwnd);
         }
         // A window with its updates off paints nothing until they are
@@ -51,7 +51,7 @@ void AddInvalid(const std::shared_ptr<Window>& w, const RECTL& r) {
 void ReleaseSurface(Window& w) {
     void* s;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         s = w.surface;
         w.surface = nullptr;
     }
@@ -85,7 +85,7 @@ BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) try {
     }
     RECTL r;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         r = prcl ? *prcl : RECTL{0, 0, w->cx, w->cy};
     }
     AddInvalid(w, r);
@@ -103,7 +103,7 @@ BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) try {
     if (!w)
         return FALSE;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         const RECTL& u = w->invalidRect;
         if (!prcl || (prcl->xLeft <= u.xLeft && prcl->yBottom <= u.yBottom &&
                       prcl->xRight >= u.xRight && prcl->yTop >= u.yTop))
@@ -122,7 +122,7 @@ BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) try {
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w)
         return FALSE;
-    std::lock_guard<std::mutex> g(RegistryMutex());
+    pm::MutexLock g(RegistryMutex());
     if (prcl)
         *prcl = w->invalid ? w->invalidRect : RECTL{0, 0, 0, 0};
     return w->invalid ? TRUE : FALSE;
@@ -138,7 +138,7 @@ HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) try {
     int cy;
     void* surface;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         r = w->invalid ? w->invalidRect : WholeOf(*w);
         w->invalid = false;
         cy = std::max(w->cy, 1);
@@ -176,7 +176,7 @@ HPS WinGetPS(HWND hwnd) try {
     int cy;
     void* surface;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         r = WholeOf(*w);
         cy = std::max(w->cy, 1);
         if (!w->surface)
@@ -199,7 +199,7 @@ BOOL WinUpdateWindow(HWND hwnd) try {
         return WinIsWindow(0, hwnd);
     bool paint;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         paint = w->invalid && w->mapped && !w->updateDisabled;
     }
     if (paint)
@@ -217,7 +217,7 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) try {
     if (!w)
         return FALSE;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         w->updateDisabled = !fEnable;
     }
     if (fEnable) {

@@ -1,6 +1,7 @@
 // The mouse capture (an X pointer grab), pointers (X cursors), the pointer's
 // visibility and position.
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 #include "pm/bsemod.h"
 #include "win/input.h"
 #include "win/resource.h"
@@ -11,13 +12,15 @@ namespace pm::win {
 
 namespace {
 
-std::mutex pointerMutex;
+pm::Mutex pointerMutex;
 HWND captureHwnd = 0;
 x11::Connection* captureConn = nullptr; // the connection that holds the grab
 HPOINTER current = 0;
 int showCount = 0;
-std::map<SHORT, HPOINTER> systemPointers;
-std::map<HPOINTER, PointerImage> loaded; // pointers of WinLoadPointer, with their bits
+std::map<SHORT, HPOINTER>&
+    systemPointers PM_GUARDED_BY(pointerMutex) = *new std::map<SHORT, HPOINTER>;
+std::map<HPOINTER, PointerImage>& loaded PM_GUARDED_BY(pointerMutex) =
+    *new std::map<HPOINTER, PointerImage>; // pointers of WinLoadPointer, with their bits
 
 // Cursor font glyphs of the system pointers.
 int GlyphOf(SHORT iptr) {
@@ -49,15 +52,17 @@ HPOINTER SystemPointer(SHORT iptr) {
     int glyph = GlyphOf(iptr);
     if (glyph < 0)
         return 0;
-    std::lock_guard<std::mutex> g(pointerMutex);
+    pm::MutexLock g(pointerMutex);
     auto it = systemPointers.find(iptr);
     if (it != systemPointers.end())
         return it->second;
     x11::Lease c(x11::Lease::ProcessWide{});
     if (!c)
         return 0;
+    // Made on the process-wide connection, used on every thread's own: it
+    // exists at the server before the handle is handed out.
     HPOINTER h = c->CreateFontCursor(glyph);
-    c->Flush();
+    c->Sync();
     systemPointers[iptr] = h;
     return h;
 }
@@ -65,7 +70,7 @@ HPOINTER SystemPointer(SHORT iptr) {
 } // namespace
 
 uint32_t CurrentCursor() {
-    std::lock_guard<std::mutex> g(pointerMutex);
+    pm::MutexLock g(pointerMutex);
     return current;
 }
 
@@ -87,7 +92,7 @@ BOOL WinSetCapture(HWND, HWND hwnd) try {
     x11::Lease c;
     if (!c)
         return FALSE;
-    std::lock_guard<std::mutex> g(pointerMutex);
+    pm::MutexLock g(pointerMutex);
     if (!hwnd) {
         // A grab of another thread's connection ends with its queue.
         c->UngrabPointer();
@@ -110,7 +115,7 @@ PM_API_CATCH(FALSE)
 
 HWND WinQueryCapture(HWND, BOOL) try {
     pm::ApiScope scope;
-    std::lock_guard<std::mutex> g(pointerMutex);
+    pm::MutexLock g(pointerMutex);
     return captureHwnd;
 }
 PM_API_CATCH(0)
@@ -129,7 +134,7 @@ BOOL WinSetPointer(HWND, HPOINTER hptr) try {
     if (!hptr)
         hptr = SystemPointer(SPTR_ARROW);
     {
-        std::lock_guard<std::mutex> g(pointerMutex);
+        pm::MutexLock g(pointerMutex);
         bool known = loaded.count(hptr) != 0;
         for (auto& [i, h] : systemPointers)
             known = known || h == hptr;
@@ -151,7 +156,7 @@ BOOL WinSetPointer(HWND, HPOINTER hptr) try {
     for (HWND h : tops)
         c->SetWindowCursor(h, hptr);
     {
-        std::lock_guard<std::mutex> g(pointerMutex);
+        pm::MutexLock g(pointerMutex);
         if (captureHwnd && captureConn == c.get())
             c->ChangeGrabCursor(hptr);
     }
@@ -163,7 +168,7 @@ PM_API_CATCH(FALSE)
 HPOINTER WinQueryPointer(HWND) try {
     pm::ApiScope scope;
     {
-        std::lock_guard<std::mutex> g(pointerMutex);
+        pm::MutexLock g(pointerMutex);
         if (current)
             return current;
     }
@@ -198,8 +203,8 @@ HPOINTER WinLoadPointer(HWND, HMODULE hmod, USHORT idres) try {
     if (!c)
         return 0;
     HPOINTER h = c->CreateBitmapCursor(source, mask, std::min(xHot, 31), 31 - std::min(yHot, 31));
-    c->Flush();
-    std::lock_guard<std::mutex> g(pointerMutex);
+    c->Sync(); // as with the system pointers
+    pm::MutexLock g(pointerMutex);
     loaded[h] = image;
     return h;
 }
@@ -208,7 +213,7 @@ PM_API_CATCH(0)
 BOOL WinDestroyPointer(HPOINTER hptr) try {
     pm::ApiScope scope;
     {
-        std::lock_guard<std::mutex> g(pointerMutex);
+        pm::MutexLock g(pointerMutex);
         if (!loaded.erase(hptr)) {
             SetError(ERROR_INVALID_HANDLE);
             return FALSE; // system pointers stay
@@ -227,7 +232,7 @@ PM_API_CATCH(FALSE)
 
 BOOL WinShowPointer(HWND, BOOL fShow) try {
     pm::ApiScope scope;
-    std::lock_guard<std::mutex> g(pointerMutex);
+    pm::MutexLock g(pointerMutex);
     int before = showCount;
     showCount += fShow ? 1 : -1;
     bool wasShown = before >= 0, shown = showCount >= 0;
@@ -273,7 +278,7 @@ PM_API_CATCH(FALSE)
 
 namespace pm::win {
 bool PointerImageOf(HPOINTER hptr, PointerImage& out) {
-    std::lock_guard<std::mutex> g(pointerMutex);
+    pm::MutexLock g(pointerMutex);
     auto it = loaded.find(hptr);
     if (it == loaded.end())
         return false;
@@ -282,7 +287,7 @@ bool PointerImageOf(HPOINTER hptr, PointerImage& out) {
 }
 
 int PointerLevel() {
-    std::lock_guard<std::mutex> g(pointerMutex);
+    pm::MutexLock g(pointerMutex);
     return showCount < 0 ? -showCount : 0;
 }
 } // namespace pm::win

@@ -18,6 +18,7 @@ struct Planned {
     SWP swp{};
     WinInfo info;
     std::shared_ptr<Window> local;
+    HWND belowModal = 0; // the system-modal window it must stay below
 };
 
 // WM_ADJUSTWINDOWPOS goes to the window's own procedure, wherever it runs.
@@ -81,6 +82,12 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
             mode = x11::Stack::Below;
         }
     }
+    // Raised or shown while a system-modal window is up: just below it.
+    if (p.belowModal && (s.fs & SWP_SHOW || (stack && mode == x11::Stack::Above && !sibling))) {
+        stack = true;
+        sibling = p.belowModal;
+        mode = x11::Stack::Below;
+    }
     // PM keeps the lower left corner when sizing; X keeps the upper left.
     int xh = std::max(cy, 1);
     int xcx = std::max(cx, 1);
@@ -113,7 +120,7 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
         c->SendWmMessage(s.hwnd, x11::Atom::WmChangeState, data);
     }
     if (p.local) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         Window& w = *p.local;
         w.x = x;
         w.y = y;
@@ -188,6 +195,18 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
     }
     if (plans.empty())
         return all;
+    HWND modal = 0;
+    bool modalRead = false;
+    for (Planned& p : plans) {
+        if (p.info.parent != HWND_DESKTOP || !(p.swp.fs & (SWP_ZORDER | SWP_ACTIVATE | SWP_SHOW)))
+            continue;
+        if (!modalRead) {
+            modal = DisplaySystemModal();
+            modalRead = true;
+        }
+        if (KeptBelowModal(p.swp.hwnd, modal))
+            p.belowModal = modal;
+    }
     {
         x11::Lease c;
         if (!c)
@@ -220,7 +239,7 @@ void ReportGeometry(const std::shared_ptr<Window>& w) {
     int x, y, cx, cy, ocx, ocy;
     bool moved, sized, shown, showChanged;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->destroying)
             return;
         moved = w->x != w->repX || w->y != w->repY;

@@ -4,6 +4,7 @@
 #include "win/input.h"
 
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 #include "kernel/segments.h"
 #include "kernel/settings.h"
 
@@ -21,8 +22,9 @@ namespace pm::win {
 
 namespace {
 
-std::mutex queuesMutex;
-std::map<HMQ, std::shared_ptr<Queue>> queues;
+pm::Mutex queuesMutex;
+std::map<HMQ, std::shared_ptr<Queue>>&
+    queues PM_GUARDED_BY(queuesMutex) = *new std::map<HMQ, std::shared_ptr<Queue>>;
 std::atomic<HMQ> nextHmq{1};
 thread_local std::shared_ptr<Queue> currentQueue;
 
@@ -64,7 +66,7 @@ void HandleEvent(Queue* q, const x11::Event& e) {
     case x11::Event::Configure: {
         int ph = ParentHeightOf(w->parent);
         {
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             // Our own requests were reported when they were made; only the
             // state after the last of them counts.
             if (w->pendingConfigures > 0 && --w->pendingConfigures > 0)
@@ -81,7 +83,7 @@ void HandleEvent(Queue* q, const x11::Event& e) {
     case x11::Event::Unmap:
         if (!(w->st.flags & kStateObject)) {
             {
-                std::lock_guard<std::mutex> g(RegistryMutex());
+                pm::MutexLock g(RegistryMutex());
                 if (w->pendingMaps > 0 && --w->pendingMaps > 0)
                     break;
                 w->mapped = e.kind == x11::Event::Map;
@@ -92,7 +94,7 @@ void HandleEvent(Queue* q, const x11::Event& e) {
     case x11::Event::Expose: {
         int cy;
         {
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             cy = w->cy;
         }
         RECTL r{e.x, cy - (e.y + e.h), e.x + e.w, cy - e.y};
@@ -187,13 +189,13 @@ std::shared_ptr<Queue> CurrentQueueShared() {
 }
 
 std::shared_ptr<Queue> QueueByHmq(HMQ hmq) {
-    std::lock_guard<std::mutex> g(queuesMutex);
+    pm::MutexLock g(queuesMutex);
     auto it = queues.find(hmq);
     return it == queues.end() ? nullptr : it->second;
 }
 
 std::vector<std::shared_ptr<Queue>> AllQueues() {
-    std::lock_guard<std::mutex> g(queuesMutex);
+    pm::MutexLock g(queuesMutex);
     std::vector<std::shared_ptr<Queue>> v;
     for (auto& [h, q] : queues)
         v.push_back(q);
@@ -211,7 +213,7 @@ bool PostInputToQueue(const std::shared_ptr<Queue>& q, const Posted& posted) {
     if (!q || !q->alive)
         return false;
     {
-        std::lock_guard<std::mutex> g(q->m);
+        pm::MutexLock g(q->m);
         if (q->maxPosted && q->posted.size() >= q->maxPosted)
             return false;
         Posted p = posted;
@@ -249,7 +251,7 @@ void ServeReady(Queue* q) {
         for (;;) {
             std::shared_ptr<SendRecord> rec;
             {
-                std::lock_guard<std::mutex> g(q->m);
+                pm::MutexLock g(q->m);
                 if (q->sends.empty())
                     break;
                 rec = q->sends.front();
@@ -308,7 +310,7 @@ static void ServeQueued(Queue* q) {
     for (;;) {
         bool sends;
         {
-            std::lock_guard<std::mutex> g(q->m);
+            pm::MutexLock g(q->m);
             sends = !q->sends.empty();
         }
         if (sends || (q->conn && (q->conn->HasQueuedEvent() || q->conn->HasQueuedInputEvent())))
@@ -353,7 +355,7 @@ std::vector<int> WaitAndServe(Queue* q, int timeoutMs, const std::vector<int>& e
                 ready.push_back(fds[i].fd);
     if (q && q->conn && q->conn->Broken()) {
         // The display went away: the program ends as after WM_QUIT.
-        std::lock_guard<std::mutex> g(q->m);
+        pm::MutexLock g(q->m);
         if (!q->quitPending) {
             q->quitPending = true;
             Posted p;
@@ -405,7 +407,10 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) try {
     }
     q->hab = hab;
     q->tid = Gettid();
-    q->maxPosted = cmsg > 0 ? size_t(cmsg) : 0;
+    {
+        pm::MutexLock g(q->m);
+        q->maxPosted = cmsg > 0 ? size_t(cmsg) : 0;
+    }
     q->socketPath = SocketPathFor(PID(getpid()), TID(q->tid));
     if (q->socketPath.empty()) {
         // No private runtime directory (said on stderr): without one no
@@ -434,7 +439,7 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) try {
     q->conn->SelectRootProperties();
     pm::x11::SetThreadConnection(q->conn.get());
     currentQueue = q;
-    std::lock_guard<std::mutex> g(queuesMutex);
+    pm::MutexLock g(queuesMutex);
     queues[q->hmq] = q;
     return q->hmq;
 }
@@ -458,12 +463,12 @@ BOOL WinDestroyMsgQueue(HMQ hmq) try {
     ForgetQueueInput(q.get());
     q->conn->Flush();
     {
-        std::lock_guard<std::mutex> g(queuesMutex);
+        pm::MutexLock g(queuesMutex);
         queues.erase(hmq);
     }
     // Threads waiting for an answer from this queue get none.
     {
-        std::lock_guard<std::mutex> g(q->m);
+        pm::MutexLock g(q->m);
         for (auto& rec : q->sends) {
             rec->done = true;
             rec->wake->Wake();
@@ -481,6 +486,7 @@ BOOL WinCancelShutdown(HMQ hmq, BOOL fCancelAlways) try {
     std::shared_ptr<Queue> q = QueueByHmq(hmq);
     if (!q)
         return FALSE;
+    pm::MutexLock g(q->m);
     q->shutdownCancelled = fCancelAlways != FALSE;
     return TRUE;
 }

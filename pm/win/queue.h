@@ -6,6 +6,8 @@
 #include "win/internal.h"
 #include "win/wire.h"
 
+#include "kernel/locking.h"
+
 #include <set>
 #include <sys/types.h>
 
@@ -76,17 +78,18 @@ class Queue {
     std::vector<std::shared_ptr<PeerIn>> peers;
     std::atomic<bool> alive{true};
 
-    std::mutex m; // guards the fields below
-    std::deque<Posted> posted;
-    uint64_t nextSeq = 1;
-    std::deque<std::shared_ptr<SendRecord>> sends;
-    std::vector<Timer> timers;
-    bool quitPending = false;
-    std::set<HWND> dirty; // windows with an update region
-    size_t maxPosted = 0;
+    pm::Mutex m;
+    std::deque<Posted> posted PM_GUARDED_BY(m);
+    uint64_t nextSeq PM_GUARDED_BY(m) = 1;
+    std::deque<std::shared_ptr<SendRecord>> sends PM_GUARDED_BY(m);
+    std::vector<Timer> timers PM_GUARDED_BY(m);
+    bool quitPending PM_GUARDED_BY(m) = false;
+    std::set<HWND> dirty PM_GUARDED_BY(m); // windows with an update region
+    size_t maxPosted PM_GUARDED_BY(m) = 0;
+    bool shutdownCancelled PM_GUARDED_BY(m) = false;
 
+    // The queue's own thread only.
     int inSendDepth = 0; // handling a message sent by another thread
-    bool shutdownCancelled = false;
 
     void Wake();
 };

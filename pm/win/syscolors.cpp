@@ -82,7 +82,7 @@ void HandleRootProperty(Queue* q, uint32_t atom) {
         if (msg == WM_SYSCOLORCHANGE) {
             RECTL r;
             {
-                std::lock_guard<std::mutex> g(RegistryMutex());
+                pm::MutexLock g(RegistryMutex());
                 r = RECTL{0, 0, w->cx, w->cy};
             }
             AddInvalid(w, r);

@@ -3,6 +3,7 @@
 // window at once, one batch of pipelined requests per level, and answers
 // the queries of the walk from that snapshot until it ends.
 #include "kernel/apiscope.h"
+#include "kernel/locking.h"
 #include "win/queue.h"
 
 #include <algorithm>
@@ -168,8 +169,9 @@ bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
 
 // Route cache: which process and thread a pm window of another process
 // belongs to (never changes for a window).
-std::mutex routeMutex;
-std::unordered_map<HWND, std::pair<PID, TID>> routes;
+pm::Mutex routeMutex;
+std::unordered_map<HWND, std::pair<PID, TID>>&
+    routes PM_GUARDED_BY(routeMutex) = *new std::unordered_map<HWND, std::pair<PID, TID>>;
 
 } // namespace
 
@@ -243,7 +245,7 @@ int ParentHeightOf(HWND parent) {
         return c ? c->RootHeight() : 0;
     }
     if (auto w = FindLocal(parent)) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         return (w->st.flags & kStateZeroCy) ? 1 : w->cy;
     }
     WinInfo pi;
@@ -310,7 +312,7 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         return true;
     }
     if (auto w = FindLocal(hwnd)) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (w->destroying && !w->queue)
             return false;
         info.exists = true;
@@ -420,7 +422,7 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
 // (pid, tid), or a foreign client (pm false).
 bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, WinInfo* infoOut) {
     {
-        std::lock_guard<std::mutex> g(routeMutex);
+        pm::MutexLock g(routeMutex);
         auto it = routes.find(hwnd);
         if (it != routes.end()) {
             pid = it->second.first;
@@ -438,7 +440,7 @@ bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, WinInfo* infoOut) {
     if (infoOut)
         *infoOut = info;
     if (pm) {
-        std::lock_guard<std::mutex> g(routeMutex);
+        pm::MutexLock g(routeMutex);
         if (routes.size() > 65536)
             routes.clear();
         routes[hwnd] = {pid, tid};
@@ -447,7 +449,7 @@ bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, WinInfo* infoOut) {
 }
 
 void ForgetRoute(HWND hwnd) {
-    std::lock_guard<std::mutex> g(routeMutex);
+    pm::MutexLock g(routeMutex);
     routes.erase(hwnd);
 }
 
@@ -515,7 +517,7 @@ BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
     // Locks count for own windows; others are only checked for existence,
     // since another process may destroy them at any time anyway.
     if (auto w = FindLocal(hwnd)) {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         if (fLock)
             ++w->locks;
         else if (w->locks > 0)

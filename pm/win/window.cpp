@@ -1,6 +1,8 @@
 // Classes, creating and destroying windows, window words and texts.
 #include "controls/builtin.h"
 #include "kernel/apiscope.h"
+#include "kernel/codepage.h"
+#include "kernel/locking.h"
 #include "kernel/settings.h"
 #include "win/input.h"
 #include "win/queue.h"
@@ -17,16 +19,19 @@ namespace pm::win {
 
 namespace {
 
-std::mutex registryMutex;
-std::unordered_map<HWND, std::shared_ptr<Window>> windows;
+pm::Mutex registryMutex;
+std::unordered_map<HWND, std::shared_ptr<Window>>&
+    windows PM_GUARDED_BY(registryMutex) = *new std::unordered_map<HWND, std::shared_ptr<Window>>;
 
-std::mutex classMutex;
-std::map<std::string, std::shared_ptr<const ClassInfo>> classes;
+pm::Mutex classMutex;
+std::map<std::string, std::shared_ptr<const ClassInfo>>& classes PM_GUARDED_BY(classMutex) =
+    *new std::map<std::string, std::shared_ptr<const ClassInfo>>;
 
 // Pointers stored in class words: the words hold the low 32 bits, the full
 // pointer is kept beside them.
-std::mutex ptrMutex;
-std::map<std::pair<HWND, int>, void*> wordPtrs;
+pm::Mutex ptrMutex;
+std::map<std::pair<HWND, int>, void*>&
+    wordPtrs PM_GUARDED_BY(ptrMutex) = *new std::map<std::pair<HWND, int>, void*>;
 
 void RegisterPreregistered() {
     static std::once_flag once;
@@ -45,6 +50,7 @@ void RegisterPreregistered() {
                     c->cbWords = b->cbWords;
                 c->style |= b->classStyle;
             }
+            pm::MutexLock g(classMutex); // WinRegisterClass may add one meanwhile
             classes[c->name] = c;
         }
     });
@@ -56,33 +62,33 @@ bool IsFrameWord(int index) {
 
 } // namespace
 
-std::mutex& RegistryMutex() {
+pm::Mutex& RegistryMutex() {
     return registryMutex;
 }
 
 std::shared_ptr<Window> FindLocal(HWND hwnd) {
-    std::lock_guard<std::mutex> g(registryMutex);
+    pm::MutexLock g(registryMutex);
     auto it = windows.find(hwnd);
     return it == windows.end() ? nullptr : it->second;
 }
 
 void AddLocal(const std::shared_ptr<Window>& w) {
-    std::lock_guard<std::mutex> g(registryMutex);
+    pm::MutexLock g(registryMutex);
     windows[w->hwnd] = w;
 }
 
 void RemoveLocal(HWND hwnd) {
     {
-        std::lock_guard<std::mutex> g(registryMutex);
+        pm::MutexLock g(registryMutex);
         windows.erase(hwnd);
     }
-    std::lock_guard<std::mutex> g(ptrMutex);
+    pm::MutexLock g(ptrMutex);
     for (auto it = wordPtrs.begin(); it != wordPtrs.end();)
         it = it->first.first == hwnd ? wordPtrs.erase(it) : std::next(it);
 }
 
 std::vector<std::shared_ptr<Window>> AllLocal() {
-    std::lock_guard<std::mutex> g(registryMutex);
+    pm::MutexLock g(registryMutex);
     std::vector<std::shared_ptr<Window>> v;
     v.reserve(windows.size());
     for (auto& [h, w] : windows)
@@ -102,7 +108,7 @@ std::shared_ptr<const ClassInfo> FindClass(PCSZ name) {
     if (!name)
         return nullptr;
     std::string n = ClassNameOf(name);
-    std::lock_guard<std::mutex> g(classMutex);
+    pm::MutexLock g(classMutex);
     auto it = classes.find(n);
     return it == classes.end() ? nullptr : it->second;
 }
@@ -136,7 +142,7 @@ bool UpdateSharedState(HWND hwnd, const std::function<void(SharedState&)>& chang
     c->Sync();
     if (ok)
         if (auto w = FindLocal(hwnd)) {
-            std::lock_guard<std::mutex> g(registryMutex);
+            pm::MutexLock g(registryMutex);
             w->st = st;
         }
     SnapshotForget(hwnd);
@@ -148,9 +154,17 @@ void RefreshLocalState(Window& w, x11::Connection* conn) {
     SharedState st;
     if (conn->GetProperty(w.hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, bytes) &&
         UnpackState(bytes, st, nullptr)) {
-        std::lock_guard<std::mutex> g(registryMutex);
+        pm::MutexLock g(registryMutex);
         w.st = st;
     }
+}
+
+void SetTitleProperties(x11::Connection& c, HWND hwnd, std::string_view text) {
+    std::string latin1 = codepage::ToLatin1(text), utf8 = codepage::ToUtf8(text);
+    c.SetProperty(hwnd, x11::Atom::WmName, x11::Atom::String, 8, latin1.data(),
+                  uint32_t(latin1.size()));
+    c.SetProperty(hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, utf8.data(),
+                  uint32_t(utf8.size()));
 }
 
 // Writes the text where other processes and X clients read it.
@@ -161,18 +175,14 @@ void PublishText(const std::shared_ptr<Window>& w) {
     std::string text;
     bool top;
     {
-        std::lock_guard<std::mutex> g(registryMutex);
+        pm::MutexLock g(registryMutex);
         text = w->text;
         top = w->parent == HWND_DESKTOP;
     }
     c->SetProperty(w->hwnd, x11::Atom::PmText, x11::Atom::Utf8String, 8, text.data(),
                    uint32_t(text.size()));
-    if (top) {
-        c->SetProperty(w->hwnd, x11::Atom::WmName, x11::Atom::String, 8, text.data(),
-                       uint32_t(text.size()));
-        c->SetProperty(w->hwnd, x11::Atom::NetWmName, x11::Atom::Utf8String, 8, text.data(),
-                       uint32_t(text.size()));
-    }
+    if (top)
+        SetTitleProperties(*c.get(), w->hwnd, text);
     c->Sync();
     RaiseTextSerial();
 }
@@ -221,7 +231,7 @@ bool DestroyLocal(const std::shared_ptr<Window>& w) {
         RemoveLocal(x->hwnd);
         SnapshotForget(x->hwnd);
         if (x->queue) {
-            std::lock_guard<std::mutex> g(x->queue->m);
+            pm::MutexLock g(x->queue->m);
             std::erase_if(x->queue->timers, [&](const Timer& t) { return t.hwnd == x->hwnd; });
         }
     }
@@ -329,14 +339,14 @@ void AnswerTextQuery(const std::string& text, WNDPARAMS* wp) {
 
 void SetLocalText(const std::shared_ptr<Window>& w, const std::string& text) {
     {
-        std::lock_guard<std::mutex> g(registryMutex);
+        pm::MutexLock g(registryMutex);
         w->text = text;
     }
     PublishText(w);
 }
 
 std::string LocalText(const std::shared_ptr<Window>& w) {
-    std::lock_guard<std::mutex> g(registryMutex);
+    pm::MutexLock g(registryMutex);
     return w->text;
 }
 
@@ -362,7 +372,7 @@ BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
     // A preregistered class registered again keeps its own words.
     c->frame = (base && base->frame) || (flStyle & CS_FRAME);
     c->cbWords = c->frame ? std::max<USHORT>(cbWindowData, CB_FRAMEWORDS) : cbWindowData;
-    std::lock_guard<std::mutex> g(classMutex);
+    pm::MutexLock g(classMutex);
     classes[name] = c;
     return TRUE;
 }
@@ -426,10 +436,15 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         c->SetProtocols(w->hwnd);
         w->takesDelete = true;
     }
+    HWND modal = hwndParent == HWND_DESKTOP ? DisplaySystemModal() : 0;
     if (hwndInsertBehind == HWND_BOTTOM)
         c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);
     else if (hwndInsertBehind && hwndInsertBehind != HWND_TOP)
         c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, hwndInsertBehind, x11::Stack::Below);
+    else if (modal && (!hwndOwner || KeptBelowModal(hwndOwner, modal)))
+        // A new top-level window comes below a system-modal one, unless
+        // that owns it.
+        c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, modal, x11::Stack::Below);
     AddLocal(w);
     PublishText(w);
     CREATESTRUCT cs{};
@@ -454,13 +469,13 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         return 0;
     }
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         w->repX = w->x;
         w->repY = w->y;
     }
     if (w->cx || w->cy) {
         {
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             w->repCx = w->cx;
             w->repCy = w->cy;
         }
@@ -468,7 +483,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     }
     if ((flStyle & WS_VISIBLE) && !object && FindLocal(w->hwnd)) {
         {
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             w->mapped = true;
             w->repShown = true;
             ++w->pendingMaps;
@@ -513,7 +528,7 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) try {
     bool byDefault = AnswersTextByDefault(pfnwp);
     bool flagged;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         flagged = (w->st.flags & kStateDefaultText) != 0;
     }
     // While the flag is on, other processes answer text queries of the
@@ -525,7 +540,7 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) try {
     }
     PFNWP old;
     {
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         old = w->proc;
         w->proc = pfnwp;
     }
@@ -568,7 +583,7 @@ static bool ClassWordAccess(HWND hwnd, SHORT index, size_t size, void* data, boo
     std::shared_ptr<Window> w = FindLocal(hwnd);
     if (!w || index < 0)
         return false;
-    std::lock_guard<std::mutex> g(RegistryMutex());
+    pm::MutexLock g(RegistryMutex());
     if (size_t(index) + size > w->words.size())
         return false;
     if (write)
@@ -595,7 +610,7 @@ static bool SetStyle(HWND hwnd, ULONG style) {
             c->Unmap(hwnd);
         c->Flush();
         if (auto w = FindLocal(hwnd)) {
-            std::lock_guard<std::mutex> g(RegistryMutex());
+            pm::MutexLock g(RegistryMutex());
             bool show = (style & WS_VISIBLE) != 0;
             if (show != w->mapped)
                 ++w->pendingMaps;
@@ -675,13 +690,13 @@ PVOID WinQueryWindowPtr(HWND hwnd, SHORT index) try {
         std::shared_ptr<Window> w = FindLocal(hwnd);
         if (!w)
             return nullptr;
-        std::lock_guard<std::mutex> g(RegistryMutex());
+        pm::MutexLock g(RegistryMutex());
         return reinterpret_cast<PVOID>(w->proc);
     }
     ULONG low = 0;
     if (!ClassWordAccess(hwnd, index, 4, &low, false))
         return nullptr;
-    std::lock_guard<std::mutex> g(ptrMutex);
+    pm::MutexLock g(ptrMutex);
     auto it = wordPtrs.find({hwnd, index});
     if (it != wordPtrs.end() && ULONG(uintptr_t(it->second)) == low)
         return it->second;
@@ -696,7 +711,7 @@ BOOL WinSetWindowPtr(HWND hwnd, SHORT index, PVOID p) try {
     ULONG low = ULONG(uintptr_t(p));
     if (!ClassWordAccess(hwnd, index, 4, &low, true))
         return FALSE;
-    std::lock_guard<std::mutex> g(ptrMutex);
+    pm::MutexLock g(ptrMutex);
     wordPtrs[{hwnd, index}] = p;
     return TRUE;
 }

@@ -9,6 +9,8 @@
 // request are refused (the field texts are far smaller).
 #include "x11/xclipboard.h"
 
+#include "kernel/codepage.h"
+
 #include <xcb/xcb.h>
 
 #include <condition_variable>
@@ -27,54 +29,6 @@ using Clock = std::chrono::steady_clock;
 enum Name { kClipboard, kTargets, kUtf8, kString, kText, kIncr, kData, kPmState, kCount };
 const char* const kNames[kCount] = {"CLIPBOARD", "TARGETS", "UTF8_STRING",   "STRING",
                                     "TEXT",      "INCR",    "_PM_CLIP_DATA", "_PM_STATE"};
-
-bool ValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = uint8_t(s[i]);
-        int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (n < 0 || i + size_t(n) >= s.size())
-            return false;
-        for (int k = 1; k <= n; ++k)
-            if ((uint8_t(s[i + size_t(k)]) & 0xC0) != 0x80)
-                return false;
-        i += size_t(n) + 1;
-    }
-    return true;
-}
-
-std::string Latin1ToUtf8(std::string_view s) {
-    std::string out;
-    for (char ch : s) {
-        auto b = uint8_t(ch);
-        if (b < 0x80) {
-            out += ch;
-        } else {
-            out += char(0xC0 | (b >> 6));
-            out += char(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Characters beyond Latin-1 become '?'.
-std::string Utf8ToLatin1(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        auto b = uint8_t(s[i]);
-        int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : 3;
-        uint32_t cp = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k <= n && i + size_t(k) < s.size(); ++k)
-            cp = (cp << 6) | (uint8_t(s[i + size_t(k)]) & 0x3F);
-        out += cp <= 0xFF ? char(cp) : '?';
-        i += size_t(n) + 1;
-    }
-    return out;
-}
-
-std::string AsUtf8(const std::string& pmText) {
-    return ValidUtf8(pmText) ? pmText : Latin1ToUtf8(pmText);
-}
 
 struct Board {
     std::mutex m;
@@ -150,7 +104,7 @@ void Answer(Board* b, const xcb_selection_request_event_t* r) {
         } else if (r->target == b->atom[kUtf8] || r->target == b->atom[kString] ||
                    r->target == b->atom[kText]) {
             bool latin1 = r->target == b->atom[kString];
-            std::string bytes = latin1 ? Utf8ToLatin1(text) : text;
+            std::string bytes = latin1 ? codepage::ToLatin1(text) : text;
             xcb_atom_t type = latin1 ? b->atom[kString] : b->atom[kUtf8];
             if (bytes.size() <= b->maxBytes) {
                 xcb_change_property(b->c, XCB_PROP_MODE_REPLACE, r->requestor, prop, type, 8,
@@ -213,7 +167,7 @@ void Received(Board* b, const xcb_selection_notify_event_t* n) {
     }
     {
         std::lock_guard<std::mutex> g(b->m);
-        b->got = type == b->atom[kString] ? Latin1ToUtf8(bytes) : bytes;
+        b->got = type == b->atom[kString] ? codepage::FromLatin1(bytes) : codepage::ToUtf8(bytes);
     }
     Finish(b, true);
 }
@@ -237,8 +191,8 @@ void Piece(Board* b, const xcb_property_notify_event_t* p) {
     }
     if (bytes.empty()) { // the end of the transfer
         std::lock_guard<std::mutex> g(b->m);
-        if (b->target == b->atom[kString])
-            b->got = Latin1ToUtf8(b->got);
+        b->got =
+            b->target == b->atom[kString] ? codepage::FromLatin1(b->got) : codepage::ToUtf8(b->got);
         b->ok = true;
         b->done = true;
         b->waiting = false;
@@ -352,7 +306,7 @@ bool ClipboardOffer(const std::string& text) {
         return false;
     {
         std::lock_guard<std::mutex> g(b->m);
-        b->offered = AsUtf8(text);
+        b->offered = codepage::ToUtf8(text);
         b->owning = true;
         b->ownSeq = uint16_t(
             xcb_set_selection_owner(b->c, b->win, b->atom[kClipboard], XCB_CURRENT_TIME).sequence);

@@ -70,13 +70,6 @@ void InternAtoms(xcb_connection_t* c) {
     });
 }
 
-template <typename T> struct Reply {
-    T* p = nullptr;
-    ~Reply() { free(p); }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
 std::string PropBytes(xcb_get_property_reply_t* r) {
     if (!r || r->type == XCB_NONE)
         return {};

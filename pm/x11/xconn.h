@@ -61,7 +61,8 @@ struct Event {
         ButtonDown,
         ButtonUp,
         Motion,
-        // Raw events of the whole display (no window, no position).
+        // Raw events of the whole display (no window; a position only where
+        // `located` says so).
         RawKeyDown,
         RawKeyUp,
         RawButtonDown,
@@ -82,6 +83,7 @@ struct Event {
     uint16_t state = 0; // modifier and button mask
     uint32_t time = 0;
     int rootX = 0, rootY = 0;
+    bool located = false; // raw: rootX, rootY and state are the event's own
 };
 
 // The server's pointer: where it is, the window below it, buttons and modifiers.
@@ -229,6 +231,8 @@ class Connection {
     bool GrabInputFor(Xid w);
     void UngrabInput();
     bool QueryPointer(PointerState& out);
+    // The child of the root at a point of it (0: none).
+    Xid ChildAt(int rootX, int rootY);
     void WarpPointer(int rootX, int rootY);
     bool QueryKeymap(uint8_t keys[32]);
     // The keysym in a column of the keyboard map (0 plain, 1 shifted).

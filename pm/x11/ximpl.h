@@ -5,11 +5,20 @@
 
 #include <cairo/cairo.h>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 namespace pm::x11 {
+
+// A reply of the server, freed with its owner.
+template <typename T> struct Reply {
+    T* p = nullptr;
+    ~Reply() { free(p); }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
 
 // A second client of the display that the input layer keeps beside the
 // main connection.

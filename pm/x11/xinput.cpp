@@ -25,13 +25,6 @@ template <typename DeviceEvent> void FromDeviceEvent(const DeviceEvent& d, Event
     e.rootY = d.root_y;
 }
 
-template <typename T> struct Reply {
-    T* p = nullptr;
-    ~Reply() { free(p); }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
 xcb_key_symbols_t* Keysyms(Connection::Impl& im) {
     if (!im.keysyms)
         im.keysyms = xcb_key_symbols_alloc(im.c);
@@ -60,8 +53,9 @@ bool OpenSide(SideConnection& side) {
     return true;
 }
 
-// Pointer motion of every client's devices, recorded: a context of this
-// connection enabled on the recorder, whose replies then stream in.
+// Pointer buttons and motion of every client's devices, recorded with
+// where they happened: a context of this connection enabled on the
+// recorder, whose replies then stream in.
 bool StartRecording(Connection::Impl& im) {
     if (im.recordContext)
         return true;
@@ -74,7 +68,9 @@ bool StartRecording(Connection::Impl& im) {
         return false;
     uint32_t ctx = xcb_generate_id(im.c);
     xcb_record_range_t range{};
-    range.device_events.first = XCB_MOTION_NOTIFY;
+    static_assert(XCB_BUTTON_PRESS + 1 == XCB_BUTTON_RELEASE &&
+                  XCB_BUTTON_RELEASE + 1 == XCB_MOTION_NOTIFY);
+    range.device_events.first = XCB_BUTTON_PRESS;
     range.device_events.last = XCB_MOTION_NOTIFY;
     xcb_record_client_spec_t all = XCB_RECORD_CS_ALL_CLIENTS;
     xcb_generic_error_t* err = xcb_request_check(
@@ -99,7 +95,7 @@ void StopRecording(Connection::Impl& im) {
     im.recordContext = 0;
     im.recordRequest = 0;
     im.recorder.Close();
-    std::erase_if(im.inputEvents, [](const Event& e) { return e.kind == Event::RawMotion; });
+    std::erase_if(im.inputEvents, [](const Event& e) { return e.located; });
 }
 
 // The recorded events of the replies that arrived; false when none did.
@@ -124,12 +120,18 @@ bool ReadRecorded(Connection::Impl& im) {
         const uint8_t* data = xcb_record_enable_context_data(r.p);
         int len = xcb_record_enable_context_data_length(r.p);
         for (int off = 0; off + 32 <= len; off += 32) {
+            // Button and motion events share their layout.
             xcb_motion_notify_event_t m;
             memcpy(&m, data + off, sizeof m);
-            if ((m.response_type & 0x7F) != XCB_MOTION_NOTIFY)
-                continue;
             Event e;
-            e.kind = Event::RawMotion;
+            switch (m.response_type & 0x7F) {
+            case XCB_BUTTON_PRESS: e.kind = Event::RawButtonDown; break;
+            case XCB_BUTTON_RELEASE: e.kind = Event::RawButtonUp; break;
+            case XCB_MOTION_NOTIFY: e.kind = Event::RawMotion; break;
+            default: continue;
+            }
+            e.located = true;
+            e.detail = e.kind == Event::RawMotion ? 0 : m.detail;
             e.time = m.time;
             e.state = m.state;
             e.rootX = m.root_x;
@@ -154,14 +156,8 @@ void TakeGrabbed(Connection::Impl& im, bool queuedOnly) {
             auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
             Event e;
             e.kind = type == XCB_KEY_PRESS ? Event::KeyDown : Event::KeyUp;
-            e.window = k->event;
             e.detail = k->detail;
-            e.state = k->state;
-            e.time = k->time;
-            e.x = k->event_x;
-            e.y = k->event_y;
-            e.rootX = k->root_x;
-            e.rootY = k->root_y;
+            FromDeviceEvent(*k, e);
             im.inputEvents.push_back(e);
         }
         free(ev);
@@ -308,6 +304,14 @@ bool Connection::QueryPointer(PointerState& out) {
     return true;
 }
 
+Xid Connection::ChildAt(int rootX, int rootY) {
+    Reply<xcb_translate_coordinates_reply_t> r{xcb_translate_coordinates_reply(
+        impl_->c,
+        xcb_translate_coordinates(impl_->c, Root(), Root(), int16_t(rootX), int16_t(rootY)),
+        nullptr)};
+    return r ? r->child : 0;
+}
+
 void Connection::WarpPointer(int rootX, int rootY) {
     xcb_warp_pointer(impl_->c, XCB_NONE, Root(), 0, 0, 0, 0, int16_t(rootX), int16_t(rootY));
 }
@@ -364,8 +368,9 @@ bool Connection::SelectRawInput(bool on) {
         impl_->c, xcb_input_xi_query_version(impl_->c, 2, 2), nullptr)};
     if (!v || v->major_version < 2)
         return false;
-    // Recorded motion is all motion, relative or absolute; raw motion only
-    // where the server records nothing.
+    // Recorded buttons and motion carry their place (and motion is all
+    // motion, relative or absolute); raw ones only where the server records
+    // nothing.
     bool recording = false;
     if (on)
         recording = StartRecording(*impl_);
@@ -378,12 +383,12 @@ bool Connection::SelectRawInput(bool on) {
     mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
     mask.head.mask_len = 1;
     mask.bits = on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS |
-                              XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
-                              XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
-                              XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE)
+                              XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE)
                    : 0u;
     if (on && !recording)
-        mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+        mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                     XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+                     XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
     xcb_generic_error_t* err = xcb_request_check(
         impl_->c, xcb_input_xi_select_events_checked(impl_->c, Root(), 1, &mask.head));
     bool ok = !err;

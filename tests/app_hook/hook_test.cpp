@@ -2,8 +2,8 @@
 // the display reaches the main window as WMU_HOOKINPUT, the Ctrl+Shift hot
 // keys as its commands and not the window that has the focus, and a window's
 // owning program is named in drive form.
-#include "../app_startup/default_options.h"
 #include "app/hooklib/hooklib.h"
+#include "default_options.h"
 #include "pm/pm.h"
 #include "pmtest.h"
 
@@ -17,24 +17,11 @@ using namespace pmtest;
 
 namespace {
 
-unsigned long WindowNamed(const std::string& title) {
-    std::string out;
-    if (RunCommand({"xwininfo", "-name", title}, &out) != 0)
-        return 0;
-    size_t at = out.find("Window id: ");
-    return at == std::string::npos ? 0 : std::stoul(out.substr(at + 11), nullptr, 16);
-}
-
 // The window is mapped and shown, so that it can take the focus.
 bool Viewable(unsigned long w) {
     std::string out;
     return RunCommand({"xwininfo", "-id", std::to_string(w)}, &out) == 0 &&
            out.find("Map State: IsViewable") != std::string::npos;
-}
-
-bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args) == 0;
 }
 
 class HookTest : public PmXTest {

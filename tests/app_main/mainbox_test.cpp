@@ -228,6 +228,22 @@ TEST_F(MainBoxTest, EscapeDoesNotEndTheMainWindow) {
     EXPECT_TRUE(host.Running());
 }
 
+TEST_F(MainBoxTest, HomeAndEndInTheListGoToItsFirstAndLastEntry) {
+    ASSERT_TRUE(StartHost());
+    SHORT last = SHORT(Entries().size() - 1);
+    ASSERT_GT(last, 1);
+    ASSERT_TRUE(FocusList(1));
+    struct Case {
+        const char* key;
+        SHORT selection;
+    } cases[] = {{"End", last}, {"Home", 0}, {"ctrl+End", last}, {"ctrl+Home", 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Key(c.key));
+        EXPECT_TRUE(WaitFor([&] { return Selection() == c.selection; }, 10s, 5ms))
+            << c.key << ": " << Selection();
+    }
+}
+
 TEST_F(MainBoxTest, JumpActivatesTheLastWindowOfTheClassAndHandsOnTheMaximizedState) {
     Process peer;
     Process::Options o;
@@ -338,12 +354,15 @@ TEST_F(MainBoxTest, IconsStayWhereTheUserPutThemWhileCommand45IsOn) {
     ASSERT_TRUE(Xdo({"mousedown", "1"}));
     for (int step = 1; step <= 4; ++step)
         ASSERT_TRUE(Xdo({"mousemove", std::to_string(px + 50 * step), std::to_string(py)}));
-    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    // The user lets go once the icon has followed: a press its program
+    // takes only after the release is a click, which moves nothing.
     SWP dropped{};
-    ASSERT_TRUE(WaitFor(
+    EXPECT_TRUE(WaitFor(
         [&] { return WinQueryWindowPos(icon, &dropped) && dropped.x == at.x + 200; }, 10s, 5ms))
         << at.x << "," << at.y << " " << at.cx << "x" << at.cy << " now " << dropped.x << ","
         << dropped.y;
+    ASSERT_TRUE(Xdo({"mouseup", "1"}));
+    ASSERT_EQ(dropped.x, at.x + 200);
     // The library takes the place once the icon has come to rest; the
     // frame then minimizes there as well.
     ASSERT_TRUE(WaitFor(

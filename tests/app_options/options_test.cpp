@@ -1,7 +1,7 @@
 // The options record in a real profile file (read back with pmprf): the
 // format check with its reset and conversion, loading, applying to a menu
 // and saving, the password scrambling, and the group names.
-#include "../app_message/apptest.h"
+#include "apptest.h"
 #include "winlist_double.h"
 
 #include "app/options.h"
@@ -725,11 +725,12 @@ TEST_F(ApplyingOptions, EachChangeMovesItsMarkRebuildsTheListWhereItShowsAndIsWr
          false,
          true,
          ""},
+        // Saved on its own too: a change that is not written is lost.
         {"scan codes alone",
          [](OPTIONS& o) { PutText(o.deviceScanPassword, "\x1e"); },
          {23, 45},
          false,
-         false,
+         true,
          ""},
     };
     for (const Case& c : cases) {
@@ -748,6 +749,39 @@ TEST_F(ApplyingOptions, EachChangeMovesItsMarkRebuildsTheListWhereItShowsAndIsWr
         EXPECT_EQ(NewStayPutCalls(), c.calls) << c.what;
         EXPECT_TRUE(SameOptions(appliedOptions, Options)) << c.what;
     }
+}
+
+TEST_F(ApplyingOptions, NoCharacterOfANineCharacterPasswordStandsInTheProfileInTheClear) {
+    // The stored field is random bytes every time it is written: a byte of
+    // it left as it was in memory would hold the same value each time.
+    const std::string password = "OPENSEZME";
+    ASSERT_EQ(password.size(), size_t(PASSWORD_MAX_LENGTH));
+    StartFromDefaults();
+    std::vector<Bytes> forms;
+    for (int round = 0; round < 8; ++round) {
+        PutText(Options.hideModePassword, password);
+        PutText(Options.deviceScanPassword, password);
+        Options.beVerbose = USHORT(round % 2); // a change each round: written
+        ASSERT_EQ(ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 0), 0);
+        Bytes stored = Get(OPTIONS_KEY).value_or(Bytes{});
+        ASSERT_EQ(stored.size(), size_t(OPTIONS_SIZE)) << "round " << round;
+        EXPECT_TRUE(SameOptions(Decode(stored), Options)) << "round " << round;
+        EXPECT_EQ(std::search(stored.begin(), stored.end(), password.begin(), password.end()),
+                  stored.end())
+            << "the text itself in round " << round;
+        forms.push_back(stored);
+        Mark();
+    }
+    const size_t fields[] = {offsetof(OPTIONS, hideModePassword),
+                             offsetof(OPTIONS, deviceScanPassword)};
+    for (size_t field : fields)
+        for (size_t i = field; i < field + PASSWORD_FIELD_SIZE; ++i) {
+            bool same = true;
+            for (const Bytes& form : forms)
+                same = same && form[i] == forms[0][i];
+            EXPECT_FALSE(same) << "byte " << i << " is " << int(forms[0][i]) << " every time";
+        }
+    EXPECT_STREQ(Options.hideModePassword, password.c_str()) << "memory keeps it in the clear";
 }
 
 TEST_F(ApplyingOptions, TogglingSortByHandleTwiceWritesTwiceAndRebuildsTwice) {

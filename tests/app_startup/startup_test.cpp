@@ -13,22 +13,6 @@ using namespace pmtest;
 
 namespace {
 
-// A window of the display found by its exact title, as any X client finds
-// it; 0 while there is none.
-unsigned long WindowNamed(const std::string& title) {
-    std::string out;
-    if (RunCommand({"xwininfo", "-name", title}, &out) != 0)
-        return 0;
-    size_t at = out.find("Window id: ");
-    return at == std::string::npos ? 0 : std::stoul(out.substr(at + 11), nullptr, 16);
-}
-
-bool Xdo(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunCommand(argv) == 0;
-}
-
 // The X input focus lies in the top-level window top (a box is named
 // before it is shown and given the focus).
 bool FocusIn(unsigned long top) {

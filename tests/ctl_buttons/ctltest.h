@@ -4,7 +4,7 @@
 // pixels the controls show.
 #pragma once
 
-#include "../win_input/input.h"
+#include "input.h"
 #include "shots.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // by xclip (another X client), and window pixels read back from the server.
 #pragma once
 
-#include "../win_input/input.h"
+#include "input.h"
 
 #include <cstring>
 #include <string>

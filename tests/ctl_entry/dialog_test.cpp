@@ -1,6 +1,7 @@
 // Entry fields and a multi-line entry field in a dialog: the dialog
 // manager's Tab, a full ES_AUTOTAB field moving on, and a picture of them.
 #include "ctltest.h"
+#include "screenshot.h"
 
 #include <cstdlib>
 
@@ -101,19 +102,12 @@ TEST_F(EntryDialog, APicture) {
     if (const char* keep = getenv("PM_ENTRY_SCREENSHOT"))
         png = keep;
     std::string xwd = TempDir() + "/screen.xwd";
-    std::string cut = "xwdtopnm '" + xwd + "' 2>/dev/null | pamcut " + std::to_string(s.x) + " " +
-                      std::to_string(h - s.y - s.cy) + " " + std::to_string(s.cx) + " " +
-                      std::to_string(s.cy);
+    long top = h - s.y - s.cy;
     ASSERT_TRUE(PumpUntil([&] {
-        if (RunCommand({"xwd", "-root", "-silent", "-out", xwd}) != 0)
-            return false;
-        std::string colours;
-        if (RunCommand({"sh", "-c", cut + " | ppmhist -noheader | wc -l"}, &colours) != 0)
-            return false;
         // Face, window, text, selection, greyed text, frame lines.
-        return atoi(colours.c_str()) >= 6;
+        return ScreenColours(xwd, s.x, top, s.cx, s.cy) >= 6;
     }));
-    ASSERT_EQ(RunCommand({"sh", "-c", cut + " | pnmtopng > '" + png + "'"}), 0);
+    ASSERT_TRUE(SaveScreenPng(xwd, png, s.x, top, s.cx, s.cy));
     std::string size;
     ASSERT_EQ(RunCommand({"stat", "-c", "%s", png}, &size), 0);
     EXPECT_GT(atol(size.c_str()), 1000);

@@ -49,12 +49,14 @@ void Run(const std::string& line) {
 } // namespace
 
 int main() {
-    HAB hab = WinInitialize(0);
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
-    field = WinCreateWindow(HWND_DESKTOP, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN, 10, 10, 200,
-                            24, 0, HWND_TOP, 1, nullptr, nullptr);
-    int rc = field ? pmtest::RunPeerLoop(hab, hmq, Run) : 1;
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return rc;
+    HAB hab;
+    HMQ hmq;
+    return pmtest::PeerMain(
+        hab, hmq,
+        [] {
+            field = WinCreateWindow(HWND_DESKTOP, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN, 10, 10,
+                                    200, 24, 0, HWND_TOP, 1, nullptr, nullptr);
+            return field != 0;
+        },
+        Run);
 }

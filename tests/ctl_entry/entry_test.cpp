@@ -101,6 +101,26 @@ TEST_F(Entry, InsertAndOverwrite) {
     }
 }
 
+TEST_F(Entry, OverwriteFillsAFullFieldUpToItsLimitAndNoFurther) {
+    HWND f = Focused(0, "abcd");
+    ASSERT_TRUE(f);
+    WinSendMsg(f, EM_SETTEXTLIMIT, MPFROMSHORT(4), 0);
+    ASSERT_TRUE(Keys({"Insert"}));
+    ASSERT_TRUE(PumpUntil([&] { return Count(EN_INSERTMODETOGGLE) == 1; }));
+    // Inside the full field each character takes the place of one.
+    WinSendMsg(f, EM_SETSEL, MPFROM2SHORT(2, 2), 0);
+    ASSERT_TRUE(Type("XY"));
+    ASSERT_TRUE(WaitText(f, "abXY"));
+    EXPECT_EQ(Sel(f), std::make_pair(4, 4));
+    EXPECT_EQ(Count(EN_OVERFLOW), 0);
+    // At its end there is nothing to overwrite: the limit refuses it.
+    ASSERT_TRUE(Type("Z"));
+    ASSERT_TRUE(PumpUntil([&] { return Count(EN_OVERFLOW) == 1; }));
+    EXPECT_EQ(Text(f), "abXY");
+    EXPECT_EQ(Sel(f), std::make_pair(4, 4));
+    EXPECT_EQ(Alarms(), 1);
+}
+
 TEST_F(Entry, EditingKeys) {
     struct Case {
         std::vector<std::string> keys;

@@ -42,10 +42,8 @@ void Run(const std::string& line) {
 } // namespace
 
 int main() {
-    HAB hab = WinInitialize(0);
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
-    int rc = pmtest::RunPeerLoop(hab, hmq, Run);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return rc;
+    HAB hab;
+    HMQ hmq;
+    return pmtest::PeerMain(
+        hab, hmq, [] { return true; }, Run);
 }

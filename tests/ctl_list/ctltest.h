@@ -4,7 +4,7 @@
 // out), and a pm process of its own (ctl_list_peer).
 #pragma once
 
-#include "../win_input/input.h"
+#include "input.h"
 #include "pm/pmctl.h"
 
 #include <functional>

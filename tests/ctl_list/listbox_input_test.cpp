@@ -77,6 +77,8 @@ TEST_F(ListBoxInput, KeyboardMovesTheSelectionAndKeepsItInView) {
         {"End", SHORT(last)},
         {"Up", SHORT(last - 1)},
         {"Home", 0},
+        {"ctrl+End", SHORT(last)},
+        {"ctrl+Home", 0},
         {"Next", SHORT(page - 1)},
         {"Prior", 0},
         {"g", 6},

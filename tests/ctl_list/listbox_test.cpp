@@ -114,6 +114,28 @@ TEST_F(ListBox, SelectionByMessageAndWhatTheOwnerHears) {
     EXPECT_EQ(Selection(), LIT_NONE);
 }
 
+TEST_F(ListBox, AnInsertAtOrAroundTheSelectedIndexKeepsTheSelectionOnItsItem) {
+    ASSERT_TRUE(MakeList());
+    struct Case {
+        SHORT where;
+        SHORT selection; // where "item 2" is afterwards
+    } cases[] = {
+        {1, 3},       // before it
+        {2, 3},       // at its index: the new item comes before it
+        {3, 2},       // right after it
+        {LIT_END, 2}, // at the end
+    };
+    for (const Case& c : cases) {
+        WinSendMsg(list, LM_DELETEALL, 0, 0);
+        AddNumbered(5);
+        ASSERT_TRUE(Ret(WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE))));
+        Add("new", c.where);
+        EXPECT_EQ(Selection(), c.selection) << "insert at " << c.where;
+        EXPECT_EQ(Text(Selection()), "item 2") << "insert at " << c.where;
+        EXPECT_EQ(Selections(), std::vector<SHORT>{c.selection}) << "insert at " << c.where;
+    }
+}
+
 TEST_F(ListBox, MultipleSelectionQueriesFromAnIndex) {
     ASSERT_TRUE(MakeList(LS_MULTIPLESEL));
     AddNumbered(6);

@@ -3,7 +3,7 @@
 // would, a template with several of each, and a fixture with a queue.
 #pragma once
 
-#include "../win_input/input.h"
+#include "input.h"
 
 #include <string>
 #include <vector>

@@ -15,13 +15,17 @@ constexpr USHORT kBoxId = 0x4242;
 
 class MessageBox : public DlgTest {
   protected:
-    // The shown box with the test's id, found from another thread.
+    // The shown box with the test's id, found from another thread once it
+    // is active and has the keyboard focus on one of its buttons, so that
+    // keys typed now reach it.
     static HWND FindBox() {
         HWND box = 0;
         WaitFor([&] {
             box = WinWindowFromID(HWND_DESKTOP, kBoxId);
+            HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
             return box && WinIsWindowVisible(box) &&
-                   WinQueryActiveWindow(HWND_DESKTOP, FALSE) == box;
+                   WinQueryActiveWindow(HWND_DESKTOP, FALSE) == box && focus &&
+                   WinQueryWindow(focus, QW_PARENT, FALSE) == box;
         });
         return box;
     }
@@ -278,13 +282,8 @@ TEST_F(MessageBox, NoQueueNoBox) {
 }
 
 TEST_F(MessageBox, SystemModalKeepsEveryOtherWindowOfTheDisplayFromClicks) {
-    Peer peer;
-    Process::Options o;
-    o.captureOutput = true;
-    o.pipeInput = true;
-    ASSERT_TRUE(peer.p.Start({TestBinPath("dlg_peer")}, o));
-    std::string line;
-    ASSERT_TRUE(peer.ReadLine(line) && line == "ready");
+    pmtest::LinePeer peer("dlg_peer");
+    ASSERT_TRUE(peer.Start());
     ASSERT_NE(peer.Ask("window 40 40 150 120"), "");
     XlogoWatch xlogo;
     ASSERT_TRUE(xlogo.Start());
@@ -329,4 +328,61 @@ TEST_F(MessageBox, SystemModalKeepsEveryOtherWindowOfTheDisplayFromClicks) {
     ASSERT_TRUE(clickXlogo());
     ASSERT_TRUE(WaitFor([&] { return xlogo.Presses() >= xlogoBefore + 1; }));
     EXPECT_EQ(xlogo.Presses(), xlogoBefore + 1);
+}
+
+namespace {
+
+// Where a top-level window stands in the desktop's z-order (0: the top).
+int StackPlace(HWND hwnd) {
+    int place = 0, found = -1;
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    while (HWND h = WinGetNextWindow(e)) {
+        WinLockWindow(h, FALSE);
+        if (h == hwnd)
+            found = place;
+        ++place;
+    }
+    WinEndEnumWindows(e);
+    return found;
+}
+
+} // namespace
+
+TEST_F(MessageBox, SystemModalStaysActiveAndAboveWindowsAnotherProgramShowsAfterIt) {
+    pmtest::LinePeer peer("dlg_peer");
+    ASSERT_TRUE(peer.Start());
+    auto handleOf = [](const std::string& answer) {
+        unsigned long h = 0;
+        return sscanf(answer.c_str(), "hwnd %lx", &h) == 1 ? HWND(h) : HWND(0);
+    };
+    HWND shown = 0, created = 0;
+    HWND active = 0;
+    int boxPlace = -1, shownPlace = -1, createdPlace = -1;
+    USHORT r = Show(MB_OK | MB_SYSTEMMODAL | MB_ICONEXCLAMATION, [&](HWND box) {
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(WaitFor([&] { return SysModalMark() == box; }));
+        // The other program shows a window the way a program shows its
+        // frame (raised and activated), and creates a visible one; each
+        // answer comes when the window is up.
+        shown = handleOf(peer.Ask("show 60 60 300 200"));
+        created = handleOf(peer.Ask("window 80 80 300 200"));
+        active = WinQueryActiveWindow(HWND_DESKTOP, FALSE);
+        boxPlace = StackPlace(box);
+        shownPlace = StackPlace(shown);
+        createdPlace = StackPlace(created);
+        // The keyboard stayed with the box: Enter answers it.
+        Xdo({"key", "Return"});
+        if (!WaitFor([&] { return !WinIsWindowVisible(box); }, 3s))
+            WinDismissDlg(box, 0x77);
+    });
+    ASSERT_TRUE(shown && created);
+    EXPECT_TRUE(WinIsWindowVisible(shown) && WinIsWindowVisible(created));
+    EXPECT_NE(active, shown) << "the box lost the activation";
+    EXPECT_GE(boxPlace, 0);
+    EXPECT_GT(shownPlace, boxPlace) << "a window shown after the box came above it";
+    EXPECT_GT(createdPlace, boxPlace) << "a window created after the box came above it";
+    EXPECT_EQ(r, MBID_OK) << "Enter did not reach the box";
+    // With the box gone, the other program's windows are activated again.
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, shown));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP, FALSE), shown);
 }

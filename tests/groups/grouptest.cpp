@@ -1,6 +1,6 @@
 #include "grouptest.h"
 
-#include "../app_startup/default_options.h"
+#include "default_options.h"
 #include "winsys/winsys.h"
 
 #include <cstdio>

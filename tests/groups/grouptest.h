@@ -4,7 +4,7 @@
 // here by their byte layout, independently of the program's own reader.
 #pragma once
 
-#include "../app_main/mainwin.h"
+#include "mainwin.h"
 #include "peer.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // record without entries; damaged records.
 #include "grouptest.h"
 
-#include "../app_startup/default_options.h"
-#include "../fixtures/wm.h"
+#include "default_options.h"
+#include "wm.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The keyboard-protect device served by pmkbprot: opened for exclusive use,
 // its state word, password loading, and an engaged keyboard that lets no key
 // through to any window until the password's scan codes are typed.
-#include "../win_core/wintest.h"
+#include "wintest.h"
 
 #include <cstring>
 

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <cerrno>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,10 +41,12 @@ inline bool Ended(pid_t pid) {
     return !ReadStat(pid, st) || st.state == 'Z';
 }
 
-// Gone entirely: ended and reaped.
+// A child of this process ended and reaped: no child of ours has that id
+// any more, running or a zombie. (Whether some process has it says
+// nothing: on a busy machine the id soon goes to another one.)
 inline bool Reaped(pid_t pid) {
-    ProcStat st;
-    return !ReadStat(pid, st);
+    siginfo_t si{};
+    return waitid(P_PID, id_t(pid), &si, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
 }
 
 inline std::vector<pid_t> ChildrenOf(pid_t parent) {

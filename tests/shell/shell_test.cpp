@@ -1,7 +1,7 @@
 // pmshell as another process sees it: the "Group" drop-down of "Start
 // Programs" with its check mark, groups chosen by WM_COMMAND, programs
 // started from the list, and the task list that switches to an entry.
-#include "../win_core/wintest.h"
+#include "wintest.h"
 
 #include <unistd.h>
 

@@ -17,11 +17,6 @@ namespace viotest {
 
 using namespace pmtest;
 
-inline bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args) == 0;
-}
-
 // The pixels of a window as X has them.
 struct Image {
     int width = 0, height = 0;

@@ -2,9 +2,35 @@
 // the window's size is the terminal's.
 #include "vio.h"
 
+#include <sstream>
+
 using namespace viotest;
 
+namespace {
+
+// Gives a keysym a keycode of its own in the server's keyboard map. A key
+// xdotool finds no keycode for is typed on a keycode it maps for the moment
+// and unmaps again, which a program that handles the key later reads as no
+// key at all.
+bool MapKeysym(const std::string& keysym) {
+    std::string map;
+    if (RunCommand({"xmodmap", "-pke"}, &map) != 0)
+        return false;
+    std::istringstream in(map);
+    for (std::string line; std::getline(in, line);) {
+        int code = 0;
+        char rest[2] = "";
+        if (sscanf(line.c_str(), "keycode %d = %1s", &code, rest) == 1)
+            return RunCommand(
+                       {"xmodmap", "-e", "keycode " + std::to_string(code) + " = " + keysym}) == 0;
+    }
+    return false;
+}
+
+} // namespace
+
 TEST_F(Vio, KeysReachTheProgramAsXtermBytes) {
+    ASSERT_TRUE(MapKeysym("adiaeresis"));
     ASSERT_TRUE(StartRecorder());
     struct Case {
         const char* key;

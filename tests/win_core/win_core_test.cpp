@@ -4,6 +4,7 @@
 #include "wintest.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <thread>
 
 using namespace wintest;
@@ -420,6 +421,70 @@ TEST_F(Messages, TwoThreadsSendToEachOther) {
     unsigned long expected = 200 * 199 / 2 + 200;
     EXPECT_EQ(sum, expected);
     EXPECT_EQ(theirSum.load(), expected);
+}
+
+TEST_F(Messages, SendToAHungThreadOfThisProcessIsBounded) {
+    // The other thread's window answers until the thread stops serving its
+    // queue (as in a procedure that never returns).
+    std::atomic<HWND> theirs{0};
+    std::mutex m;
+    std::condition_variable cv;
+    bool hang = false, hung = false, wake = false, done = false;
+    std::thread t([&] {
+        HAB h = WinInitialize(0);
+        HMQ q = WinCreateMsgQueue(h, 0);
+        theirs = WinCreateWindow(HWND_DESKTOP, "Rec", "", 0, 0, 0, 5, 5, 0, HWND_TOP, 0, nullptr,
+                                 nullptr);
+        QMSG msg;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> g(m);
+                if (done)
+                    break;
+                if (hang && !wake) {
+                    hung = true;
+                    cv.notify_all();
+                    cv.wait(g, [&] { return wake || done; });
+                }
+            }
+            if (WinPeekMsg(h, &msg, 0, 0, 0, PM_REMOVE))
+                WinDispatchMsg(h, &msg);
+            else
+                std::this_thread::yield();
+        }
+        WinDestroyWindow(theirs);
+        WinDestroyMsgQueue(q);
+    });
+    auto release = [&](bool& flag) {
+        {
+            std::lock_guard<std::mutex> g(m);
+            flag = true;
+        }
+        cv.notify_all();
+    };
+    ASSERT_TRUE(WaitFor([&] { return theirs != 0; }));
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(theirs, WM_USER + 1, MPFROMLONG(1), 0)), 2u);
+    bool inWait;
+    {
+        std::unique_lock<std::mutex> g(m);
+        hang = true;
+        inWait = cv.wait_for(g, 10s, [&] { return hung; });
+    }
+    if (!inWait) {
+        release(done);
+        t.join();
+        FAIL() << "the thread did not stop serving";
+    }
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WinSendMsg(theirs, WM_USER + 1, MPFROMLONG(1), 0), nullptr);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 2900ms) << "the send waits for its time-out";
+    EXPECT_LT(took, 4500ms) << "a send to a hung thread must end";
+    // Woken, the thread answers again.
+    release(wake);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(theirs, WM_USER + 1, MPFROMLONG(5), 0)), 6u);
+    release(done);
+    t.join();
 }
 
 TEST_F(Messages, BroadcastToChildren) {

@@ -165,14 +165,11 @@ void Run(const std::string& line) {
 } // namespace
 
 int main() {
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    if (!hmq)
-        return 1;
-    WinRegisterClass(hab, "Peer", PeerProc, 0, 4);
-    WinRegisterClass(hab, "Plain", WinDefWindowProc, 0, 4);
-    pmtest::RunPeerLoop(hab, hmq, Run);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return 0;
+    return pmtest::PeerMain(
+        hab, hmq,
+        [] {
+            return WinRegisterClass(hab, "Peer", PeerProc, 0, 4) &&
+                   WinRegisterClass(hab, "Plain", WinDefWindowProc, 0, 4);
+        },
+        Run);
 }

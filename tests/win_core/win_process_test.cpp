@@ -7,9 +7,7 @@
 
 using namespace wintest;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class Processes : public WinTest {
   protected:
@@ -150,12 +148,9 @@ TEST_F(Processes, IdleProgramUsesNoCpu) {
     HWND theirs = peer.Create(0, "Peer", "idle", 0, 0, 50, 50);
     ASSERT_NE(theirs, 0u);
     EXPECT_EQ(peer.Ask("ping"), "pong");
-    long before = CpuTicks(peer.p.Pid());
-    // A second of idleness is what is measured, not a wait for a condition.
-    std::this_thread::sleep_for(1s);
-    long after = CpuTicks(peer.p.Pid());
-    ASSERT_GE(before, 0);
-    EXPECT_LE(after - before, 1) << "ticks used while idle";
+    long used = IdleTicks(peer.p.Pid());
+    ASSERT_GE(used, 0);
+    EXPECT_LE(used, 1) << "ticks used while idle";
 }
 
 TEST_F(Processes, TextQueryFillsAGivenSegment) {

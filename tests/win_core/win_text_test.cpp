@@ -261,3 +261,34 @@ TEST_F(ForeignTexts, AWalkSeesWhatEachWindowHas) {
         EXPECT_EQ(See(kid), kidOutside);
     });
 }
+
+// pm's texts are Latin-1, or UTF-8 where their bytes are: other X clients
+// read a pm window's title in both code pages, each converted.
+TEST_F(ForeignTexts, ATitleReachesXInBothCodePages) {
+    struct Case {
+        const char* title;
+        std::string wmName, netName;
+    } cases[] = {
+        {"caf\xe9", "caf\xe9", "caf\xc3\xa9"},
+        {"caf\xc3\xa9", "caf\xe9", "caf\xc3\xa9"},
+        {"\xe2\x82\xac 5", "? 5", "\xe2\x82\xac 5"}, // beyond Latin-1
+    };
+    auto read = [&](xcb_window_t w, xcb_atom_t prop) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        std::string v = r ? std::string(static_cast<const char*>(xcb_get_property_value(r)),
+                                        size_t(xcb_get_property_value_length(r)))
+                          : std::string();
+        free(r);
+        return v;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.wmName);
+        HWND h = WinTest::Make(HWND_DESKTOP, 10, 10, 50, 50, k.title);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(read(xcb_window_t(h), XCB_ATOM_WM_NAME), k.wmName);
+        EXPECT_EQ(read(xcb_window_t(h), AtomOf("_NET_WM_NAME")), k.netName);
+        EXPECT_EQ(TextOf(h), k.title) << "pm keeps the text as it was given";
+        WinDestroyWindow(h);
+    }
+}

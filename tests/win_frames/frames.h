@@ -3,8 +3,8 @@
 // (xdotool) and a pm process with frames of its own (frames_peer).
 #pragma once
 
-#include "../win_core/wintest.h"
 #include "wininfo.h"
+#include "wintest.h"
 
 #include <cstring>
 #include <set>
@@ -42,11 +42,6 @@ inline std::vector<HWND> ChildrenOfClass(HWND parent, const std::string& cls) {
     }
     WinEndEnumWindows(e);
     return out;
-}
-
-inline bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args) == 0;
 }
 
 class FrameTest : public WinTest {

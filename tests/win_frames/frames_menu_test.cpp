@@ -47,3 +47,50 @@ TEST_F(FrameTest, F10InTheClientChoosesFromTheActionBarAndTheClientGetsTheComman
     EXPECT_EQ(lastCommand, 302);
     EXPECT_EQ(lastSource, CMDSRC_MENU);
 }
+
+namespace {
+
+std::vector<USHORT> sysCommands;
+PFNWP frameProc = nullptr;
+
+MRESULT RecordSysCommands(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_SYSCOMMAND)
+        sysCommands.push_back(SHORT1FROMMP(mp1));
+    return frameProc(hwnd, msg, mp1, mp2);
+}
+
+} // namespace
+
+TEST_F(FrameTest, AClickOnTheSystemMenuIconDropsItsMenuBelowTheIconOnTheDesktop) {
+    // Far enough from the desktop's origin that frame and desktop
+    // coordinates differ.
+    HWND client = 0;
+    HWND f = Std(kStd, "System", &client, 116, 150, 300, 200);
+    ASSERT_TRUE(f && client);
+    sysCommands.clear();
+    frameProc = WinSubclassWindow(f, RecordSysCommands);
+    ASSERT_NE(frameProc, nullptr);
+    HWND sys = WinWindowFromID(f, FID_SYSMENU);
+    MENUITEM mi{};
+    ASSERT_TRUE(SHORT1FROMMR(WinSendMsg(sys, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), &mi)));
+    HWND drop = mi.hwndSubMenu;
+    ASSERT_NE(drop, 0u);
+    Pump();
+    SWP icon = PosOf(sys);
+    ASSERT_TRUE(MoveTo(116 + icon.x + icon.cx / 2, 150 + icon.y + icon.cy / 2));
+    ASSERT_TRUE(Xdo({"click", "1"}));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(drop) != FALSE; }));
+    SWP d = PosOf(drop);
+    EXPECT_EQ(Rect4(PosOf(sys)), Rect4(icon)) << "the icon stays as it was";
+    EXPECT_EQ(d.x, 116 + icon.x) << "left edge under the icon's";
+    EXPECT_EQ(d.y + d.cy, 150 + icon.y) << "top at the icon's bottom";
+    // The release of that click chose nothing: the drop-down stays open
+    // until Escape, which comes after the release, closes it; a second one
+    // ends the menu mode.
+    ASSERT_TRUE(Xdo({"key", "Escape"}));
+    ASSERT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(drop); }));
+    ASSERT_TRUE(Xdo({"key", "Escape"}));
+    ASSERT_TRUE(PumpUntil([&] { return WinQueryCapture(HWND_DESKTOP, FALSE) != sys; }));
+    EXPECT_EQ(sysCommands, std::vector<USHORT>{});
+    WinSubclassWindow(f, frameProc);
+}

@@ -185,6 +185,46 @@ TEST_F(FrameTest, SystemMenuIsAMenuWithADropDown) {
     EXPECT_EQ(WinWindowFromID(WinQueryWindow(f, QW_PARENT, FALSE), FID_SYSMENU), 0u);
 }
 
+TEST_F(FrameTest, MinMaxIsAMenuWhoseButtonsFollowTheFramesState) {
+    HWND f = Std(kStd, "MinMax", nullptr, 40, 80, 260, 180);
+    ASSERT_NE(f, 0u);
+    HWND mm = WinWindowFromID(f, FID_MINMAX);
+    ASSERT_NE(mm, 0u);
+    EXPECT_EQ(ClassOf(mm), "#4");
+    EXPECT_EQ(WinQueryWindow(mm, QW_OWNER, FALSE), f);
+    auto items = [&] {
+        std::vector<USHORT> ids;
+        SHORT n = SHORT(SHORT1FROMMR(WinSendMsg(mm, MM_QUERYITEMCOUNT, 0, 0)));
+        for (SHORT i = 0; i < n; ++i)
+            ids.push_back(
+                USHORT(SHORT1FROMMR(WinSendMsg(mm, MM_ITEMIDFROMPOSITION, MPFROMSHORT(i), 0))));
+        return ids;
+    };
+    EXPECT_EQ(items(), (std::vector<USHORT>{SC_MINIMIZE, SC_MAXIMIZE}));
+    MENUITEM mi{};
+    ASSERT_TRUE(SHORT1FROMMR(WinSendMsg(mm, MM_QUERYITEM, MPFROM2SHORT(SC_MAXIMIZE, FALSE), &mi)));
+    EXPECT_EQ(mi.afStyle & (MIS_BITMAP | MIS_SYSCOMMAND), MIS_BITMAP | MIS_SYSCOMMAND);
+    // Restore takes the place of the button whose state the frame is in.
+    struct Case {
+        USHORT command;
+        std::vector<USHORT> ids;
+    } cases[] = {
+        {SC_MAXIMIZE, {SC_MINIMIZE, SC_RESTORE}},
+        {SC_MINIMIZE, {SC_RESTORE, SC_MAXIMIZE}},
+        {SC_RESTORE, {SC_MINIMIZE, SC_RESTORE}}, // back to maximized
+        {SC_RESTORE, {SC_MINIMIZE, SC_MAXIMIZE}},
+    };
+    for (const Case& c : cases) {
+        WinSendMsg(f, WM_SYSCOMMAND, MPFROMSHORT(c.command), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        EXPECT_TRUE(PumpUntil([&] { return items() == c.ids; })) << "after " << c.command;
+    }
+    // A frame with only one of the buttons has only that item.
+    HWND g = Std(FCF_TITLEBAR | FCF_MAXBUTTON | FCF_SIZEBORDER, "Max", nullptr);
+    ASSERT_NE(g, 0u);
+    mm = WinWindowFromID(g, FID_MINMAX);
+    EXPECT_EQ(items(), std::vector<USHORT>{SC_MAXIMIZE});
+}
+
 TEST_F(FrameTest, SystemCommandsCloseMinimizeMaximizeAndRestore) {
     HWND client = 0;
     HWND f = Std(kStd, "Cmd", &client, 40, 80, 260, 180);

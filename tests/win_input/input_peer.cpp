@@ -88,12 +88,6 @@ void Run(const std::string& line) {
 } // namespace
 
 int main() {
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    if (!hmq)
-        return 1;
-    WinRegisterClass(hab, "InPeer", PeerProc, 0, 4);
-    pmtest::RunPeerLoop(hab, hmq, Run);
-    WinDestroyMsgQueue(hmq);
-    return 0;
+    return pmtest::PeerMain(
+        hab, hmq, [] { return WinRegisterClass(hab, "InPeer", PeerProc, 0, 4) != 0; }, Run);
 }

@@ -80,12 +80,9 @@ TEST_F(TwoProcesses, HookedProcessSeesInputAndUsesNoCpuWhileIdle) {
     ASSERT_TRUE(Xdo({"key", "a"}));
     ASSERT_TRUE(WaitFor([&] { return peer.Ask("hooked") != "hooked 0"; }));
     EXPECT_EQ(peer.Ask("ping"), "pong");
-    long before = CpuTicks(peer.p.Pid());
-    // A second of idleness is what is measured, not a wait for a condition.
-    std::this_thread::sleep_for(1s);
-    long after = CpuTicks(peer.p.Pid());
-    ASSERT_GE(before, 0);
-    EXPECT_LE(after - before, 1) << "ticks used while idle";
+    long used = IdleTicks(peer.p.Pid());
+    ASSERT_GE(used, 0);
+    EXPECT_LE(used, 1) << "ticks used while idle";
 }
 
 TEST_F(TwoProcesses, FirstQueueOfTheDesktopPaintsTheRootWithTheDefaultBackground) {

@@ -2,7 +2,7 @@
 // owner window, and short forms of the menu messages.
 #pragma once
 
-#include "../win_input/input.h"
+#include "input.h"
 
 #include <string>
 

@@ -119,13 +119,6 @@ void Run(const std::string& line) {
 } // namespace
 
 int main() {
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    if (!hmq)
-        return 1;
-    WinRegisterClass(hab, "PeerClient", ClientProc, 0, 4);
-    int rc = pmtest::RunPeerLoop(hab, hmq, Run);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return rc;
+    return pmtest::PeerMain(
+        hab, hmq, [] { return WinRegisterClass(hab, "PeerClient", ClientProc, 0, 4) != 0; }, Run);
 }

@@ -3,8 +3,8 @@
 // and menus the helpers reach from here.
 #pragma once
 
-#include "../win_core/wintest.h"
 #include "winsys.h"
+#include "wintest.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "gpi/look/text.h"
 
 #include "gpi/look/paint.h"
+#include "kernel/codepage.h"
 
 #include <cctype>
 #include <vector>
@@ -8,51 +9,16 @@
 namespace pm::look {
 namespace {
 
-bool IsUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80           ? 1
-                   : (c >> 5) == 0x6  ? 2
-                   : (c >> 4) == 0xE  ? 3
-                   : (c >> 3) == 0x1E ? 4
-                                      : 0;
-        if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2))
-            return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += n;
-    }
-    return true;
-}
-
-void AppendLatin1(std::string& out, unsigned char c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // Walks a text character by character in either encoding.
 class Chars {
   public:
-    explicit Chars(std::string_view s) : s_(s), utf8_(IsUtf8(s)) {}
-    size_t Length(size_t i) const {
-        if (!utf8_)
-            return 1;
-        size_t n = 1;
-        while (i + n < s_.size() && (static_cast<unsigned char>(s_[i + n]) & 0xC0) == 0x80)
-            ++n;
-        return n;
-    }
+    explicit Chars(std::string_view s) : s_(s), utf8_(codepage::IsUtf8(s)) {}
+    size_t Length(size_t i) const { return codepage::CharLength(s_, i, utf8_); }
     void Append(std::string& out, size_t i, size_t n) const {
         if (utf8_)
             out.append(s_.substr(i, n));
         else
-            AppendLatin1(out, static_cast<unsigned char>(s_[i]));
+            out += codepage::FromLatin1(s_.substr(i, 1));
     }
 
   private:
@@ -76,14 +42,7 @@ bool IsBreak(char c) {
 } // namespace
 
 std::string ToUtf8(std::string_view text) {
-    Chars chars(text);
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = chars.Length(i);
-        chars.Append(out, i, n);
-        i += n;
-    }
-    return out;
+    return codepage::ToUtf8(text);
 }
 
 TextLine LayoutLine(const Font& font, std::string_view text, int maxWidth, unsigned flags) {

@@ -15,6 +15,8 @@
 #include "pm/bseerr.h"
 #include "pm/os2def.h"
 
+PM_API_BEGIN
+
 #ifndef ERROR_NEGATIVE_SEEK
 #define ERROR_NEGATIVE_SEEK 131
 #endif
@@ -181,3 +183,5 @@ USHORT DosDevIOCtl(PVOID pData, PVOID pParms, USHORT usFunction, USHORT usCatego
 // most the given lengths are written back.
 USHORT DosDevIOCtl2(PVOID pData, USHORT cbData, PVOID pParms, USHORT cbParms, USHORT usFunction,
                     USHORT usCategory, HFILE hDevice);
+
+PM_API_END

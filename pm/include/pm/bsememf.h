@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+PM_API_BEGIN
+
 // Allocation flags of DosAllocSeg. A discardable segment is never discarded
 // here: the flag is accepted and has no effect.
 #define SEG_NONSHARED 0x0000
@@ -53,3 +55,5 @@ USHORT DosSizeSeg(SEL sel, PULONG pcbSize);
 // Releases this process's hold of a segment; the memory goes away with the
 // last holder. ERROR_ACCESS_DENIED for a selector this process does not hold.
 USHORT DosFreeSeg(SEL sel);
+
+PM_API_END

@@ -11,6 +11,8 @@
 #include "pm/bseerr.h"
 #include "pm/os2def.h"
 
+PM_API_BEGIN
+
 // Loads the module. On failure the name that failed (the module, or a
 // module it needs) is copied into failName, cut to cbFailName - 1
 // characters and a NUL. ERROR_MOD_NOT_FOUND: not found along the path (or a
@@ -35,3 +37,5 @@ USHORT DosGetModName(HMODULE hmod, USHORT cb, PCH buf);
 // case ignored) or by path; ERROR_MOD_NOT_FOUND when it is not loaded. It
 // does not load the module nor add a reference.
 USHORT DosGetModHandle(PCSZ modName, PHMODULE phmod);
+
+PM_API_END

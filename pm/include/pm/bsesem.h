@@ -6,6 +6,8 @@
 #include "pm/bseerr.h"
 #include "pm/os2def.h"
 
+PM_API_BEGIN
+
 #define SEM_INDEFINITE_WAIT (-1L)
 #define SEM_IMMEDIATE_RETURN 0L
 
@@ -26,3 +28,5 @@ USHORT DosSemSetWait(HSEM hsem, LONG lTimeout);
 // semaphore as a lock). It has no owner: a second request by the same thread
 // waits like any other.
 USHORT DosSemRequest(HSEM hsem, LONG lTimeout);
+
+PM_API_END

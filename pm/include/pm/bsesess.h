@@ -9,6 +9,8 @@
 #include "pm/bseerr.h"
 #include "pm/os2def.h"
 
+PM_API_BEGIN
+
 #ifndef ERROR_BAD_FORMAT
 #define ERROR_BAD_FORMAT 11
 #endif
@@ -101,3 +103,5 @@ USHORT DosStopSession(USHORT fScope, USHORT idSession, ULONG ulReserved);
 // ERROR_INVALID_PROCID for an unknown process, ERROR_ACCESS_DENIED when
 // not permitted.
 USHORT DosKillProcess(USHORT fScope, PID pid);
+
+PM_API_END

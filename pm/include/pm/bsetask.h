@@ -4,6 +4,8 @@
 #include "pm/bseerr.h"
 #include "pm/os2def.h"
 
+PM_API_BEGIN
+
 #ifndef ERROR_NOT_FROZEN
 #define ERROR_NOT_FROZEN 90
 #endif
@@ -133,3 +135,5 @@ USHORT DosGetInfoSeg(PSEL pselGlobal, PSEL pselLocal);
 // time has passed since the call. Plays on the default audio device when
 // there is one; appends "beep FREQ MS" to the file PM_BEEP_LOG names.
 USHORT DosBeep(USHORT usFrequency, USHORT usDuration);
+
+PM_API_END

@@ -39,6 +39,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 namespace pm {
 
 inline constexpr USHORT kMaxDevicePacket = 4096;
@@ -104,3 +106,5 @@ class DeviceServer {
 };
 
 } // namespace pm
+
+#pragma GCC visibility pop

@@ -6,6 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The API's declarations stand between PM_API_BEGIN and PM_API_END: C
+// linkage, and exported from libpm, whose own symbols stay hidden.
+#define PM_API_BEGIN                                                                               \
+    extern "C" {                                                                                   \
+    _Pragma("GCC visibility push(default)")
+#define PM_API_END                                                                                 \
+    _Pragma("GCC visibility pop")                                                                  \
+    }
+
 typedef void VOID;
 typedef void* PVOID;
 typedef char CHAR;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+PM_API_BEGIN
+
 // Formats.
 #define CF_TEXT 1
 
@@ -27,3 +29,5 @@ BOOL WinSetClipbrdData(HAB hab, uintptr_t ulData, USHORT fmt, USHORT rgfFmtInfo)
 // The address of the clipboard's text (CF_TEXT), 0 when it holds none. It
 // stays valid until the clipboard is emptied, or closed and opened again.
 uintptr_t WinQueryClipbrdData(HAB hab, USHORT fmt);
+
+PM_API_END

@@ -5,6 +5,8 @@
 
 #include "pm/pmwin.h"
 
+PM_API_BEGIN
+
 // WM_QUERYDLGCODE answers.
 #define DLGC_ENTRYFIELD 0x0001
 #define DLGC_BUTTON 0x0002
@@ -284,3 +286,5 @@ typedef struct _SBCDATA {
 #define MLN_CHANGE 0x0007
 #define MLN_SETFOCUS 0x0008
 #define MLN_KILLFOCUS 0x0009
+
+PM_API_END

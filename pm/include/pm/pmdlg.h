@@ -5,6 +5,8 @@
 #include "pm/pmctl.h"
 #include "pm/pmwin.h"
 
+PM_API_BEGIN
+
 // Standard dialog item ids.
 #define DID_OK 1
 #define DID_CANCEL 2
@@ -141,3 +143,5 @@ typedef struct _PMTEXTENTRY {
 // empty text and returns 0.
 SHORT WinLoadMessage(HAB hab, HMODULE hmod, USHORT idMessage, SHORT cchBufferMax, PSZ pchBuffer);
 SHORT WinLoadString(HAB hab, HMODULE hmod, USHORT idString, SHORT cchBufferMax, PSZ pchBuffer);
+
+PM_API_END

@@ -4,6 +4,8 @@
 
 #include "pm/pmwin.h"
 
+PM_API_BEGIN
+
 // Frame creation flags (WinCreateStdWindow, FRAMECDATA).
 #define FCF_TITLEBAR 0x00000001UL
 #define FCF_SYSMENU 0x00000002UL
@@ -77,3 +79,5 @@ typedef struct _FRAMECDATA {
 HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
                         PCSZ pszTitle, ULONG flStyleClient, HMODULE hmod, USHORT idResources,
                         PHWND phwndClient);
+
+PM_API_END

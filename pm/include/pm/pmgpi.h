@@ -5,6 +5,8 @@
 
 #include "pm/pmwin.h"
 
+PM_API_BEGIN
+
 #define GPI_ERROR 0L
 #define GPI_OK 1L
 #define GPI_ALTERROR (-1L)
@@ -161,3 +163,5 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
 // else one byte a character); the current position moves to their end.
 LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCCH pchString);
 LONG GpiCharString(HPS hps, LONG lCount, PCCH pchString);
+
+PM_API_END

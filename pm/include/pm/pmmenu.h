@@ -4,6 +4,8 @@
 
 #include "pm/pmwinmsg.h"
 
+PM_API_BEGIN
+
 typedef struct _MENUITEM {
     SHORT iPosition;
     USHORT afStyle;
@@ -125,3 +127,5 @@ BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y
 // press of F10, or Alt pressed and released alone (KC_LONEKEY), makes the
 // menu enter menu mode. TRUE when the WM_CHAR was such a key.
 BOOL PmMenuTranslateChar(HWND hwndMenu, MPARAM mp1, MPARAM mp2);
+
+PM_API_END

@@ -17,6 +17,8 @@
 #include "pm/bseerr.h"
 #include "pm/os2def.h"
 
+PM_API_BEGIN
+
 // Copies the value (or a list) into data; *pcb is the buffer size on entry
 // and the number of bytes copied on return. FALSE when the application or
 // key does not exist, the profile cannot be read or an argument is bad.
@@ -96,3 +98,5 @@ HWND PmQueryTaskListWindow(void);
 // Brings the entry's window to the front: restored when minimized, shown,
 // on top, active. 0, or ERROR_INVALID_HANDLE.
 USHORT WinSwitchToProgram(HSWITCH hsw);
+
+PM_API_END

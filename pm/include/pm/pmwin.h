@@ -5,6 +5,8 @@
 #include "pm/bseerr.h"
 #include "pm/os2def.h"
 
+PM_API_BEGIN
+
 typedef ULONG HENUM; // window enumeration
 typedef ULONG HPS;   // presentation space
 typedef ULONG HDC;   // device context
@@ -239,6 +241,8 @@ BOOL WinIsWindowShowing(HWND hwnd);
 #define CLR_BROWN 14L
 #define CLR_PALEGRAY 15L
 BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
+
+PM_API_END
 
 #include "pm/pmframe.h"
 #include "pm/pmmenu.h"

@@ -5,6 +5,8 @@
 
 #include "pm/pmwinmsg.h"
 
+PM_API_BEGIN
+
 typedef ULONG HPOINTER;
 
 // Mouse messages: mp1 = x, y in window coordinates; mp2 = hit test (low
@@ -200,3 +202,5 @@ typedef const PMRESOURCE* (*PFNRESOURCES)(void);
 // file header ("BM"), the 12-byte bitmap header (cx, cy, planes, bits per
 // pel as USHORTs) and its colour table of 3-byte entries (blue, green,
 // red), then the rows, bottom row first, each a multiple of 4 bytes.
+
+PM_API_END

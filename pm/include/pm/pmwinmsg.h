@@ -3,6 +3,8 @@
 
 #include "pm/pmwin.h"
 
+PM_API_BEGIN
+
 typedef struct _QMSG {
     HWND hwnd;
     ULONG msg;
@@ -103,3 +105,5 @@ USHORT WinMsgSemWait(HSEM hsem, LONG lTimeout);
 
 USHORT WinStartTimer(HAB hab, HWND hwnd, USHORT idTimer, USHORT dtTimeout);
 BOOL WinStopTimer(HAB hab, HWND hwnd, USHORT idTimer);
+
+PM_API_END

@@ -4,6 +4,8 @@
 
 #include "pm/pmwin.h"
 
+PM_API_BEGIN
+
 typedef struct _SWP {
     USHORT fs;
     SHORT cy;
@@ -36,3 +38,5 @@ BOOL WinSetMultWindowPos(HAB hab, PSWP pswp, USHORT cswp);
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl);
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt);
+
+PM_API_END

@@ -3,6 +3,8 @@
 
 #include "pm/pmwinmsg.h"
 
+PM_API_BEGIN
+
 #define WM_SYSVALUECHANGED 0x002D
 #define WM_SYSCOLORCHANGE 0x002B
 
@@ -104,3 +106,5 @@ BOOL WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clr
 #define WA_NOTE 1
 #define WA_ERROR 2
 BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType);
+
+PM_API_END
