@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/message.h"
 #include "app/winlist.h"
+#include "hidemode/bitmap.h"
 #include "winsys/winsys.h"
 
 #include <cstring>
@@ -145,8 +146,10 @@ extern "C" MRESULT MAINBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
     case WMU_BITMAPWINDOW:
         if (LONGFROMMP(mp1) == 1) {
-            // The DeroDize bitmap window from bitmapPath, built with its
-            // subsystem, goes to hwndBitmapWindow.
+            // A second request replaces the window rather than losing it.
+            if (hwndBitmapWindow)
+                WinDestroyWindow(hwndBitmapWindow);
+            hwndBitmapWindow = CreateBitmapWindow(bitmapPath);
         } else {
             if (hwndBitmapWindow)
                 WinDestroyWindow(hwndBitmapWindow);

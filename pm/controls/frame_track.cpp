@@ -2,6 +2,7 @@
 // the sizing border, or with the keyboard after SC_MOVE and SC_SIZE (the
 // arrows move by a step, Enter keeps, Escape returns to where it began).
 #include "controls/frame.h"
+#include "win/internal.h"
 
 namespace pm::controls {
 
@@ -70,6 +71,27 @@ void Start(HWND frame, FrameData::Track how, int edges, bool keyboard, POINTL st
 
 } // namespace
 
+namespace {
+
+// The manager's direction of a sizing from the border zones (top left 0,
+// then clockwise to left 7).
+int DirectionOf(int edges) {
+    static const struct {
+        int edges, direction;
+    } table[] = {
+        {kEdgeLeft | kEdgeTop, 0},     {kEdgeTop, 1},
+        {kEdgeRight | kEdgeTop, 2},    {kEdgeRight, 3},
+        {kEdgeRight | kEdgeBottom, 4}, {kEdgeBottom, 5},
+        {kEdgeLeft | kEdgeBottom, 6},  {kEdgeLeft, 7},
+    };
+    for (const auto& t : table)
+        if (t.edges == edges)
+            return t.direction;
+    return 4;
+}
+
+} // namespace
+
 void BeginTrack(HWND frame, FrameData::Track how, int edges, HWND from, MPARAM pressed) {
     // A click that is over already (the release is queued behind the
     // press) moves nothing.
@@ -77,6 +99,12 @@ void BeginTrack(HWND frame, FrameData::Track how, int edges, HWND from, MPARAM p
         return;
     POINTL p{SHORT(SHORT1FROMMP(pressed)), SHORT(SHORT2FROMMP(pressed))};
     WinMapWindowPoints(from, HWND_DESKTOP, &p, 1);
+    // Under a window manager that offers it, the manager moves and sizes
+    // the frame from where the button went down, and pm hears of the result.
+    ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
+    if (how == FrameData::Track::Move || !(style & (WS_MINIMIZED | WS_MAXIMIZED)))
+        if (win::BeginManagerDrag(frame, how == FrameData::Track::Move ? 8 : DirectionOf(edges), p))
+            return;
     Start(frame, how, edges, false, p);
 }
 

@@ -39,6 +39,7 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATE* t, PVO
                                HWND_TOP, d.id, &fc, nullptr);
     if (!dlg)
         return 0;
+    pm::win::SetDialogKind(dlg, false);
     Remember(dlg, DialogInfo{});
     WinSubclassWindow(dlg, proc ? proc : WinDefDlgProc);
     HWND defaultButton = 0;

@@ -43,6 +43,8 @@ USHORT WinProcessDlg(HWND hwndDlg) try {
     });
     WinSetWindowUShort(hwndDlg, QWS_FLAGS,
                        USHORT(WinQueryWindowUShort(hwndDlg, QWS_FLAGS) & ~kFlagDismissed));
+    // The manager hears that the dialog is modal before it shows.
+    pm::win::SetDialogKind(hwndDlg, true);
     HWND owner = OwnerToDisable(hwndDlg);
     bool disabled = owner && owner != hwndDlg && WinIsWindowEnabled(owner);
     if (disabled)

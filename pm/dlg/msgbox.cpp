@@ -215,6 +215,7 @@ HWND MakeBox(HWND parent, HWND owner, const std::string& text, const std::string
                                SHORT(l.cx), SHORT(l.cy), owner, HWND_TOP, id, &fc, nullptr);
     if (!dlg)
         return 0;
+    pm::win::SetDialogKind(dlg, true, true);
     Boxes().Add(dlg, std::make_unique<Box>(box));
     Remember(dlg, DialogInfo{});
     WinSubclassWindow(dlg, BoxProc);

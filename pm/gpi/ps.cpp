@@ -60,11 +60,13 @@ bool ResolveColor(const PsState& st, LONG value, bool background, Rgb& out) {
     return IndexColor(value, out);
 }
 
-HPS CreatePs(HWND hwnd, cairo_surface_t* surface, int height, const RECTL* clip) {
+namespace {
+
+cairo_t* ContextFor(cairo_surface_t* surface, int height, const RECTL* clip) {
     cairo_t* cr = cairo_create(surface);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         cairo_destroy(cr);
-        return 0;
+        return nullptr;
     }
     cairo_translate(cr, 0, height);
     cairo_scale(cr, 1, -1);
@@ -73,6 +75,15 @@ HPS CreatePs(HWND hwnd, cairo_surface_t* surface, int height, const RECTL* clip)
                         clip->yTop - clip->yBottom);
         cairo_clip(cr);
     }
+    return cr;
+}
+
+} // namespace
+
+HPS CreatePs(HWND hwnd, cairo_surface_t* surface, int height, const RECTL* clip) {
+    cairo_t* cr = nullptr;
+    if (surface && !(cr = ContextFor(surface, height, clip)))
+        return 0;
     std::lock_guard<std::mutex> g(psMutex);
     HPS h = nextPs++;
     spaces[h] = Ps{hwnd, cr, std::make_unique<PsState>()};
@@ -97,6 +108,29 @@ HWND WindowOf(HPS hps) {
     return it == spaces.end() ? 0 : it->second.hwnd;
 }
 
+bool SetPsSurface(HPS hps, cairo_surface_t* surface, int height) {
+    cairo_t* cr = nullptr;
+    if (surface && !(cr = ContextFor(surface, height, nullptr)))
+        return false;
+    cairo_t* old = nullptr;
+    {
+        std::lock_guard<std::mutex> g(psMutex);
+        auto it = spaces.find(hps);
+        if (it == spaces.end()) {
+            if (cr)
+                cairo_destroy(cr);
+            return false;
+        }
+        old = it->second.cr;
+        it->second.cr = cr;
+    }
+    if (old) {
+        cairo_surface_flush(cairo_get_target(old));
+        cairo_destroy(old);
+    }
+    return true;
+}
+
 void DestroyPs(HPS hps) {
     Ps ps;
     {
@@ -107,8 +141,10 @@ void DestroyPs(HPS hps) {
         ps = std::move(it->second);
         spaces.erase(it);
     }
-    cairo_surface_flush(cairo_get_target(ps.cr));
-    cairo_destroy(ps.cr);
+    if (ps.cr) {
+        cairo_surface_flush(cairo_get_target(ps.cr));
+        cairo_destroy(ps.cr);
+    }
 }
 
 } // namespace pm::gpi

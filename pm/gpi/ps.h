@@ -36,7 +36,12 @@ struct PsState {
 };
 
 // A presentation space for a surface of the given height; 0 on failure.
+// Without a surface (a memory presentation space with no bitmap yet) it has
+// a state but no context.
 HPS CreatePs(HWND hwnd, cairo_surface_t* surface, int height, const RECTL* clip);
+// Points a presentation space at another surface (null: none), unclipped;
+// its drawing state stays. False for an unknown space or a failed context.
+bool SetPsSurface(HPS hps, cairo_surface_t* surface, int height);
 // The context of a presentation space, or null.
 cairo_t* ContextOf(HPS hps);
 // The drawing state of a presentation space, or null.

@@ -52,7 +52,7 @@ HWND ReadActive(x11::Connection& c) {
         v.size() >= 4) {
         memcpy(&h, v.data(), 4);
         if (h)
-            return HWND(h);
+            return PresentedWindow(HWND(h)); // a program's window: its frame
     }
     return ReadReported(c).active;
 }
@@ -94,9 +94,20 @@ void Activate(HWND top, bool giveFocus) {
         {
             x11::Lease c;
             if (c) {
-                if (!info.pm && c->WindowManagerRunning()) {
-                    uint32_t data[5] = {2, 0, 0, 0, 0};
+                bool wm = c->WindowManagerRunning();
+                // A shown pm frame under a manager is activated (raised and
+                // focused) by the manager: asked by the application itself
+                // (source 1) for its own, as a pager would (2) for another's.
+                bool managedPm = info.pm && (info.st.flags & kStateTopLevel) &&
+                                 (info.st.flags & kStateFrame) && (info.style & WS_VISIBLE);
+                if (wm && managedPm) {
+                    AllowManagerFocus(c.get(), top, info);
+                    uint32_t data[5] = {info.local ? 1u : 2u, c->LastEventTime(), Xid(old), 0, 0};
                     c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
+                } else if (!info.pm && wm) {
+                    uint32_t data[5] = {2, 0, 0, 0, 0};
+                    c->SendWmMessage(info.client ? info.client : Xid(top),
+                                     x11::Atom::NetActiveWindow, data);
                 } else {
                     c->Configure(top, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Above);
                     if (!info.pm && info.viewable)
@@ -124,6 +135,15 @@ void Activate(HWND top, bool giveFocus) {
     HWND saved = (info.st.flags & kStateFrame) ? HWND(info.st.focusSave) : 0;
     WinSetFocus(HWND_DESKTOP,
                 saved && Exists(saved) && IsDescendantOrSelf(saved, top) ? saved : top);
+}
+
+// X's focus is on a frame of this process that a window manager manages.
+bool ManagerFocusedFrame(HWND hwnd) {
+    std::shared_ptr<Window> w = FindLocal(hwnd);
+    if (!w || !w->managed || w->parent != HWND_DESKTOP)
+        return false;
+    x11::Lease c;
+    return c && c->WindowManagerRunning();
 }
 
 } // namespace
@@ -172,6 +192,13 @@ void FocusChanged() {
             now.active = cur ? TopLevelOf(cur) : was.active;
             WriteReported(*c.get(), now);
         }
+        // A window manager gives the focus to the frame it manages; pm's
+        // focus is a window inside: X takes it there, where every client
+        // sees it.
+        bool inside = agrees && cur && was.focus != cur && ManagerFocusedFrame(cur) &&
+                      WinIsWindowVisible(was.focus);
+        if (inside)
+            c->SetInputFocus(was.focus);
         c->UngrabServer();
         c->Flush();
         if (agrees)
@@ -199,6 +226,16 @@ void FocusChanged() {
                                   [h = now.focus](SharedState& st) { st.focusSave = h; });
         }
         SendTo(now.focus, WM_SETFOCUS, MPFROMHWND(was.focus), MPFROMSHORT(TRUE));
+        // The manager activated a frame of this process: the focus goes
+        // back to the window of it that had it last, as PM's activation
+        // would have done.
+        if (now.focus == now.active && ManagerFocusedFrame(now.focus)) {
+            HWND saved = HWND(newInfo.st.focusSave);
+            if (saved && saved != now.focus && Exists(saved) &&
+                IsDescendantOrSelf(saved, now.focus) && WinIsWindowVisible(saved) &&
+                WinQueryFocus(HWND_DESKTOP, FALSE) == now.focus)
+                WinSetFocus(HWND_DESKTOP, saved);
+        }
     }
 }
 
@@ -210,6 +247,14 @@ void ForgetFocus(HWND hwnd) {
 
 void ActivateOnClick(HWND hwnd) {
     HWND top = TopLevelOf(hwnd);
+    if (std::shared_ptr<Window> w = top ? FindLocal(top) : nullptr; w && w->inputOff) {
+        WinInfo info;
+        x11::Lease c;
+        if (c && Exists(top, &info)) {
+            AllowManagerFocus(c.get(), top, info);
+            c->Flush();
+        }
+    }
     if (top && WinQueryActiveWindow(HWND_DESKTOP, FALSE) != top)
         Activate(top, true);
 }

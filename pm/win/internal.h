@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pm::win {
@@ -63,6 +64,18 @@ struct Window {
     int pendingMaps = 0;       // own map and unmap requests whose event is due
     int locks = 0;
     bool destroying = false;
+    // Top-level windows under a window manager (win/managed.cpp).
+    Xid xparent = 0;               // the X parent: the root, or the manager's frame
+    bool managed = false;          // a frame: the manager manages it (else override-redirect)
+    bool mapDeferred = false;      // shown in pm, mapped once it has a size
+    bool inputOff = false;         // shown without activation: no input hint yet
+    bool activateDeferred = false; // the deferred show asked for activation
+    bool keepsTop = false;         // north-west gravity (ChildrenKeepTop)
+    int dialogKind = 0;            // a dialog: modal, a message box (win/managed.cpp)
+    struct Geometry {
+        int x, y, cx, cy; // X coordinates on the root
+    };
+    std::deque<Geometry> wmRequests; // asked of the manager, not yet confirmed
     // It announced WM_DELETE_WINDOW (a top-level window): the only kind a
     // close request from X reaches.
     bool takesDelete = false;
@@ -97,6 +110,14 @@ struct WinInfo {
     int x = 0, y = 0, cx = 0, cy = 0; // pm coordinates in the parent
     std::string title;                // foreign windows: the X title
     bool deleteProtocol = false;
+    // Under a window manager (win/managed.cpp).
+    Xid client = 0;            // a manager's frame: the program's window that it presents
+    bool clientMapped = false; // and whether that window is mapped
+    bool wmClient = false;     // the program's window in a manager's frame (its FID_CLIENT)
+    int extLeft = 0, extRight = 0, extTop = 0, extBottom = 0; // a frame's extents
+    int gravity = 1;                                          // the program window's win_gravity
+    int wmState = -1; // WM_STATE of the window (of the program's window for a frame)
+    bool maxVert = false, maxHorz = false; // _NET_WM_STATE, the same way
 };
 
 enum InfoWant : unsigned {
@@ -125,6 +146,55 @@ void SnapshotForget(Xid id); // after this thread changed the window
 // Converts X data of a window into what pm reports.
 void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo& info,
                   x11::Connection* conn);
+
+// Frames of a window manager (win/managed.cpp). A frame is a root child of
+// the manager's client in which a program's window lies (one with WM_STATE,
+// or a pm window). In pm's view the frame presents that window: a foreign
+// program's window is the frame's FID_CLIENT child, a pm window stands in
+// the frame's place; the manager's other windows are not listed.
+using WindowMap = std::unordered_map<Xid, x11::WindowData>;
+struct Managed {
+    std::unordered_map<Xid, Xid> clientOf; // a frame: the program's window in it
+    std::unordered_map<Xid, Xid> frameOf;  // the program's window: its frame
+    std::unordered_set<Xid> unlisted;      // the manager's windows that are not listed
+    std::unordered_set<Xid> childless;     // the manager's windows listed without children
+};
+// The manager's check window as data shows it (root and check window
+// read), 0 when none runs.
+Xid CheckWindowOf(const WindowMap& data, Xid root);
+// Finds the frames among the root's children in data, which holds every
+// window below them (the foreign ones with their property list).
+void FindFrames(const WindowMap& data, Xid root, Xid check, x11::Connection* c, Managed& out);
+// Reads the trees below the candidate root children (those of the manager's
+// client) until their program's windows are found, into data and out.
+void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid check, WindowMap& data,
+                Managed& out);
+// Reads what presenting a window read alone takes: its frame and the
+// windows between (a program's window or a pm window in a frame), or the
+// program's window (a frame). False when it is none of those.
+bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& data, Managed& out);
+// Turns what InfoFromData made of a window into pm's view of it under the
+// manager: a frame presents its program's window, that window is the
+// frame's FID_CLIENT, a pm window in a frame stands at its place on the root.
+void PresentManaged(const WindowMap& data, const Managed& m, Xid root, int rootHeight,
+                    WinInfo& info, x11::Connection* conn);
+
+// A change of a foreign top-level window (win/foreign.cpp): through the
+// window manager when one runs (wm), else done as one would.
+void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& info, bool wm);
+// Waits for the manager to let go of the windows ApplyForeignTop withdrew
+// (outside any server grab).
+void FinishWithdrawals();
+// Reads (read) or writes (write) a frame word of a foreign top-level
+// window; false when hwnd is none or index no frame word.
+bool ForeignFrameWord(HWND hwnd, int index, ULONG* read, const ULONG* write);
+// The program's window of a frame that went when pm withdrew the window
+// from its manager (0: none): the frame's handle stays good for it.
+Xid WithdrawnClient(HWND hwnd);
+void ForgetWithdrawn(HWND hwnd);
+// The window pm presents for a program's window in a manager's frame (the
+// frame), else hwnd itself.
+HWND PresentedWindow(HWND hwnd);
 
 // Error of the last failed call on this thread.
 void SetError(ULONG code);
@@ -188,6 +258,58 @@ void AnswerTextQuery(const std::string& text, WNDPARAMS* wp);
 bool TextOfParams(const WNDPARAMS* wp, std::string& text);
 void SetLocalText(const std::shared_ptr<Window>& w, const std::string& text);
 std::string LocalText(const std::shared_ptr<Window>& w);
+
+// pm's own top-level windows under a window manager (win/managed.cpp).
+// At creation: whether a top-level window of this class is managed (frames)
+// or override-redirect (menus, lists, icon titles, every other window).
+bool ManagedClass(const ClassInfo& cls);
+// The hints of a new top-level window, before it is first mapped.
+void DescribeTopLevel(x11::Connection* c, Window& w);
+// The hints of a managed window again (its style, size or kind changed).
+void UpdateManagedHints(const std::shared_ptr<Window>& w);
+// A ConfigureNotify or ReparentNotify of a top-level window whose X parent
+// is not the root: true when it was handled here.
+bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e);
+// A dialog (or message box) of this process: its window type, owner and
+// modality for the manager.
+void SetDialogKind(HWND hwnd, bool modal, bool messageBox = false);
+// Before pm maps a managed frame (of any pm process) under a manager: no
+// focus unless pm activates it, and its place asserted (X coordinates).
+void PrepareManagedMap(x11::Connection* c, HWND hwnd, const WinInfo& i, int xx, int xy, int xcx,
+                       int xcy, bool activate);
+// Before a managed frame is sized: the size hints of its style and new size.
+void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG style, int xcx,
+                         int xcy);
+// A place or size pm asks of a frame in a manager's frame (X coordinates on
+// the root): kept until the manager's notice confirms it. False when the
+// window is not in a manager's frame.
+bool NoteManagedRequest(Window& w, Xid root, bool geom, int xx, int xy, int xcx, int xcy);
+// Children of a managed frame under a manager keep their distance from
+// the top in X (north-west gravity), since the manager sizes the frame
+// later than pm places them; pm places them again for each new height.
+bool ChildrenKeepTop(x11::Connection* c, HWND parent);
+void PlaceChildren(x11::Connection* c, const std::shared_ptr<Window>& w, int xcy);
+// Whether the map of a shown window waits until it has a size.
+bool DeferMap(const Window& w, bool wm, bool zeroSize);
+// Stacking under a manager: X stacks only siblings, and a window in a
+// manager's frame is restacked by the manager.
+void StackUnderManager(x11::Connection* c, HWND hwnd, const WinInfo& i, Xid sibling,
+                       x11::Stack mode);
+// Hands a mouse move (direction 8) or sizing (0-7) of a frame of this
+// process to the manager, from where the button went down (desktop
+// coordinates); false when there is none that does it.
+bool BeginManagerDrag(HWND frame, int direction, POINTL at);
+// A managed frame is clicked or activated by pm: the manager may focus it
+// again (its input hint, off since it was shown without activation).
+void AllowManagerFocus(x11::Connection* c, HWND hwnd, const WinInfo& i);
+// The manager's active window changed: the queue's frames paint it.
+void FollowManagerActive(Queue* q);
+// A window manager's frames on the desktop that hold a pm top-level
+// window stand for it in the list of the desktop's children (X ids,
+// bottom to top).
+void PresentPmClients(x11::Connection* c, std::vector<Xid>& rootKids);
+// The root position of a window from the snapshot's chain of parents.
+bool SnapshotRootPosition(const x11::WindowData& d, int& x, int& y);
 
 // The process's program name (for WM_CLASS).
 const std::string& ProgramName();

@@ -83,7 +83,8 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
         x11::Lease c;
         if (!c)
             return nullptr;
-        SetTitleProperties(*c.get(), info.hwnd, t);
+        // A manager's frame has its program's title.
+        SetTitleProperties(*c.get(), info.client ? info.client : Xid(info.hwnd), t);
         c->Flush();
         return MRFROMSHORT(TRUE);
     }
@@ -92,7 +93,7 @@ MRESULT ForeignSend(const WinInfo& info, ULONG msg, MPARAM mp1, MPARAM) {
             x11::Lease c;
             if (!c)
                 return nullptr;
-            c->SendDeleteWindow(info.hwnd);
+            c->SendDeleteWindow(info.client ? info.client : Xid(info.hwnd));
             c->Flush();
         }
         return nullptr;

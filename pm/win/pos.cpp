@@ -60,12 +60,18 @@ void UpdateState(Planned& p) {
         st.style = (st.style | setStyle) & ~clearStyle;
     });
     p.info.st.flags = (flags | setFlags) & ~clearFlags;
+    p.info.st.style = (style | setStyle) & ~clearStyle;
 }
 
 // The X requests of one record.
 void Apply(x11::Connection* c, Planned& p, bool wm) {
     const SWP& s = p.swp;
     WinInfo& i = p.info;
+    if (!i.pm && i.parent == HWND_DESKTOP) {
+        ApplyForeignTop(c, s, i, wm);
+        SnapshotForget(s.hwnd);
+        return;
+    }
     int cx = (s.fs & SWP_SIZE) ? std::max<int>(s.cx, 0) : i.cx;
     int cy = (s.fs & SWP_SIZE) ? std::max<int>(s.cy, 0) : i.cy;
     int x = (s.fs & SWP_MOVE) ? s.x : i.x;
@@ -92,32 +98,41 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
     int xh = std::max(cy, 1);
     int xcx = std::max(cx, 1);
     int xx = x, xy = i.parentHeight - (y + xh);
-    bool viaWm = wm && !i.pm && i.parent == HWND_DESKTOP;
-    if (geom) {
-        if (viaWm) {
-            uint32_t flags = 1 /* static gravity */ | (1u << 8) | (1u << 9) | (1u << 10) |
-                             (1u << 11) | (2u << 12) /* from a pager */;
-            uint32_t data[5] = {flags, uint32_t(xx), uint32_t(xy), uint32_t(xcx), uint32_t(xh)};
-            c->SendWmMessage(s.hwnd, x11::Atom::NetMoveResizeWindow, data);
-        } else {
-            c->Configure(s.hwnd, true, xx, xy, true, xcx, xh, false, 0, x11::Stack::Above);
-        }
+    // A pm frame that a manager manages: the hints go first, so that the
+    // manager takes the size and does not focus or place it anew on a map.
+    bool pmFrame = i.pm && (i.st.flags & kStateTopLevel) && (i.st.flags & kStateFrame);
+    bool managedPm = wm && pmFrame;
+    // Kept also without a manager: one may start later.
+    if (pmFrame && (s.fs & (SWP_SIZE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)))
+        SetManagedSizeHints(c, s.hwnd, i, i.st.style, xcx, xh);
+    // Foreign top-level windows went to ApplyForeignTop above.
+    if (geom)
+        c->Configure(s.hwnd, true, xx, xy, true, xcx, xh, false, 0, x11::Stack::Above);
+    if (stack) {
+        if (wm && i.pm)
+            StackUnderManager(c, s.hwnd, i, sibling, mode);
+        else
+            c->Configure(s.hwnd, false, 0, 0, false, 0, 0, true, sibling, mode);
     }
-    if (stack)
-        c->Configure(s.hwnd, false, 0, 0, false, 0, 0, true, sibling, mode);
+    // Local windows: shown in pm, a frame is mapped under a manager only
+    // once it has a size (DeferMap).
+    bool wasShown = p.local ? p.local->mapped : (i.style & WS_VISIBLE) != 0;
+    bool wasDeferred = p.local && p.local->mapDeferred;
+    bool hide = (s.fs & SWP_HIDE) && !(s.fs & SWP_SHOW);
+    bool shown = !hide && ((s.fs & SWP_SHOW) || wasShown);
+    bool deferred = false, mapped = false;
     if (i.parent != HWND_OBJECT) {
-        if (s.fs & SWP_SHOW)
+        if (p.local && shown && (!wasShown || wasDeferred))
+            deferred = DeferMap(*p.local, wm, cx <= 0 || cy <= 0);
+        if (shown && !deferred && ((s.fs & SWP_SHOW) || wasDeferred)) {
+            mapped = !wasShown || wasDeferred;
+            bool activate = (s.fs & SWP_ACTIVATE) || (wasDeferred && p.local->activateDeferred);
+            if (managedPm && mapped)
+                PrepareManagedMap(c, s.hwnd, i, xx, xy, xcx, xh, activate);
             c->Map(s.hwnd);
-        else if (s.fs & SWP_HIDE)
+        } else if (hide) {
             c->Unmap(s.hwnd);
-    }
-    if (viaWm && (s.fs & SWP_ACTIVATE)) {
-        uint32_t data[5] = {2, 0, 0, 0, 0};
-        c->SendWmMessage(s.hwnd, x11::Atom::NetActiveWindow, data);
-    }
-    if (viaWm && (s.fs & SWP_MINIMIZE)) {
-        uint32_t data[5] = {3 /* iconic */, 0, 0, 0, 0};
-        c->SendWmMessage(s.hwnd, x11::Atom::WmChangeState, data);
+        }
     }
     if (p.local) {
         pm::MutexLock g(RegistryMutex());
@@ -126,17 +141,26 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
         w.y = y;
         w.cx = cx;
         w.cy = cy;
-        if (geom || stack)
+        // In a manager's frame the manager confirms what pm asked for with
+        // notices of its own; elsewhere each request makes one event.
+        bool inManager = NoteManagedRequest(w, c->Root(), geom, xx, xy, xcx, xh);
+        if ((geom || stack) && !inManager)
             ++w.pendingConfigures;
-        if (i.parent != HWND_OBJECT && (s.fs & (SWP_SHOW | SWP_HIDE))) {
-            bool show = (s.fs & SWP_SHOW) != 0;
-            if (show != w.mapped)
+        if (i.parent != HWND_OBJECT) {
+            // One event for each change of the X map state.
+            if (mapped || (hide && wasShown && !wasDeferred))
                 ++w.pendingMaps;
-            w.mapped = show;
+            w.mapped = shown;
+            w.mapDeferred = deferred;
+            if (deferred && (s.fs & SWP_SHOW))
+                w.activateDeferred = (s.fs & SWP_ACTIVATE) != 0;
         }
     }
     if (p.local && (s.fs & SWP_SIZE) && p.local->surface)
         x11::Connection::ResizeSurface(p.local->surface, xcx, xh);
+    // A managed frame's children for its new height (ChildrenKeepTop).
+    if (p.local && (s.fs & SWP_SIZE) && managedPm)
+        PlaceChildren(c, p.local, xh);
     SnapshotForget(s.hwnd);
 }
 
@@ -147,6 +171,16 @@ bool Plan(const SWP& in, Planned& p, const WinInfo* known, bool knownOk) {
         p.info = *known;
     if (!exists || in.hwnd == HWND_DESKTOP || in.hwnd == HWND_OBJECT)
         return false;
+    // A program's window in a manager's frame: what it is asked goes to the
+    // frame that presents it, except a place or size inside the frame,
+    // which is the manager's to give.
+    if (p.info.wmClient) {
+        HWND frame = p.info.parent;
+        if (!GetInfo(frame, p.info))
+            return false;
+        p.swp.hwnd = frame;
+        p.swp.fs &= USHORT(~(SWP_MOVE | SWP_SIZE));
+    }
     p.local = FindLocal(in.hwnd);
     if (p.local)
         p.info.parentHeight = ParentHeightOf(p.info.parent);
@@ -221,6 +255,7 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
         // Done when the call returns, for every client.
         c->Sync();
     }
+    FinishWithdrawals();
     for (Planned& p : plans)
         if (p.local)
             ReportGeometry(p.local);

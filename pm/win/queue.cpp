@@ -62,6 +62,9 @@ void HandleEvent(Queue* q, const x11::Event& e) {
     std::shared_ptr<Window> w = FindLocal(e.window);
     if (!w)
         return;
+    // A top-level window in a window manager's frame (win/managed.cpp).
+    if (HandleManagedEvent(w, e))
+        return;
     switch (e.kind) {
     case x11::Event::Configure: {
         int ph = ParentHeightOf(w->parent);

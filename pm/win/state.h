@@ -19,6 +19,9 @@ enum StateFlags : uint32_t {
     // text, which is the text property: other processes may read that
     // instead of asking. Cleared before another procedure takes over.
     kStateDefaultText = 16,
+    // A child of the desktop: under a window manager its X parent may be the
+    // manager's frame, yet in pm it stands on the desktop.
+    kStateTopLevel = 32,
 };
 
 struct SharedState {

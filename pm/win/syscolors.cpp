@@ -65,6 +65,10 @@ void EnsureDesktopColours(x11::Connection& c) {
 }
 
 void HandleRootProperty(Queue* q, uint32_t atom) {
+    if (atom == x11::AtomValue(x11::Atom::NetActiveWindow)) {
+        FollowManagerActive(q);
+        return;
+    }
     ULONG msg = 0;
     if (atom == x11::AtomValue(x11::Atom::PmSysColors))
         msg = WM_SYSCOLORCHANGE;

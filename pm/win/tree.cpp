@@ -19,7 +19,8 @@ namespace {
 struct Snapshot {
     Xid root = 0;
     int rootHeight = 0;
-    std::unordered_map<Xid, x11::WindowData> data;
+    WindowMap data;
+    Managed managed; // the window manager's frames in it
     bool serialKnown = false;
     uint64_t textSerial = 0; // read before the tree was
     // Processes whose windows' texts were answered, with a pidfd that turns
@@ -102,6 +103,9 @@ void BuildSnapshot(x11::Connection* c, Xid top) {
         }
         level.swap(nextLevel);
     }
+    Xid check =
+        top == snapshot->root ? CheckWindowOf(snapshot->data, top) : c->WindowManagerWindow();
+    FindFrames(snapshot->data, snapshot->root, check, c, snapshot->managed);
     // The processes of the windows, one question per client, all at once.
     std::vector<Xid> ids;
     ids.reserve(snapshot->data.size());
@@ -118,6 +122,27 @@ int SnapshotParentHeight(const x11::WindowData& d) {
     return it != snapshot->data.end() ? it->second.h : 0;
 }
 
+// The root's children as pm lists them under a window manager: a frame of
+// a pm window is that window, the manager's helpers are left out.
+void ListTopsOf(std::vector<Xid>& kids, const Managed& m, const WindowMap& data) {
+    std::vector<Xid> out;
+    out.reserve(kids.size());
+    for (Xid k : kids) {
+        if (m.unlisted.count(k))
+            continue;
+        auto it = m.clientOf.find(k);
+        if (it != m.clientOf.end()) {
+            auto cd = data.find(it->second);
+            if (cd != data.end() && HasPmState(cd->second)) {
+                out.push_back(it->second);
+                continue;
+            }
+        }
+        out.push_back(k);
+    }
+    kids.swap(out);
+}
+
 // Children of a window in pm order (topmost first), filtered for the
 // desktop (no object windows) and the object window (only those).
 bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
@@ -130,21 +155,31 @@ bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
     std::vector<Xid> kids;
     std::unordered_map<Xid, bool> isObject;
     const x11::WindowData* sd = SnapshotFind(xid);
+    bool wm = xid == root && c->WindowManagerRunning();
     if (sd && (sd->have & x11::WantTree)) {
         kids = sd->children;
-        if (xid == root)
+        const Managed& m = snapshot->managed;
+        if (auto it = m.clientOf.find(xid); it != m.clientOf.end())
+            kids = {it->second};
+        else if (m.childless.count(xid))
+            kids.clear();
+        if (xid == root) {
+            ListTopsOf(kids, m, snapshot->data);
             for (Xid k : kids) {
                 const x11::WindowData* kd = SnapshotFind(k);
                 SharedState st;
                 isObject[k] =
                     kd && UnpackState(kd->pmState, st, nullptr) && (st.flags & kStateObject);
             }
+        }
     } else {
         x11::WindowData d;
         d.id = xid;
         if (!c->QueryOne(d, x11::WantTree))
             return false;
         kids = d.children;
+        if (wm)
+            PresentPmClients(c.get(), kids);
         if (xid == root) {
             std::vector<x11::WindowData> ds(kids.size());
             std::vector<x11::WindowData*> batch;
@@ -153,9 +188,35 @@ bool ChildrenOf(HWND hwnd, std::vector<HWND>& out) {
                 batch.push_back(&ds[i]);
             }
             c->Query(batch, x11::WantPm);
+            std::vector<Xid> candidates;
             for (auto& k : ds) {
                 SharedState st;
-                isObject[k.id] = UnpackState(k.pmState, st, nullptr) && (st.flags & kStateObject);
+                bool pm = UnpackState(k.pmState, st, nullptr);
+                isObject[k.id] = pm && (st.flags & kStateObject);
+                if (!pm)
+                    candidates.push_back(k.id);
+            }
+            if (Xid check = c->WindowManagerWindow()) {
+                WindowMap data;
+                Managed m;
+                ReadFrames(c.get(), candidates, check, data, m);
+                ListTopsOf(kids, m, data);
+                for (auto& [frame, client] : m.clientOf)
+                    if (const x11::WindowData* cd = &data[client]; HasPmState(*cd)) {
+                        SharedState st;
+                        UnpackState(cd->pmState, st, nullptr);
+                        isObject[client] = (st.flags & kStateObject) != 0;
+                    }
+            }
+        } else if (d.parent == root) {
+            if (Xid check = c->WindowManagerWindow()) {
+                WindowMap data;
+                Managed m;
+                ReadFrames(c.get(), {xid}, check, data, m);
+                if (auto it = m.clientOf.find(xid); it != m.clientOf.end())
+                    kids = {it->second};
+                else if (m.childless.count(xid))
+                    kids.clear();
             }
         }
     }
@@ -272,6 +333,34 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         info.tid = info.st.tid;
         info.style = (info.st.style & ~WS_VISIBLE) | (d.mapped ? WS_VISIBLE : 0);
         info.parent = (info.st.flags & kStateObject) ? HWND_OBJECT : HwndOfX(d.parent, root);
+        // A top-level window in a window manager's frame stands on the
+        // desktop, at its place on the root.
+        if ((info.st.flags & kStateTopLevel) && !(info.st.flags & kStateObject) &&
+            d.parent != root) {
+            int rx = 0, ry = 0;
+            bool known = (d.have & x11::WantRootPos) != 0;
+            if (known) {
+                rx = d.rootX;
+                ry = d.rootY;
+            } else {
+                known =
+                    SnapshotRootPosition(d, rx, ry) || (conn && conn->RootPosition(d.id, rx, ry));
+            }
+            info.parent = HWND_DESKTOP;
+            if (known && conn) {
+                parentHeight = conn->RootHeight();
+                info.parentHeight = parentHeight;
+                info.x = rx;
+                info.cx = d.w;
+                info.cy = d.h;
+                info.y = parentHeight - (ry + info.cy);
+                if (info.st.flags & kStateZeroCx)
+                    info.cx = 0;
+                if (info.st.flags & kStateZeroCy)
+                    info.cy = 0;
+                return;
+            }
+        }
     } else {
         info.pm = false;
         info.className = d.wmClass;
@@ -280,6 +369,16 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         info.style = d.mapped ? WS_VISIBLE : 0;
         if (d.parent == root && !d.sizeFixed)
             info.style |= FS_SIZEBORDER;
+        // Minimized and maximized as the window manager (or pm, standing in
+        // for one on a bare display) recorded it on the window.
+        info.wmState = d.wmState;
+        info.maxVert = d.maxVert;
+        info.maxHorz = d.maxHorz;
+        info.gravity = d.gravity;
+        if (d.wmState == 3)
+            info.style |= WS_MINIMIZED;
+        if (d.maxVert && d.maxHorz)
+            info.style |= WS_MAXIMIZED;
         info.deleteProtocol = d.deleteProtocol;
         info.parent = HwndOfX(d.parent, root);
     }
@@ -334,6 +433,8 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     if (const x11::WindowData* d = SnapshotFind(hwnd)) {
         x11::Lease c;
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
+        PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
+                       info, c.get());
         return info.exists;
     }
     x11::Lease c;
@@ -342,19 +443,45 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     x11::WindowData d;
     d.id = hwnd;
     unsigned ask = x11::WantTree | x11::WantAttrs | x11::WantPm | x11::WantGeom;
-    if (!c->QueryOne(d, ask))
+    // Under a window manager a pm window may lie in its frame: its place on
+    // the root comes with the same batch.
+    if (c->WindowManagerRunning())
+        ask |= x11::WantRootPos;
+    // A frame that went when pm withdrew its program's window stands for
+    // that window (and for the frame it has now); so does one the manager
+    // keeps empty a while.
+    auto withdrawn = [&]() {
+        Xid client = WithdrawnClient(hwnd);
+        if (!client)
+            return false;
+        HWND now = PresentedWindow(HWND(client));
+        if (now != hwnd && GetInfo(now, info, want))
+            return true;
+        ForgetWithdrawn(hwnd);
         return false;
+    };
+    if (!c->QueryOne(d, ask))
+        return withdrawn();
     SharedState st;
-    if (!UnpackState(d.pmState, st, nullptr))
+    bool pm = UnpackState(d.pmState, st, nullptr);
+    if (!pm)
         c->QueryOne(d, x11::WantForeign);
+    // Under a window manager: the frame and the windows between.
+    WindowMap data;
+    Managed m;
+    bool managed = ReadManagedAround(c.get(), d, data, m);
+    if (!managed && !pm && d.parent == c->Root() && withdrawn())
+        return true;
     int ph = c->RootHeight();
-    if ((want & InfoGeom) && d.parent != c->Root()) {
+    if ((want & InfoGeom) && d.parent != c->Root() && !managed) {
         x11::WindowData p;
         p.id = d.parent;
         if (c->QueryOne(p, x11::WantGeom))
             ph = p.h;
     }
     InfoFromData(d, ph, c->Root(), info, c.get());
+    if (managed)
+        PresentManaged(data, m, c->Root(), c->RootHeight(), info, c.get());
     return info.exists;
 }
 
@@ -677,7 +804,7 @@ HWND WinWindowFromID(HWND hwndParent, USHORT id) try {
         return 0;
     for (HWND h : list) {
         WinInfo info;
-        if (GetInfo(h, info, InfoBasic) && info.pm && USHORT(info.st.id) == id)
+        if (GetInfo(h, info, InfoBasic) && (info.pm || info.wmClient) && USHORT(info.st.id) == id)
             return h;
     }
     return 0;

@@ -406,7 +406,12 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     int ph = top ? c->RootHeight() : (pinfo.cy ? pinfo.cy : 1);
     int xh = cy > 0 ? cy : 1;
     auto w = std::make_shared<Window>();
-    w->hwnd = c->CreateWindow(xparent, x, ph - (y + xh), cx, cy, !top);
+    // Under a window manager only frames are managed; every other window
+    // on the desktop stays where pm puts it.
+    w->managed = hwndParent == HWND_DESKTOP && ManagedClass(*cls);
+    w->keepsTop = !top && ChildrenKeepTop(c, hwndParent);
+    w->hwnd = c->CreateWindow(xparent, x, ph - (y + xh), cx, cy, !top && !w->keepsTop,
+                              hwndParent == HWND_DESKTOP && !w->managed);
     w->parent = hwndParent;
     w->queue = q;
     w->cls = cls;
@@ -417,7 +422,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     w->st.flags = (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
                   (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) |
                   (cls->frame ? uint32_t(kStateFrame) : 0u) |
-                  (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u);
+                  (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u) |
+                  (hwndParent == HWND_DESKTOP ? uint32_t(kStateTopLevel) : 0u);
     w->st.style = flStyle & ~WS_VISIBLE;
     w->st.id = id;
     w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
@@ -435,6 +441,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         c->SetProperty(w->hwnd, x11::Atom::NetWmPid, x11::Atom::Cardinal, 32, &pid, 1);
         c->SetProtocols(w->hwnd);
         w->takesDelete = true;
+        DescribeTopLevel(c, *w);
     }
     HWND modal = hwndParent == HWND_DESKTOP ? DisplaySystemModal() : 0;
     if (hwndInsertBehind == HWND_BOTTOM)
@@ -482,13 +489,17 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         CallProc(w, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(w->cx, w->cy));
     }
     if ((flStyle & WS_VISIBLE) && !object && FindLocal(w->hwnd)) {
+        bool defer = DeferMap(*w, c->WindowManagerRunning(), w->cx <= 0 || w->cy <= 0);
         {
             pm::MutexLock g(RegistryMutex());
             w->mapped = true;
+            w->mapDeferred = defer;
             w->repShown = true;
-            ++w->pendingMaps;
+            if (!defer)
+                ++w->pendingMaps;
         }
-        c->Map(w->hwnd);
+        if (!defer)
+            c->Map(w->hwnd);
     }
     // When the handle is handed out, every client can use the window.
     c->Sync();
@@ -554,7 +565,11 @@ PM_API_CATCH(nullptr)
 
 static bool FrameWordRead(HWND hwnd, SHORT index, ULONG& out, bool wide) {
     WinInfo info;
-    if (!GetInfo(hwnd, info, InfoBasic) || !info.pm || !(info.st.flags & kStateFrame))
+    if (!GetInfo(hwnd, info, InfoBasic))
+        return false;
+    if (!info.pm)
+        return !wide && ForeignFrameWord(hwnd, index, &out, nullptr);
+    if (!(info.st.flags & kStateFrame))
         return false;
     if (index == QWL_HWNDFOCUSSAVE && wide) {
         out = info.st.focusSave;
@@ -569,7 +584,11 @@ static bool FrameWordRead(HWND hwnd, SHORT index, ULONG& out, bool wide) {
 
 static bool FrameWordWrite(HWND hwnd, SHORT index, ULONG v, bool wide) {
     WinInfo info;
-    if (!GetInfo(hwnd, info, InfoBasic) || !info.pm || !(info.st.flags & kStateFrame))
+    if (!GetInfo(hwnd, info, InfoBasic))
+        return false;
+    if (!info.pm)
+        return !wide && ForeignFrameWord(hwnd, index, nullptr, &v);
+    if (!(info.st.flags & kStateFrame))
         return false;
     if (index == QWL_HWNDFOCUSSAVE && wide)
         return UpdateSharedState(hwnd, [v](SharedState& s) { s.focusSave = v; });
@@ -599,23 +618,35 @@ static bool SetStyle(HWND hwnd, ULONG style) {
         return false;
     if (!UpdateSharedState(hwnd, [style](SharedState& s) { s.style = style & ~WS_VISIBLE; }))
         return false;
+    std::shared_ptr<Window> local = FindLocal(hwnd);
+    // A frame that gains or loses its sizing border tells the manager.
+    if (local && ((info.style ^ style) & FS_SIZEBORDER))
+        UpdateManagedHints(local);
     // The visible bit is the X map state.
     if ((info.style ^ style) & WS_VISIBLE && info.parent != HWND_OBJECT) {
         x11::Lease c;
         if (!c)
             return false;
-        if (style & WS_VISIBLE)
+        bool show = (style & WS_VISIBLE) != 0;
+        bool wm = c->WindowManagerRunning();
+        bool defer = show && local && DeferMap(*local, wm, local->cx <= 0 || local->cy <= 0);
+        if (show && !defer) {
+            if (wm)
+                PrepareManagedMap(c.get(), hwnd, info, info.x,
+                                  c->RootHeight() - (info.y + std::max(info.cy, 1)), info.cx,
+                                  info.cy, false);
             c->Map(hwnd);
-        else
+        } else if (!show) {
             c->Unmap(hwnd);
+        }
         c->Flush();
-        if (auto w = FindLocal(hwnd)) {
+        if (local) {
             pm::MutexLock g(RegistryMutex());
-            bool show = (style & WS_VISIBLE) != 0;
-            if (show != w->mapped)
-                ++w->pendingMaps;
-            w->mapped = show;
-            w->repShown = show;
+            if (show != local->mapped && !defer && (show || !local->mapDeferred))
+                ++local->pendingMaps;
+            local->mapDeferred = defer;
+            local->mapped = show;
+            local->repShown = show;
         }
     }
     return true;
@@ -658,7 +689,8 @@ USHORT WinQueryWindowUShort(HWND hwnd, SHORT index) try {
     pm::ApiScope scope;
     if (index == QWS_ID) {
         WinInfo info;
-        return GetInfo(hwnd, info, InfoBasic) && info.pm ? USHORT(info.st.id) : 0;
+        return GetInfo(hwnd, info, InfoBasic) && (info.pm || info.wmClient) ? USHORT(info.st.id)
+                                                                            : 0;
     }
     ULONG v = 0;
     if (FrameWordRead(hwnd, index, v, false))

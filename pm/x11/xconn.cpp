@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unordered_map>
 
 namespace pm::x11 {
@@ -50,6 +51,34 @@ const char* const kAtomNames[] = {
     "_PM_SWITCHLIST",
     "_PM_SYSMODAL_WINDOW",
     "_PM_TASKLIST",
+    "_NET_SUPPORTED",
+    "_MOTIF_WM_HINTS",
+    "_NET_WM_MOVERESIZE",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_COMBO",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_MODAL",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_USER_TIME",
+    "_NET_FRAME_EXTENTS",
+    "WM_HINTS",
+    "WM_TRANSIENT_FOR",
+    "WM_SIZE_HINTS",
+    "WINDOW",
+    "ATOM",
+    "_NET_RESTACK_WINDOW",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_HIDDEN",
+    "INTEGER",
+    "WINDOW", // WindowType, the same atom as Window
+    "_PM_FRAME_WORDS",
+    "_PM_PLACE",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 
@@ -75,6 +104,24 @@ std::string PropBytes(xcb_get_property_reply_t* r) {
         return {};
     int len = xcb_get_property_value_length(r);
     return std::string(static_cast<const char*>(xcb_get_property_value(r)), size_t(len));
+}
+
+// The server time that an event carries, kept as the connection's last.
+void NoteTime(Connection::Impl& im, const xcb_generic_event_t* ev) {
+    uint32_t t = 0;
+    switch (ev->response_type & 0x7F) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY: t = reinterpret_cast<const xcb_key_press_event_t*>(ev)->time; break;
+    case XCB_PROPERTY_NOTIFY:
+        t = reinterpret_cast<const xcb_property_notify_event_t*>(ev)->time;
+        break;
+    default: break;
+    }
+    if (t)
+        im.lastTime = t;
 }
 
 // Client pids by client base, kept a short while: a base is reused when a
@@ -164,14 +211,17 @@ int Connection::RootHeight() const {
     return impl_->screen->height_in_pixels;
 }
 
-Xid Connection::CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity) {
+Xid Connection::CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity,
+                             bool overrideRedirect) {
     xcb_connection_t* c = impl_->c;
     Xid id = xcb_generate_id(c);
-    uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_WIN_GRAVITY | XCB_CW_EVENT_MASK;
+    uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY | XCB_CW_WIN_GRAVITY |
+                    XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
     uint32_t values[] = {
         impl_->screen->white_pixel,
         XCB_GRAVITY_NORTH_WEST,
         uint32_t(southWestGravity ? XCB_GRAVITY_SOUTH_WEST : XCB_GRAVITY_NORTH_WEST),
+        uint32_t(overrideRedirect ? 1 : 0),
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
             XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
             XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
@@ -312,14 +362,17 @@ struct Cookies {
     xcb_get_geometry_cookie_t geom{};
     xcb_list_properties_cookie_t list{};
     unsigned foreignAsked = 0; // bits of the foreign properties asked for
-    xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{};
+    xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{},
+        wmState{}, netState{}, check{};
+    xcb_translate_coordinates_cookie_t rootPos{};
 };
 
 // The foreign properties in the order of their bits in foreignProps.
 // _NET_WM_PID is not among them: a window's process is the one the server
 // knows (ClientPid), never one a property claims.
-constexpr Atom kForeignProps[] = {Atom::WmClass, Atom::NetWmName, Atom::WmName, Atom::WmNormalHints,
-                                  Atom::WmProtocols};
+constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,           Atom::WmName,
+                                  Atom::WmNormalHints, Atom::WmProtocols,         Atom::WmState,
+                                  Atom::NetWmState,    Atom::NetSupportingWmCheck};
 constexpr unsigned kAllForeign = (1u << std::size(kForeignProps)) - 1;
 
 xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t len = 1 << 16) {
@@ -339,6 +392,30 @@ std::string TakeProp(xcb_connection_t* c, xcb_get_property_cookie_t ck, bool* pr
     std::string s = ok ? PropBytes(r) : std::string();
     free(r);
     return s;
+}
+
+// A property's bytes with its type and format (0 when it has none).
+std::string TakeWithType(xcb_connection_t* c, xcb_get_property_cookie_t ck, uint32_t& type,
+                         int& format) {
+    xcb_generic_error_t* err = nullptr;
+    Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, ck, &err)};
+    free(err);
+    type = r ? r->type : 0;
+    format = r ? r->format : 0;
+    return PropBytes(r.p);
+}
+
+// The 32-bit items of a property that must be of `type` and format 32;
+// empty otherwise (another client may have written anything there).
+std::vector<uint32_t> Items32(const std::string& bytes, uint32_t type, int format,
+                              uint32_t wantType) {
+    std::vector<uint32_t> v;
+    if (type != wantType || format != 32)
+        return v;
+    v.resize(bytes.size() / 4);
+    if (!v.empty())
+        memcpy(v.data(), bytes.data(), v.size() * 4);
+    return v;
 }
 
 // A property that must have this type and format; empty otherwise.
@@ -380,12 +457,14 @@ void Connection::Query(const std::vector<Ask>& asks) {
             k.pmText = AskProp(c, w, Atom::PmText);
         if (want & WantForeignList)
             k.list = xcb_list_properties(c, w);
+        if (want & WantRootPos)
+            k.rootPos = xcb_translate_coordinates(c, w, impl_->screen->root, 0, 0);
         if (want & WantForeign) {
             const WindowData& d = *asks[i].window;
             // Only those the window has, when that is known.
             k.foreignAsked = (d.have & WantForeignList) ? d.foreignProps : kAllForeign;
-            xcb_get_property_cookie_t* slots[] = {&k.cls, &k.netName, &k.name, &k.hints,
-                                                  &k.protocols};
+            xcb_get_property_cookie_t* slots[] = {&k.cls,       &k.netName, &k.name,     &k.hints,
+                                                  &k.protocols, &k.wmState, &k.netState, &k.check};
             for (size_t b = 0; b < std::size(kForeignProps); ++b)
                 if (k.foreignAsked & (1u << b))
                     *slots[b] = AskProp(c, w, kForeignProps[b]);
@@ -437,6 +516,18 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 exists = false;
             }
         }
+        if (want & WantRootPos) {
+            Reply<xcb_translate_coordinates_reply_t> r{
+                xcb_translate_coordinates_reply(c, k.rootPos, &err)};
+            free(err);
+            err = nullptr;
+            if (r) {
+                d.rootX = r->dst_x;
+                d.rootY = r->dst_y;
+            } else {
+                exists = false;
+            }
+        }
         if (want & WantPm)
             d.pmState = TakeTyped(c, k.pm, Atom::PmState, 8);
         if (want & WantPmText)
@@ -469,6 +560,17 @@ void Connection::Query(const std::vector<Ask>& asks) {
                     *present = false;
                 return std::string();
             };
+            // The manager's state, each of its own type: 32-bit items or none.
+            auto items = [&](int bit, xcb_get_property_cookie_t ck, uint32_t type) {
+                std::vector<uint32_t> v;
+                if (k.foreignAsked & (1u << bit)) {
+                    uint32_t t = 0;
+                    int f = 0;
+                    std::string bytes = TakeWithType(c, ck, t, f);
+                    v = Items32(bytes, t, f, type);
+                }
+                return v;
+            };
             std::string cls = take(0, k.cls, 8);
             size_t nul = cls.find('\0');
             if (nul != std::string::npos) {
@@ -483,12 +585,15 @@ void Connection::Query(const std::vector<Ask>& asks) {
             d.name = haveNet ? net : name;
             std::string hints = take(3, k.hints, 32);
             d.sizeFixed = false;
+            d.gravity = 1;
             if (hints.size() >= 9 * 4) {
-                uint32_t v[9];
-                memcpy(v, hints.data(), sizeof v);
-                const uint32_t pMinSize = 16, pMaxSize = 32;
+                uint32_t v[18] = {};
+                memcpy(v, hints.data(), std::min(sizeof v, hints.size()));
+                const uint32_t pMinSize = 16, pMaxSize = 32, pWinGravity = 512;
                 d.sizeFixed =
                     (v[0] & pMinSize) && (v[0] & pMaxSize) && v[5] == v[7] && v[6] == v[8];
+                if ((v[0] & pWinGravity) && hints.size() >= 18 * 4 && v[17] >= 1 && v[17] <= 10)
+                    d.gravity = int(v[17]);
             }
             std::string prot = take(4, k.protocols, 32);
             d.deleteProtocol = false;
@@ -498,6 +603,17 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 if (a == AtomValue(Atom::WmDeleteWindow))
                     d.deleteProtocol = true;
             }
+            std::vector<uint32_t> v = items(5, k.wmState, AtomValue(Atom::WmState));
+            d.wmState = -1;
+            if (!v.empty())
+                d.wmState = v[0] == 0 || v[0] == 1 || v[0] == 3 ? int(v[0]) : 0;
+            d.maxVert = d.maxHorz = false;
+            for (uint32_t a : items(6, k.netState, XCB_ATOM_ATOM)) {
+                d.maxVert |= a == AtomValue(Atom::NetWmStateMaximizedVert);
+                d.maxHorz |= a == AtomValue(Atom::NetWmStateMaximizedHorz);
+            }
+            v = items(7, k.check, XCB_ATOM_WINDOW);
+            d.wmCheck = v.size() == 1 ? v[0] : 0;
         }
         d.exists = exists;
         d.have |= want;
@@ -567,6 +683,91 @@ uint32_t Connection::ClientPid(Xid w) {
     return pid;
 }
 
+void Connection::SendWithdrawn(Xid w) {
+    xcb_unmap_notify_event_t ev{};
+    ev.response_type = XCB_UNMAP_NOTIFY;
+    ev.event = Root();
+    ev.window = w;
+    ev.from_configure = 0;
+    xcb_send_event(impl_->c, 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ev));
+}
+
+bool WaitUntilOnRoot(Xid w, int ms) {
+    // A client of its own: the structure events of another client's window
+    // come to whoever selects them, and nobody else reads these.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Asked after the selection: a change before it shows here, one after
+    // it comes as an event.
+    Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)};
+    bool done = !tree || tree->parent == root;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done && !xcb_connection_has_error(c)) {
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+            uint8_t type = ev->response_type & 0x7F;
+            if (type == XCB_REPARENT_NOTIFY)
+                done |= reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent == root;
+            else if (type == XCB_DESTROY_NOTIFY || type == 0)
+                done = true;
+            free(ev);
+        }
+        int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                           end - std::chrono::steady_clock::now())
+                           .count());
+        if (done || left <= 0)
+            break;
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&p, 1, left);
+    }
+    xcb_disconnect(c);
+    return done;
+}
+
+bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out) {
+    std::string bytes;
+    out.clear();
+    if (!GetProperty(w, prop, type, 32, bytes))
+        return false;
+    out.resize(bytes.size() / 4);
+    if (!out.empty())
+        memcpy(out.data(), bytes.data(), out.size() * 4);
+    return true;
+}
+
+void Connection::DeleteProperty(Xid w, Atom prop) {
+    xcb_delete_property(impl_->c, w, AtomValue(prop));
+}
+
+uint32_t Connection::ClientBase(Xid w) const {
+    return w & ~impl_->idMask;
+}
+
+Xid Connection::WindowManagerWindow() {
+    return WindowManagerRunning() ? impl_->wmWindow : 0;
+}
+
+std::string Connection::WindowManagerName() {
+    Xid w = WindowManagerWindow();
+    if (!w)
+        return {};
+    if (w != impl_->wmNamed) {
+        std::string name;
+        if (!GetProperty(w, Atom::NetWmName, Atom::Utf8String, 8, name))
+            name.clear();
+        impl_->wmName = name.substr(0, 64);
+        impl_->wmNamed = w;
+    }
+    return impl_->wmName;
+}
+
 void Connection::PrefetchClientPids(const std::vector<Xid>& windows) {
     auto now = std::chrono::steady_clock::now();
     std::vector<std::pair<uint32_t, xcb_res_query_client_ids_cookie_t>> asked;
@@ -588,14 +789,15 @@ bool Connection::WindowManagerRunning() {
         return impl_->wmChecked == 1;
     std::string v;
     bool running = false;
+    uint32_t child = 0;
     if (GetProperty(Root(), Atom::NetSupportingWmCheck, v) && v.size() >= 4) {
-        uint32_t child;
         memcpy(&child, v.data(), 4);
         std::string again;
         // The check window must exist and point to itself.
         running = GetProperty(child, Atom::NetSupportingWmCheck, again) && again == v;
     }
     impl_->wmChecked = running;
+    impl_->wmWindow = running ? child : 0;
     impl_->wmCheckedAt = now;
     return running;
 }
@@ -630,6 +832,7 @@ bool Connection::NextEvent(Event& e) {
             return false;
         uint8_t type = ev->response_type & 0x7F;
         e = Event{};
+        NoteTime(*impl_, ev);
         switch (type) {
         case 0: // an error of a request about a window that went away
             free(ev);
@@ -644,6 +847,18 @@ bool Connection::NextEvent(Event& e) {
             e.y = c->y;
             e.w = c->width;
             e.h = c->height;
+            e.synthetic = (ev->response_type & 0x80) != 0;
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(ev);
+            if (r->event != r->window)
+                break;
+            e.kind = Event::Reparent;
+            e.window = r->window;
+            e.detail = r->parent;
+            e.x = r->x;
+            e.y = r->y;
             break;
         }
         case XCB_MAP_NOTIFY: {
@@ -725,6 +940,10 @@ void* Connection::CreateSurface(Xid w, int width, int height) {
 void Connection::ResizeSurface(void* surface, int width, int height) {
     cairo_xcb_surface_set_size(static_cast<cairo_surface_t*>(surface), width < 1 ? 1 : width,
                                height < 1 ? 1 : height);
+}
+
+uint32_t Connection::LastEventTime() const {
+    return impl_->lastTime;
 }
 
 Lease::Lease() {

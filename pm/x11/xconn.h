@@ -38,6 +38,38 @@ enum class Atom : int {
     PmSwitchList,
     PmSysModalWindow, // on the root: the system-modal window of the desktop
     PmTaskList,       // on the root: the window that shows the task list
+    // What pm says to a window manager about its own windows, and reads of it.
+    NetSupported,
+    MotifWmHints,
+    NetWmMoveResize,
+    NetWmWindowType,
+    NetWmWindowTypeNormal,
+    NetWmWindowTypeDialog,
+    NetWmWindowTypeDropdownMenu,
+    NetWmWindowTypePopupMenu,
+    NetWmWindowTypeCombo,
+    NetWmWindowTypeUtility,
+    NetWmState,
+    NetWmStateModal,
+    NetWmStateSkipTaskbar,
+    NetWmUserTime,
+    NetFrameExtents,
+    WmHints,
+    WmTransientFor,
+    WmSizeHints,
+    Window,
+    AtomType,
+    NetRestackWindow,
+    // The window manager's state of its clients and the requests to it.
+    NetWmStateMaximizedVert,
+    NetWmStateMaximizedHorz,
+    NetWmStateHidden,
+    Integer,
+    WindowType,  // the type WINDOW
+    // On a foreign window: the frame words that pm keeps for it, and where
+    // a window that pm withdrew from its manager is to come back.
+    PmFrameWords,
+    PmPlace,
     Count
 };
 
@@ -72,6 +104,9 @@ struct Event {
         // the focus mode, detail: the X detail).
         FocusIn,
         FocusOut,
+        // The window was put into another parent (x, y in it; detail: the
+        // new parent).
+        Reparent,
         Other
     };
     Kind kind = None;
@@ -84,6 +119,9 @@ struct Event {
     uint32_t time = 0;
     int rootX = 0, rootY = 0;
     bool located = false; // raw: rootX, rootY and state are the event's own
+    // Configure: sent by another client (a window manager's notice of the
+    // place it gave a window: x, y are then on the root).
+    bool synthetic = false;
 };
 
 // The server's pointer: where it is, the window below it, buttons and modifiers.
@@ -118,16 +156,22 @@ enum FocusMode : uint16_t {
 
 // What a query collects for one window; each part is asked for with a bit.
 enum Want : unsigned {
-    WantTree = 1,     // parent and children
-    WantAttrs = 2,    // map state, override-redirect, class
-    WantGeom = 4,     // position, size, border
-    WantPm = 8,       // the shared state property of pm windows
-    WantForeign = 16, // WM_CLASS, names, size hints, protocols
-    WantPmText = 32,  // the text property of pm windows
+    WantTree = 1,  // parent and children
+    WantAttrs = 2, // map state, override-redirect, class
+    WantGeom = 4,  // position, size, border
+    WantPm = 8,    // the shared state property of pm windows
+    // WM_CLASS, names, size hints, protocols, WM_STATE, _NET_WM_STATE and
+    // _NET_SUPPORTING_WM_CHECK
+    WantForeign = 16,
+    WantPmText = 32, // the text property of pm windows
     // Which of the WantForeign properties the window has: a later
     // WantForeign asks only for those.
     WantForeignList = 64,
+    WantRootPos = 128, // the window's origin on the root (rootX, rootY)
 };
+
+// Bits of WindowData::foreignProps.
+constexpr unsigned kForeignWmState = 1u << 5; // WM_STATE: a window manager's client
 
 struct WindowData {
     Xid id = 0;
@@ -142,7 +186,12 @@ struct WindowData {
     std::string name;    // _NET_WM_NAME, else WM_NAME
     bool sizeFixed = false;
     bool deleteProtocol = false;
+    int gravity = 1;                       // win_gravity of the size hints (NorthWest unless given)
+    int wmState = -1;                      // WM_STATE: 0 withdrawn, 1 normal, 3 iconic; -1 none
+    bool maxVert = false, maxHorz = false; // _NET_WM_STATE
+    Xid wmCheck = 0;           // _NET_SUPPORTING_WM_CHECK (root and the manager's check window)
     unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
+    int rootX = 0, rootY = 0;  // WantRootPos
     unsigned have = 0;         // the Want bits filled
 };
 
@@ -163,7 +212,9 @@ class Connection {
     int RootWidth() const;
     int RootHeight() const;
 
-    Xid CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity);
+    // An override-redirect window is never managed by a window manager.
+    Xid CreateWindow(Xid parent, int x, int y, int w, int h, bool southWestGravity,
+                     bool overrideRedirect = false);
     void DestroyWindow(Xid w);
     void Map(Xid w);
     void Unmap(Xid w);
@@ -188,6 +239,48 @@ class Connection {
     void SetShape(Xid w, const std::vector<ShapeRect>& rects);
     // A client message to the root for the window manager.
     void SendWmMessage(Xid w, Atom type, const uint32_t data[5]);
+    // The UnmapNotify that tells the window manager that a client
+    // withdraws its window (sent to the root after the unmap).
+    void SendWithdrawn(Xid w);
+    // A property of 32-bit items of the given type; false when the window
+    // has none, or one of another type or format.
+    bool GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out);
+    void DeleteProperty(Xid w, Atom prop);
+
+    // The window manager's side of pm's own top-level windows (x11/xwm.cpp).
+    struct ManagedHints {
+        bool decorations = false; // the manager draws none (_MOTIF_WM_HINTS)
+        bool fixedSize = false;   // no sizing: the minimum and maximum are the size
+        int cx = 1, cy = 1;       // the size (fixedSize)
+        bool userPosition = true; // the place and size are the program's own
+        Atom type = Atom::NetWmWindowTypeNormal;
+        Xid transientFor = 0;     // the owner's top-level window
+        bool modal = false;       // _NET_WM_STATE_MODAL
+        bool skipTaskbar = false; // _NET_WM_STATE_SKIP_TASKBAR
+        bool input = true;        // WM_HINTS input
+        // WM_HINTS and _NET_WM_STATE too: only while the window is not
+        // mapped (the manager owns the state of a mapped window).
+        bool withState = true;
+    };
+    void SetManagedHints(Xid w, const ManagedHints& h);
+    // _NET_WM_WINDOW_TYPE alone (override-redirect windows).
+    void SetWindowType(Xid w, Atom type);
+    // WM_HINTS input alone: false keeps a manager from giving the window
+    // the focus when it maps it.
+    void SetInputHint(Xid w, bool input);
+    // _NET_WM_USER_TIME: 0 asks the manager not to focus the window when it
+    // is mapped.
+    void SetUserTime(Xid w, uint32_t time);
+    // _NET_WM_STATE of a mapped window, through the manager: add (true) or
+    // remove one state.
+    void ChangeWmState(Xid w, Atom state, bool add);
+    // Whether the running window manager names the atom in _NET_SUPPORTED
+    // (read once a second at most).
+    bool WmSupports(Atom a);
+    // Where the window's origin lies on the root; false when it is gone.
+    bool RootPosition(Xid w, int& x, int& y);
+    // The server time of the last event this connection saw (0: none yet).
+    uint32_t LastEventTime() const;
 
     // Fills every entry, sending all requests before collecting any reply.
     void Query(std::vector<WindowData*>& windows, unsigned want);
@@ -206,6 +299,14 @@ class Connection {
     // ClientPid calls that follow are answered from the cache.
     void PrefetchClientPids(const std::vector<Xid>& windows);
     bool WindowManagerRunning();
+    // The running manager's check window, 0 when none runs (asked as
+    // WindowManagerRunning).
+    Xid WindowManagerWindow();
+    // The name the running manager gives itself (_NET_WM_NAME of its check
+    // window), "" when none runs.
+    std::string WindowManagerName();
+    // The part of a window id that names the client that made it.
+    uint32_t ClientBase(Xid w) const;
 
     void GrabServer();
     void UngrabServer();
@@ -306,6 +407,10 @@ class Lease {
     Connection* conn_ = nullptr;
     std::unique_lock<std::recursive_mutex> lock_;
 };
+
+// Waits, at most ms, until another client's window is a child of the root
+// (a window manager let it go) or gone; false when it did not come to that.
+bool WaitUntilOnRoot(Xid w, int ms);
 
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);

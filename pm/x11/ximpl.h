@@ -46,7 +46,15 @@ struct Connection::Impl {
     // (and later hand a new connection at the same address) its state.
     cairo_device_t* cairoDevice = nullptr;
     int wmChecked = -1;
+    Xid wmWindow = 0;
+    Xid wmNamed = 0; // the check window wmName was read from
+    std::string wmName;
     std::chrono::steady_clock::time_point wmCheckedAt;
+    // _NET_SUPPORTED of the running manager, read at wmSupportedAt.
+    std::vector<uint32_t> wmSupported;
+    std::chrono::steady_clock::time_point wmSupportedAt;
+    bool wmSupportedRead = false;
+    uint32_t lastTime = 0; // the server time of the last event seen
     // Input.
     xcb_key_symbols_t* keysyms = nullptr;
     int xiOpcode = -1; // the XInput extension's major opcode, once asked

@@ -25,7 +25,8 @@ TEST(Exports, TheLibraryExportsOnlyItsApi) {
         if (kind == "A") // the linker's own marks of the version
             continue;
         bool api = name.rfind("Win", 0) == 0 || name.rfind("Dos", 0) == 0 ||
-                   name.rfind("Gpi", 0) == 0 || name.rfind("Pm", 0) == 0;
+                   name.rfind("Gpi", 0) == 0 || name.rfind("Dev", 0) == 0 ||
+                   name.rfind("Pm", 0) == 0;
         bool server = name.rfind("_ZN2pm12DeviceServer", 0) == 0 ||
                       name.rfind("_ZNK2pm12DeviceServer", 0) == 0;
         EXPECT_TRUE(api || server) << name;

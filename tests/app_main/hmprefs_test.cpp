@@ -33,7 +33,10 @@ class HideModePrefsTest : public MainWinTest {
         WinSendMsg(field, EM_SETSEL, MPFROM2SHORT(0, 1000), 0);
         if (!Xdo({"key", "Delete"}))
             return false;
-        return text.empty() || Xdo({"type", "--delay", "5", "--", text});
+        if (!text.empty() && !Xdo({"type", "--delay", "5", "--", text}))
+            return false;
+        // Typed once the field holds it: the keys come one by one.
+        return WaitFor([&] { return TextOf(field) == text; }, 5s);
     }
     // The stored options, byte by byte; empty when there are none.
     std::vector<int> Stored() {
@@ -214,6 +217,7 @@ TEST_F(HideModePrefsTest, APasswordTypedIsLearntKeptAndRemoved) {
     box = Open();
     ASSERT_NE(box, 0u);
     ASSERT_TRUE(TypeInto(box, 46, "x"));
+    ASSERT_TRUE(WaitFor([&] { return TextOf(WinWindowFromID(box, 46)).size() == 1; }, 5s));
     WinPostMsg(box, WM_COMMAND, MPFROMSHORT(48), 0);
     HWND m = MessageUp("DeroDize Preferences");
     ASSERT_NE(m, 0u);

@@ -2,6 +2,7 @@
 // flash, kill, the jump to the next window of a class, Escape, minimizing
 // and hiding the main window.
 #include "mainwin.h"
+#include "wm.h"
 
 #include <algorithm>
 #include <chrono>
@@ -303,7 +304,21 @@ TEST_F(MainBoxTest, ToggleHidesAndShowsTheMainWindowWithAFreshList) {
     EXPECT_EQ(TopWindows().front(), main_);
 }
 
-TEST_F(MainBoxTest, IconsStayWhereTheUserPutThemWhileCommand45IsOn) {
+// The icons under a real window manager too (started first).
+class MainBoxIcons : public MainBoxTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void SetUp() override {
+        MainBoxTest::SetUp();
+        ASSERT_TRUE(wm.Start(GetParam())) << GetParam();
+    }
+    void TearDown() override {
+        MainBoxTest::TearDown();
+        wm.Stop();
+    }
+    pmtest::WindowManager wm;
+};
+
+TEST_P(MainBoxIcons, IconsStayWhereTheUserPutThemWhileCommand45IsOn) {
     Process peer;
     Process::Options o;
     o.captureOutput = true;
@@ -316,10 +331,13 @@ TEST_F(MainBoxTest, IconsStayWhereTheUserPutThemWhileCommand45IsOn) {
     ASSERT_TRUE(StartHost());
     WinSetWindowPos(icon, 0, 0, 0, 0, 0, SWP_MINIMIZE);
     SWP at{};
+    // Minimized and at its icon's size (a manager carries the size out a
+    // moment after the style changed).
     ASSERT_TRUE(WaitFor(
         [&] {
             return (WinQueryWindowULong(icon, QWL_STYLE) & WS_MINIMIZED) &&
-                   WinQueryWindowPos(icon, &at) && at.cx > 0;
+                   WinQueryWindowPos(icon, &at) &&
+                   at.cx == WinQuerySysValue(HWND_DESKTOP, SV_CXICON) && at.y == 0;
         },
         10s, 5ms));
     auto placedAt = [&](LONG x, LONG y) {
@@ -347,15 +365,27 @@ TEST_F(MainBoxTest, IconsStayWhereTheUserPutThemWhileCommand45IsOn) {
     if (!stayPut())
         Command(45);
     ASSERT_TRUE(WaitFor(stayPut, 5s, 5ms));
-    // The user drags the icon 200 pixels to the right (X's y runs down).
+    // The user drags the icon 200 pixels to the right (X's y runs down),
+    // holding it by its upper part (a manager's panel may cover the bottom
+    // of the screen).
     LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    int px = int(at.x + at.cx / 2), py = int(screenCy - (at.y + at.cy / 2));
+    int px = int(at.x + at.cx / 2), py = int(screenCy - (at.y + at.cy - 4));
     ASSERT_TRUE(Xdo({"mousemove", std::to_string(px), std::to_string(py)}));
     ASSERT_TRUE(Xdo({"mousedown", "1"}));
     for (int step = 1; step <= 4; ++step)
         ASSERT_TRUE(Xdo({"mousemove", std::to_string(px + 50 * step), std::to_string(py)}));
     // The user lets go once the icon has followed: a press its program
-    // takes only after the release is a click, which moves nothing.
+    // takes only after the release is a click, which moves nothing. The
+    // pointer stirs at the end, as a hand does, until whoever moves the
+    // icon (pm, or a window manager that took the drag) has seen it there.
+    WaitFor(
+        [&] {
+            Xdo({"mousemove", std::to_string(px + 201), std::to_string(py), "mousemove",
+                 std::to_string(px + 200), std::to_string(py)});
+            SWP now{};
+            return WinQueryWindowPos(icon, &now) && now.x == at.x + 200;
+        },
+        2s, 20ms);
     SWP dropped{};
     EXPECT_TRUE(WaitFor(
         [&] { return WinQueryWindowPos(icon, &dropped) && dropped.x == at.x + 200; }, 10s, 5ms))
@@ -386,6 +416,9 @@ TEST_F(MainBoxTest, IconsStayWhereTheUserPutThemWhileCommand45IsOn) {
     EXPECT_FALSE(WaitFor([&] { return placedAt(dropped.x, dropped.y); }, 1500ms, 20ms))
         << "the icon went back although staying put was turned off";
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, MainBoxIcons, ::testing::ValuesIn(pmtest::WindowManagers()),
+                         pmtest::WindowManagerName());
 
 } // namespace
 } // namespace mainwintest

@@ -47,16 +47,48 @@ class ToolsTest : public MainWinTest {
         return WaitFor([&] { return !WinIsWindow(hab, box); }, bound, 5ms);
     }
     // Opens a tool (command 14 or 16) on a window listed in "Window Text".
+    // The list may fill again between the selection and the command (it
+    // refreshes itself when windows come and go): a box opened on another
+    // window is closed and the selection made again.
     HWND OpenToolOn(USHORT command, HWND target, const std::string& prefix) {
         if (!Checked(ID_LIST_WINDOWTEXT)) {
             Command(ID_LIST_WINDOWTEXT);
             WaitFor([&] { return Checked(ID_LIST_WINDOWTEXT); }, 10s);
         }
-        if (!WaitForEntry(target))
-            return 0;
-        Select(SHORT(IndexOf(target)));
-        Command(command);
-        return WaitForTop(prefix);
+        char handle[16];
+        snprintf(handle, sizeof handle, "[0x%04X:%04X]", unsigned(HIUSHORT(target)),
+                 unsigned(LOUSHORT(target)));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!WaitFor(
+                    [&] {
+                        int i = IndexOf(target);
+                        if (i < 0)
+                            return false;
+                        Select(SHORT(i));
+                        return Selection() == i && ItemHandle(SHORT(i)) == target;
+                    },
+                    10s, 10ms))
+                return 0;
+            const std::vector<HWND> before = TopWindows();
+            Command(command);
+            HWND box = 0;
+            WaitFor(
+                [&] {
+                    for (HWND h : TopWindows())
+                        if (std::find(before.begin(), before.end(), h) == before.end() &&
+                            WinIsWindowVisible(h) && TextOf(h).find("\"") != std::string::npos)
+                            box = h;
+                    return box != 0;
+                },
+                10s, 5ms);
+            if (!box)
+                return 0;
+            if (TextOf(box).rfind(prefix, 0) == 0 && TextOf(box).find(handle) != std::string::npos)
+                return box;
+            WinPostMsg(box, WM_COMMAND, MPFROMSHORT(2), 0);
+            Gone(box);
+        }
+        return 0;
     }
     bool PointAt(HWND window, int dx = 0, int dy = 0) {
         SWP swp;

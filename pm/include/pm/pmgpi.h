@@ -164,4 +164,103 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
 LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCCH pchString);
 LONG GpiCharString(HPS hps, LONG lCount, PCCH pchString);
 
+// Device contexts, presentation spaces on them, and bitmaps. A memory device
+// context holds no picture itself; a presentation space created on it
+// (PU_PELS | GPIA_ASSOC) draws into the bitmap selected with GpiSetBitmap.
+typedef ULONG HDC;     // device context
+typedef ULONG HBITMAP; // bitmap
+typedef HDC* PHDC;
+typedef HBITMAP* PHBITMAP;
+
+#define DEV_ERROR 0L
+#define DEV_OK 1L
+#define OD_MEMORY 8L
+
+// The device-open data: only asking for a memory context matters here, the
+// fields are accepted and not read.
+typedef PSZ* PDEVOPENDATA;
+
+#define PU_PELS 0x0008L
+#define GPIT_NORMAL 0x0000L
+#define GPIA_NOASSOC 0x0000L
+#define GPIA_ASSOC 0x4000L
+
+typedef struct _SIZEL {
+    LONG cx;
+    LONG cy;
+} SIZEL, *PSIZEL;
+
+#define HBM_ERROR ((HBITMAP)-1L)
+#define CBM_INIT 0x0004L
+
+// GpiBitBlt: the raster operation and how rows and columns are dropped when
+// the picture shrinks (BBO_IGNORE drops them; growing repeats pels).
+#define ROP_SRCCOPY 0x00CCL
+#define BBO_OR 0L
+#define BBO_AND 1L
+#define BBO_IGNORE 2L
+
+// The bitmap header: 12 bytes, no padding.
+#pragma pack(push, 1)
+typedef struct _BITMAPINFOHEADER {
+    ULONG cbFix; // 12
+    USHORT cx;
+    USHORT cy;
+    USHORT cPlanes;
+    USHORT cBitCount;
+} BITMAPINFOHEADER, *PBITMAPINFOHEADER;
+
+typedef struct _RGB {
+    BYTE bBlue;
+    BYTE bGreen;
+    BYTE bRed;
+} RGB, *PRGB;
+
+// The header followed by 2^cBitCount colour entries for 1, 4 and 8 bits per
+// pel (none for 24).
+typedef struct _BITMAPINFO {
+    ULONG cbFix;
+    USHORT cx;
+    USHORT cy;
+    USHORT cPlanes;
+    USHORT cBitCount;
+    RGB argbColor[1];
+} BITMAPINFO, *PBITMAPINFO;
+#pragma pack(pop)
+
+// Only OD_MEMORY contexts; 0 (DEV_ERROR) otherwise. DevCloseDC gives DEV_OK,
+// or DEV_ERROR for a context that is not open; a presentation space still
+// associated is left unassociated.
+HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
+LONG DevCloseDC(HDC hdc);
+
+// A presentation space in pels on a memory context (GPIA_ASSOC), or not yet
+// associated (hdc 0 or GPIA_NOASSOC). GpiAssociate(hps, 0) disassociates it.
+// GpiDestroyPS sets free the bitmap still selected in it. A bitmap can be
+// selected only while the space is associated.
+HPS GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
+BOOL GpiAssociate(HPS hps, HDC hdc);
+BOOL GpiDestroyPS(HPS hps);
+
+// Bitmaps of 1, 4, 8 or 24 bits per pel in one plane, at most 32767 pels a
+// side; with CBM_INIT pbInitData holds the rows as GpiSetBitmapBits takes
+// them, described by pbmiInfo.
+HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmpNew, ULONG flOptions, PBYTE pbInitData,
+                        PBITMAPINFO pbmiInfo);
+BOOL GpiDeleteBitmap(HBITMAP hbm);
+// Selects a bitmap into a memory presentation space (0 deselects); the one
+// selected before, 0 for none, or HBM_ERROR. A bitmap is selected in at
+// most one presentation space.
+HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
+// Sets lScans rows from lScanStart (row 0 is the bottom one); each row is
+// padded to 32 bits. The number of rows set, or GPI_ALTERROR.
+LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, PBITMAPINFO pbmi);
+BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
+
+// Copies a rectangle of a memory presentation space into another
+// presentation space: 3 points copy 1:1 (target lower left, upper right,
+// source lower left), 4 points stretch (the source's upper right too);
+// upper right corners are exclusive. Only ROP_SRCCOPY. GPI_OK or GPI_ERROR.
+LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
+               ULONG flOptions);
 PM_API_END

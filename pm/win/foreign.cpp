@@ -1,0 +1,381 @@
+// Positions and states of foreign top-level windows. Under a window
+// manager every change is asked of the manager for the program's window
+// (configure and state requests, EWMH messages with source 2), so that the
+// manager stays in charge and agrees; the frame's extents are counted, as
+// pm's rectangle of such a window is the frame's. Without a manager pm
+// does the manager's work itself and records the states where a manager
+// would (WM_STATE, _NET_WM_STATE), so that one started later takes them on.
+#include "win/queue.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pm::win {
+
+namespace {
+
+constexpr uint32_t kSourcePager = 2; // EWMH source indication: a pager, as pm is here
+constexpr uint32_t kIconicState = 3, kNormalState = 1;
+
+// The position to request for the program's window so that its frame's
+// outer corner lands at (fx, fy): the manager places the frame by the
+// window's win_gravity (ICCCM 4.1.2.3).
+void RequestPosition(const WinInfo& i, int fx, int fy, int& x, int& y) {
+    if (i.gravity == 10) { // static: the window itself stays
+        x = fx + i.extLeft;
+        y = fy + i.extTop;
+        return;
+    }
+    int g = i.gravity >= 1 && i.gravity <= 9 ? i.gravity : 1;
+    int col = (g - 1) % 3, row = (g - 1) / 3;
+    x = fx + col * (i.extLeft + i.extRight) / 2;
+    y = fy + row * (i.extTop + i.extBottom) / 2;
+}
+
+void SetWmState(x11::Connection* c, Xid w, uint32_t state) {
+    uint32_t v[2] = {state, 0};
+    c->SetProperty(w, x11::Atom::WmState, x11::Atom::WmState, 32, v, 2);
+}
+
+void SetMaximizedState(x11::Connection* c, Xid w, bool on) {
+    uint32_t v[2] = {x11::AtomValue(x11::Atom::NetWmStateMaximizedVert),
+                     x11::AtomValue(x11::Atom::NetWmStateMaximizedHorz)};
+    c->SetProperty(w, x11::Atom::NetWmState, x11::Atom::AtomType, 32, v, on ? 2 : 0);
+}
+
+// The frame words pm keeps on a foreign window (6 words, as a frame's).
+bool ReadWords(x11::Connection* c, Xid w, int16_t words[6]) {
+    std::string v;
+    if (!c->GetProperty(w, x11::Atom::PmFrameWords, x11::Atom::Integer, 16, v) || v.size() != 12)
+        return false;
+    memcpy(words, v.data(), 12);
+    return true;
+}
+
+void WriteWords(x11::Connection* c, Xid w, const int16_t words[6]) {
+    c->SetProperty(w, x11::Atom::PmFrameWords, x11::Atom::Integer, 16, words, 6);
+}
+
+void SaveRestore(x11::Connection* c, Xid w, const WinInfo& i) {
+    int16_t words[6] = {};
+    ReadWords(c, w, words);
+    words[0] = int16_t(i.x);
+    words[1] = int16_t(i.y);
+    words[2] = int16_t(i.cx);
+    words[3] = int16_t(i.cy);
+    WriteWords(c, w, words);
+}
+
+// Shows a window that pm withdrew from the manager where it was: the
+// manager honours a position the user gave (USPosition) instead of placing
+// the window anew, and gives it no focus that pm did not ask for (a user
+// time of 0: no focus on map). Other windows are only mapped.
+void MapInPlace(x11::Connection* c, Xid w) {
+    std::vector<uint32_t> place;
+    if (c->GetCardinals(w, x11::Atom::PmPlace, x11::Atom::Cardinal, place) && place.size() == 2) {
+        int x = int(int32_t(place[0])), y = int(int32_t(place[1]));
+        if (x > -32768 && x < 32768 && y > -32768 && y < 32768) {
+            std::string hints;
+            uint32_t v[18] = {};
+            if (c->GetProperty(w, x11::Atom::WmNormalHints, x11::Atom::WmSizeHints, 32, hints))
+                memcpy(v, hints.data(), std::min(sizeof v, hints.size()));
+            v[0] |= 1; // USPosition
+            v[1] = uint32_t(x);
+            v[2] = uint32_t(y);
+            c->SetProperty(w, x11::Atom::WmNormalHints, x11::Atom::WmSizeHints, 32, v, 18);
+            c->Configure(w, true, x, y, false, 0, 0, false, 0, x11::Stack::Above);
+        }
+        c->DeleteProperty(w, x11::Atom::PmPlace);
+        uint32_t zero = 0;
+        c->SetProperty(w, x11::Atom::NetWmUserTime, x11::Atom::Cardinal, 32, &zero, 1);
+    }
+    c->Map(w);
+}
+
+// Frames that went when pm withdrew their program's window: the handle
+// stays good for that window (a hide and a show through one handle).
+std::mutex withdrawnMutex;
+std::unordered_map<HWND, Xid> withdrawn;
+
+// Windows withdrawn by the call under way, whose manager has yet to let
+// them go, and windows to show once it has.
+thread_local std::vector<Xid> withdrawing, showing;
+constexpr int kWithdrawBoundMs = 3000;
+
+void RememberWithdrawn(HWND frame, Xid client) {
+    {
+        std::lock_guard<std::mutex> g(withdrawnMutex);
+        if (withdrawn.size() > 1024)
+            withdrawn.clear();
+        withdrawn[frame] = client;
+    }
+    withdrawing.push_back(client);
+}
+
+// The programs' windows of the manager's frames as the server stacks the
+// frames, bottom first. (The manager's own list of that order is not kept
+// up to date by every manager.)
+std::vector<Xid> ManagedStacking(x11::Connection* c) {
+    std::vector<Xid> out;
+    x11::WindowData root;
+    root.id = c->Root();
+    Xid check = c->WindowManagerWindow();
+    if (!check || !c->QueryOne(root, x11::WantTree))
+        return out;
+    WindowMap data;
+    Managed m;
+    ReadFrames(c, root.children, check, data, m);
+    for (Xid top : root.children)
+        if (auto it = m.clientOf.find(top); it != m.clientOf.end() && data[top].mapped)
+            out.push_back(it->second);
+    return out;
+}
+
+void Restack(x11::Connection* c, Xid w, Xid sibling, bool below) {
+    uint32_t data[5] = {kSourcePager, sibling, below ? 1u : 0u, 0, 0};
+    c->SendWmMessage(w, x11::Atom::NetRestackWindow, data);
+}
+
+// Stacks a managed window at the top, at the bottom or right below a
+// sibling. What managers make of the request differs: EWMH's reading (and
+// fluxbox's, which always stacks right below the sibling) takes the
+// sibling, so the top is reached by two moves right below (the window below
+// the topmost one, then that one below the window). Openbox only raises or
+// lowers; right below a sibling is then the window raised, and the sibling
+// and every window above it raised again in their order.
+void StackManaged(x11::Connection* c, Xid w, Xid sibling, bool top, bool bottom) {
+    std::vector<Xid> stack = ManagedStacking(c);
+    std::erase(stack, w);
+    bool raiseOnly = c->WindowManagerName() == "Openbox";
+    if (bottom) {
+        Restack(c, w, raiseOnly || stack.empty() ? 0 : stack.front(), true);
+        c->Configure(w, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);
+        return;
+    }
+    if (raiseOnly) {
+        Restack(c, w, 0, false);
+        if (top)
+            return;
+        auto at = std::find(stack.begin(), stack.end(), sibling);
+        for (auto it = at; it != stack.end(); ++it)
+            Restack(c, *it, 0, false);
+        return;
+    }
+    if (!top) {
+        Restack(c, w, sibling, true);
+        return;
+    }
+    if (stack.empty()) {
+        c->Configure(w, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Above);
+        return;
+    }
+    Restack(c, w, stack.back(), true);
+    Restack(c, stack.back(), w, true);
+}
+
+} // namespace
+
+void FinishWithdrawals() {
+    // A hidden window is hidden for every client when the call returns: the
+    // manager has taken its frame away (a show that came before would be
+    // lost with it).
+    for (Xid w : withdrawing)
+        x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
+    withdrawing.clear();
+    if (showing.empty())
+        return;
+    for (Xid w : showing)
+        x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
+    x11::Lease c;
+    if (c) {
+        for (Xid w : showing)
+            MapInPlace(c.get(), w);
+        c->Sync();
+    }
+    showing.clear();
+}
+
+Xid WithdrawnClient(HWND hwnd) {
+    std::lock_guard<std::mutex> g(withdrawnMutex);
+    auto it = withdrawn.find(hwnd);
+    return it == withdrawn.end() ? 0 : it->second;
+}
+
+void ForgetWithdrawn(HWND hwnd) {
+    std::lock_guard<std::mutex> g(withdrawnMutex);
+    withdrawn.erase(hwnd);
+}
+
+void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm) {
+    Xid target = i.client ? i.client : Xid(i.hwnd);
+    // Managed: in a frame, or marked by a manager that does not reparent
+    // (a withdrawn window may keep a stale normal state).
+    bool managed = wm && (i.client || i.wmState == int(kIconicState) ||
+                          (i.wmState == int(kNormalState) && (i.style & WS_VISIBLE)));
+    bool iconic = i.wmState == int(kIconicState);
+    bool maxed = i.maxVert && i.maxHorz;
+    int ph = i.parentHeight;
+    auto wmState = [&](uint32_t action) {
+        uint32_t data[5] = {action, x11::AtomValue(x11::Atom::NetWmStateMaximizedVert),
+                            x11::AtomValue(x11::Atom::NetWmStateMaximizedHorz), kSourcePager, 0};
+        c->SendWmMessage(target, x11::Atom::NetWmState, data);
+    };
+
+    // Minimized, maximized, restored.
+    if ((s.fs & (SWP_MINIMIZE | SWP_MAXIMIZE)) && !iconic && !maxed)
+        SaveRestore(c, target, i);
+    if (s.fs & SWP_MINIMIZE) {
+        if (managed) {
+            uint32_t data[5] = {kIconicState, 0, 0, 0, 0};
+            c->SendWmMessage(target, x11::Atom::WmChangeState, data);
+        } else if (!iconic) {
+            c->Unmap(target);
+            SetWmState(c, target, kIconicState);
+        }
+    } else if (s.fs & (SWP_MAXIMIZE | SWP_RESTORE)) {
+        bool maximize = (s.fs & SWP_MAXIMIZE) != 0;
+        if (iconic) {
+            c->Map(target); // a manager de-iconifies a window mapped again
+            if (!managed)
+                SetWmState(c, target, kNormalState);
+        }
+        if (managed) {
+            if (maximize != maxed)
+                wmState(maximize ? 1 : 0);
+        } else if (maximize && !maxed) {
+            c->Configure(target, true, 0, 0, true, c->RootWidth(), c->RootHeight(), false, 0,
+                         x11::Stack::Above);
+            SetMaximizedState(c, target, true);
+        } else if (!maximize && maxed) {
+            int16_t words[6];
+            if (ReadWords(c, target, words) && words[2] > 0 && words[3] > 0)
+                c->Configure(target, true, words[0], ph - (words[1] + words[3]), true, words[2],
+                             words[3], false, 0, x11::Stack::Above);
+            SetMaximizedState(c, target, false);
+        }
+    }
+
+    // Place and size: the frame's outer rectangle.
+    if (s.fs & (SWP_MOVE | SWP_SIZE)) {
+        int cx = (s.fs & SWP_SIZE) ? std::max<int>(s.cx, 1) : i.cx;
+        int cy = (s.fs & SWP_SIZE) ? std::max<int>(s.cy, 1) : i.cy;
+        int x = (s.fs & SWP_MOVE) ? s.x : i.x;
+        int y = (s.fs & SWP_MOVE) ? s.y : i.y;
+        int fx = x, fy = ph - (y + cy);
+        if (managed) {
+            int w = std::max(cx - i.extLeft - i.extRight, 1);
+            int h = std::max(cy - i.extTop - i.extBottom, 1);
+            // North-west gravity: the frame's corner goes where asked.
+            uint32_t flags =
+                1 | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (kSourcePager << 12);
+            uint32_t data[5] = {flags, uint32_t(fx), uint32_t(fy), uint32_t(w), uint32_t(h)};
+            c->SendWmMessage(target, x11::Atom::NetMoveResizeWindow, data);
+        } else {
+            c->Configure(target, true, fx, fy, true, cx, cy, false, 0, x11::Stack::Above);
+        }
+    }
+
+    // Stacking: behind a sibling, or at the top or the bottom.
+    bool stack = (s.fs & SWP_ZORDER) || (s.fs & SWP_ACTIVATE);
+    if (stack) {
+        Xid sibling = 0;
+        bool below = false;
+        if (s.fs & SWP_ZORDER) {
+            if (s.hwndInsertBehind == HWND_BOTTOM) {
+                below = true;
+            } else if (s.hwndInsertBehind && s.hwndInsertBehind != HWND_TOP) {
+                WinInfo si;
+                if (GetInfo(s.hwndInsertBehind, si, InfoBasic)) {
+                    sibling = si.client ? si.client : Xid(si.hwnd);
+                    below = true;
+                }
+            }
+        }
+        if (managed) {
+            bool top = !below, bottom = below && !sibling;
+            StackManaged(c, target, sibling, top, bottom);
+        } else {
+            c->Configure(target, false, 0, 0, false, 0, 0, true, sibling,
+                         below ? x11::Stack::Below : x11::Stack::Above);
+        }
+    }
+
+    // Hidden: withdrawn from the manager (ICCCM 4.1.4), remembering where it
+    // is to come back; shown: mapped again there.
+    if (s.fs & SWP_HIDE) {
+        if (managed && i.client) {
+            int fx = i.x, fy = ph - (i.y + i.cy);
+            int x, y;
+            RequestPosition(i, fx, fy, x, y);
+            uint32_t place[2] = {uint32_t(x), uint32_t(y)};
+            c->SetProperty(target, x11::Atom::PmPlace, x11::Atom::Cardinal, 32, place, 2);
+            c->Unmap(target);
+            c->SendWithdrawn(target);
+            RememberWithdrawn(i.hwnd, target);
+        } else if (managed) {
+            c->Unmap(target);
+            c->SendWithdrawn(target);
+        } else {
+            c->Unmap(target);
+        }
+    } else if (s.fs & SWP_SHOW) {
+        if (i.client && !iconic && !i.clientMapped)
+            showing.push_back(target); // being withdrawn: shown once the manager let it go
+        else if (managed || !wm || (i.style & WS_VISIBLE))
+            c->Map(target);
+        else
+            MapInPlace(c, target);
+    }
+
+    if (managed && (s.fs & SWP_ACTIVATE)) {
+        uint32_t data[5] = {kSourcePager, 0, 0, 0, 0};
+        c->SendWmMessage(target, x11::Atom::NetActiveWindow, data);
+    }
+}
+
+bool ForeignFrameWord(HWND hwnd, int index, ULONG* read, const ULONG* write) {
+    WinInfo info;
+    if (!GetInfo(hwnd, info) || info.pm || info.parent != HWND_DESKTOP)
+        return false;
+    if (index < QWS_XRESTORE || index > QWS_YMINIMIZE || index % 2)
+        return false;
+    x11::Lease c;
+    if (!c)
+        return false;
+    Xid target = info.client ? info.client : Xid(hwnd);
+    int16_t words[6] = {};
+    bool stored = ReadWords(c.get(), target, words);
+    int n = (index - QWS_XRESTORE) / 2;
+    if (write) {
+        if (!stored && n < 4) {
+            words[0] = int16_t(info.x);
+            words[1] = int16_t(info.y);
+            words[2] = int16_t(info.cx);
+            words[3] = int16_t(info.cy);
+        }
+        words[n] = int16_t(*write);
+        WriteWords(c.get(), target, words);
+        c->Sync();
+        return true;
+    }
+    // The rectangle it comes back to: where it is while it is neither
+    // minimized nor maximized, else where pm recorded it before (a manager
+    // may shrink an iconified frame), or where it is when pm did not.
+    bool changed = info.wmState == int(kIconicState) || (info.maxVert && info.maxHorz);
+    if (n < 4 && !(changed && stored)) {
+        int now[4] = {info.x, info.y, info.cx, info.cy};
+        *read = USHORT(int16_t(now[n]));
+    } else {
+        *read = USHORT(words[n]);
+    }
+    return true;
+}
+
+HWND PresentedWindow(HWND hwnd) {
+    WinInfo info;
+    if (hwnd && GetInfo(hwnd, info, InfoBasic) && info.wmClient)
+        return info.parent;
+    return hwnd;
+}
+
+} // namespace pm::win
