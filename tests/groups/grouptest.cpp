@@ -221,12 +221,24 @@ bool GroupTest::SaveWithBox(HWND box, int g, const std::string& name, bool withM
     if (!SHORT1FROMMR(WinSendMsg(boxItem, BM_QUERYCHECK, 0, 0))) {
         WinPostMsg(boxItem, BM_CLICK, 0, 0);
         if (!WaitFor([&] { return SHORT1FROMMR(WinSendMsg(boxItem, BM_QUERYCHECK, 0, 0)) != 0; },
-                     10s, 5ms))
+                     10s, 5ms)) {
+            ADD_FAILURE() << "group " << g << " was not chosen";
             return false;
+        }
     }
+    // Typed keys reach the field: the X focus is on it, or (under a window
+    // manager) on the box, which hands them to the field that pm focused.
     HWND field = WinWindowFromID(box, 63);
-    if (!WaitFor([&] { return HWND(XInputFocus()) == field; }, 10s, 5ms))
+    if (!WaitFor(
+            [&] {
+                HWND x = HWND(XInputFocus());
+                return x == field ||
+                       (WinQueryFocus(HWND_DESKTOP, FALSE) == field && x && WinIsChild(field, x));
+            },
+            10s, 5ms)) {
+        ADD_FAILURE() << "the name field has no keyboard focus";
         return false;
+    }
     // What the field holds goes; the name is typed.
     if (!Key("ctrl+a") || !Key("BackSpace"))
         return false;
