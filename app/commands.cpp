@@ -8,6 +8,7 @@
 #include "app/winlist.h"
 #include "dialogs/helpboxes.h"
 #include "dialogs/prefboxes.h"
+#include "groups/groupnames.h"
 #include "hidemode/prefs.h"
 #include "launcher/launcher.h"
 #include "tiler/tiler.h"
@@ -249,17 +250,10 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
         ChangeOption(&Options.excludeIconTitles, Options.excludeIconTitles ? 0 : 1);
         return 1;
     case ID_ABOUT: ModalBox(hwnd, STATICBOX, DLG_ABOUT); return 1;
-    case ID_SAVE_SCREEN:
-        // The Save Screen box (SAVESCREENBOX, dialog 10) of the window
-        // groups, which disables this item while it is open.
-        return 1;
+    case ID_SAVE_SCREEN: GroupCommand(hwnd, command); return 1;
     case ID_BE_VERBOSE: ChangeOption(&Options.beVerbose, Options.beVerbose ? 0 : 1); return 1;
     case ID_LAST_RESTORED:
-        // Repositioning to currentGroup, built with the window groups.
-        return 1;
-    case ID_GROUP_POPUP:
-        // The window-group popup (POSITIONBOX, dialog 8) at the pointer.
-        return 1;
+    case ID_GROUP_POPUP: GroupCommand(hwnd, command); return 1;
     case ID_TILE_BY_ROWS:
     case ID_TILE_BY_COLUMNS:
     case ID_CASCADE_TO_RIGHT:
@@ -315,8 +309,7 @@ USHORT MainCommand(HWND hwnd, USHORT command) {
     case ID_NEXT_OF_CLASS: JumpToNextOfClass(); return 1;
     default:
         if (command >= ID_GROUP_0 && command <= ID_GROUP_9) {
-            // Repositioning to window group command - ID_GROUP_0, built with the
-            // window groups.
+            GroupCommand(hwnd, command);
             return 1;
         }
         return 0;

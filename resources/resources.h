@@ -42,6 +42,13 @@ extern const DLGTEMPLATE exploreDialogTemplate;
 extern const DLGTEMPLATE moveDialogTemplate;
 extern const DLGTEMPLATE styleDialogTemplate;
 
+// The window groups' dialogs (groupboxes.cpp): the Save Screen box
+// (dialog 10) and the group popup (dialog 8) with its menu (menu 8).
+extern const DLGTEMPLATE saveScreenDialogTemplate;
+extern const DLGTEMPLATE groupPopupDialogTemplate;
+extern const MENUTEMPLATEITEM groupPopupMenuTemplate[];
+extern const ULONG groupPopupMenuTemplateSize;
+
 // The DeroDize preferences (hidemodedialog.cpp, dialog 5).
 extern const DLGTEMPLATE hideModeDialogTemplate;
 

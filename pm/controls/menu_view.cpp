@@ -306,15 +306,18 @@ void Choose(HWND menu, int index, bool byMouse) {
     HWND root = RootHwnd(menu);
     HWND owner = OwnerOf(root);
     Notify(menu, WM_MENUSELECT, id, true);
+    ULONG msg = (style & MIS_SYSCOMMAND) ? WM_SYSCOMMAND
+                : (style & MIS_HELP)     ? WM_HELP
+                                         : WM_COMMAND;
+    // The command is queued before the menu ends, so that it comes before
+    // whatever the owner posts itself when it learns of the end
+    // (WM_MENUEND).
+    if (owner)
+        WinPostMsg(owner, msg, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, byMouse ? TRUE : FALSE));
     if (!(attr & MIA_NODISMISS))
         EndMode(root, false);
     else
         Repaint(menu);
-    ULONG msg = (style & MIS_SYSCOMMAND) ? WM_SYSCOMMAND
-                : (style & MIS_HELP)     ? WM_HELP
-                                         : WM_COMMAND;
-    if (owner)
-        WinPostMsg(owner, msg, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, byMouse ? TRUE : FALSE));
 }
 
 // The deepest open menu of the chain that starts at root.
@@ -414,7 +417,9 @@ bool Key(HWND root, MPARAM mp1, MPARAM mp2) {
     State r = StateOf(root);
     switch (vk) {
     case VK_ESC:
-        if (cur != root) {
+        // A bar that is not shown (a popup's hidden frame) has nothing left
+        // on the screen once its drop-down closes: the mode ends with it.
+        if (cur != root && (s.parent != root || WinIsWindowVisible(root))) {
             CloseSub(s.parent);
             Repaint(s.parent);
         } else {
@@ -640,13 +645,24 @@ void StartMode(HWND hwnd, bool showSub, bool byMouse) {
                 keys = keys || it.sub != 0;
         }
     }
-    if (keys)
-        WinSetFocus(HWND_DESKTOP, root);
-    WinSetCapture(HWND_DESKTOP, root);
+    // The keys of a bar that is not shown reach it through its drop-down,
+    // which the X focus can hold: that one opens first.
+    // The mouse too: X captures only a shown window.
+    bool hiddenBar = showSub && !WinIsWindowVisible(root);
+    if (!hiddenBar) {
+        if (keys)
+            WinSetFocus(HWND_DESKTOP, root);
+        WinSetCapture(HWND_DESKTOP, root);
+    }
     if (!byMouse && sel < 0)
         Select(root, Step(root, 1), false);
     if (showSub)
         OpenSub(root, StateOf(root).selected, true);
+    if (hiddenBar) {
+        WinSetFocus(HWND_DESKTOP, root);
+        HWND sub = StateOf(root).openSub;
+        WinSetCapture(HWND_DESKTOP, sub ? sub : root);
+    }
     Repaint(root);
 }
 
@@ -663,8 +679,9 @@ void EndMode(HWND hwnd, bool notifyNone) {
         focus = r->focusSave;
         popup = r->popupOwner != 0;
     }
+    HWND captured = WinQueryCapture(HWND_DESKTOP, FALSE);
     CloseSub(root);
-    if (WinQueryCapture(HWND_DESKTOP, FALSE) == root)
+    if (captured && (captured == root || RootHwnd(captured) == root))
         WinSetCapture(HWND_DESKTOP, 0);
     if (notifyNone)
         Notify(root, WM_MENUSELECT, USHORT(MIT_NONE), false);

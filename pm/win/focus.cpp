@@ -148,6 +148,19 @@ bool ManagerFocusedFrame(HWND hwnd) {
 
 } // namespace
 
+// A shown child of the desktop that hwnd owns, or 0.
+static HWND ShownOwnedTopLevel(HWND hwnd) {
+    HWND found = 0;
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    while (HWND h = WinGetNextWindow(e)) {
+        WinLockWindow(h, FALSE);
+        if (!found && WinQueryWindow(h, QW_OWNER, FALSE) == hwnd && WinIsWindowVisible(h))
+            found = h;
+    }
+    WinEndEnumWindows(e);
+    return found;
+}
+
 HWND TopLevelOf(HWND hwnd) {
     for (int depth = 0; hwnd && depth < 256; ++depth) {
         HWND p = WinQueryWindow(hwnd, QW_PARENT, FALSE);
@@ -266,6 +279,27 @@ void ApplyActivationFlags(HWND hwnd, USHORT fs) {
     }
 }
 
+void ApplyActivationFlagsOf(const std::vector<std::pair<HWND, USHORT>>& records) {
+    // Deactivating concerns only the window that holds the focus or is
+    // active: both are asked once for a run of deactivations.
+    bool known = false;
+    HWND focus = 0, active = 0;
+    for (const auto& [hwnd, fs] : records) {
+        if (!(fs & (SWP_ACTIVATE | SWP_FOCUSACTIVATE))) {
+            if (!known) {
+                focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+                active = WinQueryActiveWindow(HWND_DESKTOP, FALSE);
+                known = true;
+            }
+            bool holdsFocus = focus && IsDescendantOrSelf(focus, hwnd);
+            if (!holdsFocus && (!active || active != TopLevelOf(hwnd)))
+                continue;
+        }
+        ApplyActivationFlags(hwnd, fs);
+        known = false;
+    }
+}
+
 } // namespace pm::win
 
 using namespace pm::win;
@@ -288,7 +322,9 @@ HWND WinQueryFocus(HWND, BOOL) try {
         local = localFocus;
     }
     // A focus X could not take (a hidden window) sits below the X focus.
-    if (local && FindLocal(local) && (!f || f == root || IsDescendantOrSelf(local, HWND(f))))
+    if (local && FindLocal(local) &&
+        (!f || f == root || IsDescendantOrSelf(local, HWND(f)) ||
+         WinQueryWindow(HWND(f), QW_OWNER, FALSE) == local))
         return local;
     if (!f || f == root)
         return 0;
@@ -324,7 +360,10 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
         x11::Lease c;
         if (!c)
             return FALSE;
-        // X focuses only viewable windows: the nearest one that is.
+        // X focuses only viewable windows: the nearest one that is, else a
+        // shown window at the desktop's level that it owns (the open
+        // drop-down of a menu bar in a hidden frame), which hands the keys
+        // on to it.
         Xid target = c->Root();
         for (HWND h = hwnd; h && h != HWND_DESKTOP && h != HWND_OBJECT;
              h = WinQueryWindow(h, QW_PARENT, FALSE)) {
@@ -333,6 +372,9 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
                 break;
             }
         }
+        if (target == c->Root() && hwnd)
+            if (HWND owned = ShownOwnedTopLevel(hwnd))
+                target = owned;
         // The record comes first: the focus events that follow find it
         // agreeing and report nothing twice.
         Reported r = ReadReported(*c.get());

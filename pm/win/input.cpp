@@ -240,13 +240,19 @@ void RawEvent(Queue* q, const x11::Event& e) {
         if (!b)
             return;
         m.msg = ButtonMsg(b, e.kind == x11::Event::RawButtonUp ? 1 : 0);
-        m.hwnd = ps.child ? HWND(ps.child) : 0;
-        // Under a window manager the root's child is its frame: a pm
-        // window it holds stands in its place, as in the desktop's tree.
-        if (m.hwnd && c.WindowManagerRunning()) {
-            std::vector<Xid> top{Xid(m.hwnd)};
-            PresentPmClients(&c, top);
-            m.hwnd = HWND(top[0]);
+        // A button goes to the window that has the mouse captured (a menu
+        // in its mode), wherever the pointer is.
+        if (HWND captured = WinQueryCapture(HWND_DESKTOP, FALSE)) {
+            m.hwnd = captured;
+        } else {
+            m.hwnd = ps.child ? HWND(ps.child) : 0;
+            // Under a window manager the root's child is its frame: a pm
+            // window it holds stands in its place, as in the desktop's tree.
+            if (m.hwnd && c.WindowManagerRunning()) {
+                std::vector<Xid> top{Xid(m.hwnd)};
+                PresentPmClients(&c, top);
+                m.hwnd = HWND(top[0]);
+            }
         }
         m.mp1 = MPFROM2SHORT(SHORT(m.ptl.x), SHORT(m.ptl.y));
         m.mp2 = MPFROM2SHORT(HT_NORMAL, ShiftFlags(state));

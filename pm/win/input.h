@@ -53,6 +53,8 @@ void ActivateOnClick(HWND hwnd);
 
 // The activation and focus parts of WinSetWindowPos.
 void ApplyActivationFlags(HWND hwnd, USHORT fs);
+// The same for the records of one WinSetMultWindowPos call, in order.
+void ApplyActivationFlagsOf(const std::vector<std::pair<HWND, USHORT>>& records);
 
 // The pointer the user is to see, for windows that come and grabs.
 uint32_t CurrentCursor();

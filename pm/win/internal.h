@@ -133,6 +133,10 @@ void ForgetRoute(HWND hwnd);
 // Fills info for hwnd; false when the window does not exist. Uses the local
 // registry, then the snapshot of an enumeration open on this thread, then X.
 bool GetInfo(HWND hwnd, WinInfo& info, unsigned want = InfoBasic | InfoGeom);
+// GetInfo for several windows, the questions about windows of other
+// clients sent together (a few waits for all of them); ok[i] as GetInfo's
+// result.
+void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::vector<bool>& ok);
 
 // The enumeration snapshot of this thread: the whole tree below the window
 // the outermost open enumeration began at, read with pipelined requests.

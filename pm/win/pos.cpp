@@ -3,6 +3,7 @@
 #include "win/input.h"
 #include "win/queue.h"
 
+#include <cstdint>
 #include <unistd.h>
 
 namespace pm::win {
@@ -163,9 +164,12 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
     SnapshotForget(s.hwnd);
 }
 
-bool Plan(const SWP& in, Planned& p) {
+bool Plan(const SWP& in, Planned& p, const WinInfo* known, bool knownOk) {
     p.swp = in;
-    if (!GetInfo(in.hwnd, p.info) || in.hwnd == HWND_DESKTOP || in.hwnd == HWND_OBJECT)
+    bool exists = known ? knownOk : GetInfo(in.hwnd, p.info);
+    if (known)
+        p.info = *known;
+    if (!exists || in.hwnd == HWND_DESKTOP || in.hwnd == HWND_OBJECT)
         return false;
     // A program's window in a manager's frame: what it is asked goes to the
     // frame that presents it, except a place or size inside the frame,
@@ -189,11 +193,30 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
     BOOL all = TRUE;
     std::vector<Planned> plans;
     plans.reserve(cswp);
+    // The windows of several records that ask for no WM_ADJUSTWINDOWPOS
+    // (which could change other windows meanwhile) are asked for together.
+    std::vector<WinInfo> infos;
+    std::vector<bool> infoOk;
+    std::vector<size_t> batched(cswp, SIZE_MAX);
+    if (cswp > 1) {
+        std::vector<HWND> hwnds;
+        for (USHORT n = 0; n < cswp; ++n)
+            if (pswp[n].fs & SWP_NOADJUST) {
+                batched[n] = hwnds.size();
+                hwnds.push_back(pswp[n].hwnd);
+            }
+        if (hwnds.size() > 1)
+            GetInfos(hwnds, infos, infoOk);
+        else
+            batched.assign(cswp, SIZE_MAX);
+    }
     // Every answer first: a grab is never held while another thread or
     // process works.
     for (USHORT n = 0; n < cswp; ++n) {
         Planned p;
-        if (!Plan(pswp[n], p)) {
+        size_t b = batched[n];
+        bool known = b != SIZE_MAX;
+        if (!Plan(pswp[n], p, known ? &infos[b] : nullptr, known && infoOk[b])) {
             all = FALSE;
             continue;
         }
@@ -237,9 +260,11 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
         if (p.local)
             ReportGeometry(p.local);
     // Activation and focus send messages: after the X work, outside the grab.
+    std::vector<std::pair<HWND, USHORT>> activations;
     for (Planned& p : plans)
         if (p.swp.fs & (SWP_ACTIVATE | SWP_DEACTIVATE | SWP_FOCUSACTIVATE | SWP_FOCUSDEACTIVATE))
-            ApplyActivationFlags(p.swp.hwnd, p.swp.fs);
+            activations.push_back({p.swp.hwnd, p.swp.fs});
+    ApplyActivationFlagsOf(activations);
     return all;
 }
 

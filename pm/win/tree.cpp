@@ -485,6 +485,66 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     return info.exists;
 }
 
+void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::vector<bool>& ok) {
+    size_t n = hwnds.size();
+    infos.assign(n, WinInfo{});
+    ok.assign(n, false);
+    // Windows of this process, pseudo handles and windows of a snapshot as
+    // GetInfo answers them; the others are asked together.
+    std::vector<size_t> remote;
+    for (size_t i = 0; i < n; ++i) {
+        HWND h = hwnds[i];
+        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP || h == HWND_OBJECT ||
+            FindLocal(h) || SnapshotFind(h))
+            ok[i] = GetInfo(h, infos[i]);
+        else
+            remote.push_back(i);
+    }
+    if (remote.empty())
+        return;
+    x11::Lease c;
+    if (!c)
+        return;
+    std::vector<x11::WindowData> data(remote.size());
+    std::vector<x11::Connection::Ask> asks;
+    for (size_t k = 0; k < remote.size(); ++k) {
+        data[k].id = hwnds[remote[k]];
+        asks.push_back({&data[k], x11::WantTree | x11::WantAttrs | x11::WantPm | x11::WantGeom});
+    }
+    c->Query(asks);
+    // Foreign properties of the windows without pm state, and the sizes of
+    // parents other than the root, in one more batch.
+    asks.clear();
+    std::unordered_map<Xid, x11::WindowData> parents;
+    for (x11::WindowData& d : data) {
+        if (!d.exists)
+            continue;
+        SharedState st;
+        if (!UnpackState(d.pmState, st, nullptr))
+            asks.push_back({&d, x11::WantForeign});
+        if (d.parent != c->Root() && !parents.count(d.parent))
+            parents[d.parent].id = d.parent;
+    }
+    for (auto& [id, p] : parents)
+        asks.push_back({&p, x11::WantGeom});
+    if (!asks.empty())
+        c->Query(asks);
+    for (size_t k = 0; k < remote.size(); ++k) {
+        const x11::WindowData& d = data[k];
+        if (!d.exists)
+            continue;
+        int ph = c->RootHeight();
+        if (d.parent != c->Root()) {
+            auto it = parents.find(d.parent);
+            if (it != parents.end() && it->second.exists)
+                ph = it->second.h;
+        }
+        WinInfo& info = infos[remote[k]];
+        InfoFromData(d, ph, c->Root(), info, c.get());
+        ok[remote[k]] = info.exists;
+    }
+}
+
 // Where to send a message for a window that is not local: a pm process
 // (pid, tid), or a foreign client (pm false).
 bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, WinInfo* infoOut) {

@@ -16,9 +16,14 @@ namespace {
 HWND theBar = 0;
 
 // A host as a frame would be: F10 and Alt alone go to its action bar.
+// What the host posts itself when it learns that the menu ended.
+constexpr ULONG kAfterMenuEnd = WM_USER + 9;
+
 MRESULT HostProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CHAR && PmMenuTranslateChar(theBar, mp1, mp2))
         return MRFROMSHORT(TRUE);
+    if (msg == WM_MENUEND)
+        WinPostMsg(hwnd, kAfterMenuEnd, 0, 0);
     return InputProc(hwnd, msg, mp1, mp2);
 }
 
@@ -316,4 +321,52 @@ TEST_F(MenuUse, ClosedDropDownsLieBelowEveryOtherWindowOfTheDesktop) {
     ASSERT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(file); }));
     EXPECT_EQ(bottomTwo(), dropDowns);
     EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP, FALSE), host);
+}
+
+// A bar whose host is hidden (a popup whose frame never shows): its
+// drop-down opens by message and takes the keys, the chosen command is
+// queued before what the owner posts when it learns of the end of the
+// menu, and one Escape or a click beside it ends the mode.
+TEST_F(MenuUse, ABarInAHiddenWindowWorksThroughItsDropDown) {
+    WinShowWindow(host, FALSE);
+    ASSERT_TRUE(PumpUntil([&] { return !WinIsWindowVisible(host); }));
+    WinPostMsg(bar, MM_STARTMENUMODE, MPFROMSHORT(TRUE), MPFROMSHORT(FALSE));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(file) && HWND(XInputFocus()) == file; }));
+    ASSERT_TRUE(Key("Down"));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(PumpUntil([&] { return !GotOf(host, WM_MENUEND).empty(); }));
+    ASSERT_TRUE(Settle());
+    int command = -1, end = -1, i = 0;
+    {
+        std::lock_guard<std::mutex> g(LogMutex());
+        for (const Got& m : Gots()) {
+            if (m.hwnd == host && m.msg == WM_COMMAND && command < 0)
+                command = i;
+            if (m.hwnd == host && m.msg == kAfterMenuEnd && end < 0)
+                end = i;
+            ++i;
+        }
+    }
+    ASSERT_GE(command, 0);
+    EXPECT_EQ(Commands().front().mp1 & 0xFFFF, 102u);
+    EXPECT_LT(command, end) << "the command comes before what the end of the menu posts";
+
+    WinPostMsg(bar, MM_STARTMENUMODE, MPFROMSHORT(TRUE), MPFROMSHORT(FALSE));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(file) && HWND(XInputFocus()) == file; }));
+    size_t ends = GotOf(host, WM_MENUEND).size();
+    ASSERT_TRUE(Key("Escape"));
+    EXPECT_TRUE(PumpUntil([&] { return GotOf(host, WM_MENUEND).size() > ends; }));
+    EXPECT_FALSE(WinIsWindowVisible(file));
+    EXPECT_EQ(Commands().size(), 1u);
+
+    // A click beside it ends the mode too: the drop-down holds the mouse.
+    WinPostMsg(bar, MM_STARTMENUMODE, MPFROMSHORT(TRUE), MPFROMSHORT(FALSE));
+    ASSERT_TRUE(PumpUntil([&] { return WinIsWindowVisible(file) && HWND(XInputFocus()) == file; }));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP, FALSE), file);
+    ends = GotOf(host, WM_MENUEND).size();
+    ASSERT_TRUE(MoveTo(900, 700) && Xdo({"click", "1"}));
+    EXPECT_TRUE(PumpUntil([&] { return GotOf(host, WM_MENUEND).size() > ends; }));
+    EXPECT_FALSE(WinIsWindowVisible(file));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP, FALSE), 0u);
+    EXPECT_EQ(Commands().size(), 1u);
 }
