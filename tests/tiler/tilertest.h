@@ -3,7 +3,7 @@
 // the places are read back from other processes (pmwin tree, xwininfo).
 #pragma once
 
-#include "../app_main/mainwin.h"
+#include "mainwin.h"
 #include "app/ids.h"
 
 #include <map>
