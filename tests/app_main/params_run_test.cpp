@@ -1,0 +1,174 @@
+// Startup parameters carried out by the real program: each letter's effect
+// on the desktop, on the command line and handed over to a running
+// instance.
+#include "mainwin.h"
+
+#include "app/ids.h"
+
+namespace mainwintest {
+namespace {
+
+class ParameterRunTest : public MainWinTest {
+  protected:
+    bool Run(Process& p, const std::vector<std::string>& args) { return StartProgramWith(p, args); }
+    HWND MainWindow() {
+        HWND m = 0;
+        WaitFor([&] { return (m = FindTop("Parlanizer")) != 0; }, 20s, 10ms);
+        return m;
+    }
+    // The box titled title once it has the focus; its body's text.
+    HWND Box(const std::string& title, std::string* body = nullptr) {
+        HWND box = 0;
+        WaitFor(
+            [&] {
+                box = FindTop(title);
+                return box && WinIsWindowVisible(box) && XInputFocus() != 0;
+            },
+            20s, 10ms);
+        if (box && body) {
+            HENUM e = WinBeginEnumWindows(box);
+            while (HWND h = WinGetNextWindow(e)) {
+                WinLockWindow(h, FALSE);
+                if (TextOf(h).size() > body->size())
+                    *body = TextOf(h);
+            }
+            WinEndEnumWindows(e);
+        }
+        return box;
+    }
+    bool Overlap(const SWP& a, const SWP& b) {
+        return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+    }
+};
+
+TEST_F(ParameterRunTest, ShowAllThenTileByRowsInTheirOrder) {
+    Process one, two;
+    HWND a =
+        StartClient(one, {"xlogo", "-title", "logo a", "-geometry", "200x150+10+10"}, "logo a");
+    HWND b =
+        StartClient(two, {"xlogo", "-title", "logo b", "-geometry", "200x150+30+30"}, "logo b");
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    WinSetWindowPos(b, 0, 0, 0, 0, 0, SWP_HIDE);
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(b); }, 5s));
+    Process host2;
+    ASSERT_TRUE(Run(host2, {"/s/x"}));
+    // Shown first, then tiled side by side in one row: no overlap, larger.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            SWP pa = PosOf(a), pb = PosOf(b);
+            return WinIsWindowVisible(b) && !Overlap(pa, pb) && pa.cx > 200 && pb.cx > 200;
+        },
+        20s, 20ms))
+        << PosOf(a).x << "," << PosOf(a).cx << " " << PosOf(b).x << "," << PosOf(b).cx;
+    EXPECT_TRUE(MainWindow() != 0);
+}
+
+TEST_F(ParameterRunTest, KillWinsOverHideAndMinimizeWherever) {
+    for (const char* args : {"/K/H", "/H/K", "/I/K/H"}) {
+        SCOPED_TRACE(args);
+        Process p;
+        ASSERT_TRUE(Run(p, {args}));
+        // A normal end: WinTerminate's result.
+        EXPECT_EQ(p.Wait(20s), 1);
+    }
+}
+
+TEST_F(ParameterRunTest, HideAndIconizeTheMainWindowAfterTheRun) {
+    Process hidden;
+    ASSERT_TRUE(Run(hidden, {"/H"}));
+    HWND m = MainWindow();
+    ASSERT_NE(m, 0u);
+    // The window was placed (it left its parked place) and stays hidden.
+    ASSERT_TRUE(WaitFor([&] { return PosOf(m).x < 10000 && PosOf(m).cx > 0; }, 20s));
+    EXPECT_FALSE(WinIsWindowVisible(m));
+    WinPostMsg(m, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+    EXPECT_EQ(hidden.Wait(20s), 1);
+
+    Process iconic;
+    ASSERT_TRUE(Run(iconic, {"/i"}));
+    m = MainWindow();
+    ASSERT_NE(m, 0u);
+    EXPECT_TRUE(
+        WaitFor([&] { return (WinQueryWindowULong(m, QWL_STYLE) & WS_MINIMIZED) != 0; }, 20s));
+}
+
+TEST_F(ParameterRunTest, JumpAsksAboutTheNextLetterAndCancelSkipsIt) {
+    Process one, two;
+    HWND a =
+        StartClient(one, {"xlogo", "-title", "logo a", "-geometry", "200x150+10+10"}, "logo a");
+    HWND b =
+        StartClient(two, {"xlogo", "-title", "logo b", "-geometry", "200x150+30+30"}, "logo b");
+    ASSERT_NE(b, 0u);
+    const SWP beforeA = PosOf(a), beforeB = PosOf(b);
+    Process p;
+    ASSERT_TRUE(Run(p, {"/J/X/A"}));
+    std::string body;
+    HWND box = Box("Parlan", &body);
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(body,
+              "The next option is <X> which means:\n\nTile windows by rows (X coordinate).\n\n"
+              "Select \"Ok\" to process this next\nparameter, or \"Cancel\" to jump over it.");
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Escape"}));
+    // /A as the last parameter asks nothing: the run ends, the window shows.
+    HWND m = MainWindow();
+    ASSERT_TRUE(WaitFor([&] { return m && WinIsWindowVisible(m) && PosOf(m).x < 10000; }, 20s));
+    EXPECT_EQ(FindTop("Parlan"), 0u);
+    EXPECT_EQ(PosOf(a).x, beforeA.x);
+    EXPECT_EQ(PosOf(b).x, beforeB.x);
+    EXPECT_EQ(PosOf(b).cx, beforeB.cx);
+}
+
+TEST_F(ParameterRunTest, AskCancelStopsTheRunAndWhatCameBeforeStillCounts) {
+    Process p;
+    ASSERT_TRUE(Run(p, {"/H/A/K"}));
+    std::string body;
+    HWND box = Box("Parlan", &body);
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(body, "Select \"Ok\" for Parlan to continue processing startup parameters, "
+                    "\"Cancel\" to stop.");
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Escape"}));
+    // K was never reached; H was.
+    HWND m = MainWindow();
+    ASSERT_TRUE(WaitFor([&] { return m && PosOf(m).x < 10000 && PosOf(m).cx > 0; }, 20s));
+    EXPECT_FALSE(WinIsWindowVisible(m));
+    EXPECT_TRUE(p.Running());
+}
+
+TEST_F(ParameterRunTest, AGroupWithNoGroupsSavedIsReported) {
+    Process p;
+    ASSERT_TRUE(Run(p, {"/3"}));
+    std::string body;
+    HWND box = Box("Parlan - Error #21", &body);
+    ASSERT_NE(box, 0u) << "no message";
+    EXPECT_EQ(body, "There are no saved Window Groups to restore!");
+    ASSERT_TRUE(Xdo({"key", "--clearmodifiers", "Return"}));
+    EXPECT_NE(MainWindow(), 0u);
+}
+
+TEST_F(ParameterRunTest, ARunningInstanceCarriesOutParametersHandedOver) {
+    ASSERT_TRUE(StartHost());
+    Process one, two;
+    HWND a =
+        StartClient(one, {"xlogo", "-title", "logo a", "-geometry", "200x150+10+10"}, "logo a");
+    HWND b =
+        StartClient(two, {"xlogo", "-title", "logo b", "-geometry", "200x150+30+30"}, "logo b");
+    ASSERT_NE(b, 0u);
+    Process second;
+    ASSERT_TRUE(Run(second, {"/t"}));
+    EXPECT_EQ(second.Wait(20s), 1) << "the second instance hands over and ends";
+    EXPECT_TRUE(WaitFor([&] { return !WinIsWindowVisible(a) && !WinIsWindowVisible(b); }, 20s));
+    // The running one is left alone by its own hide-all.
+    EXPECT_TRUE(WinIsWindowVisible(main_));
+    Process third;
+    ASSERT_TRUE(Run(third, {"/s/y"}));
+    third.Wait(20s);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return WinIsWindowVisible(a) && WinIsWindowVisible(b) && !Overlap(PosOf(a), PosOf(b));
+        },
+        20s));
+}
+
+} // namespace
+} // namespace mainwintest
