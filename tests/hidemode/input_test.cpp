@@ -111,10 +111,18 @@ TEST_F(HideModeTest, NoKeyOrClickReachesAnotherClient) {
 
     Command(38);
     ASSERT_TRUE(WaitAllHidden({main_, trap}));
-    // Put the other client back in front of the keys and the pointer.
-    WinSetWindowPos(trap, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER);
-    ASSERT_TRUE(WaitVisible(trap, true));
-    ASSERT_TRUE(FocusOn(trap));
+    // Put the other client back in front of the keys and the pointer; it is
+    // shown again until it takes the focus (a show may come while the
+    // hiding of the desktop is still going on).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            WinSetWindowPos(trap, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER);
+            if (!WaitVisible(trap, true))
+                return false;
+            Xdo({"windowfocus", xid});
+            return WaitFor([&] { return HWND(XInputFocus()) == trap; }, 500ms, 20ms);
+        },
+        15s, 50ms));
     ASSERT_TRUE(Xdo({"mousemove", "--window", xid, "40", "40"}));
     size_t seen = xev.Output().size();
     ASSERT_TRUE(Xdo({"key", "q", "w"}));
