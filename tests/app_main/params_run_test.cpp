@@ -172,3 +172,31 @@ TEST_F(ParameterRunTest, ARunningInstanceCarriesOutParametersHandedOver) {
 
 } // namespace
 } // namespace mainwintest
+
+namespace mainwintest {
+namespace {
+
+// Seen failing: after /N/K at start-up the windows are hidden, but no key
+// ends that DeroDize. Kept visible as disabled until it is mended.
+TEST_F(ParameterRunTest, DISABLED_DeroDizeNowThenKillEndsTheProgramOnceDeroDizeIsOver) {
+    Process one;
+    HWND a =
+        StartClient(one, {"xlogo", "-title", "logo n", "-geometry", "200x150+10+10"}, "logo n");
+    ASSERT_NE(a, 0u);
+    Process p;
+    ASSERT_TRUE(Run(p, {"/N/K"}));
+    // The run waits until the screen is blank: the windows go.
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(a); }, 30s, 20ms));
+    EXPECT_TRUE(p.Running());
+    // Without a password any key ends DeroDize; then the program ends.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            Xdo({"key", "--clearmodifiers", "x"});
+            return WinIsWindowVisible(a) != FALSE;
+        },
+        20s, 200ms));
+    EXPECT_EQ(p.Wait(20s), 1);
+}
+
+} // namespace
+} // namespace mainwintest
