@@ -22,7 +22,8 @@ const DLGTITEM hideModeItems[] = {
         "If you would like Parlan to \"black-out\" the screen during \"DeroDize\", to eliminate", 4,
         198, 362),
     HM_LINE("\"phosphor burn-in\", select below (*NOTE: This overrides any \".BMP\" file "
-            "specification below!).",
+            "spec"
+            "ification below!).",
             4, 190, 404),
     {WC_BUTTON, "\"Black-out\" screen when in \"DeroDize\"", HM_CHECK | WS_GROUP, 80, 180, 210, 10,
      40, 0, nullptr},

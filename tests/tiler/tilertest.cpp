@@ -142,19 +142,7 @@ bool TilerTest::StartTiler(bool sound) {
                         "17 00 13 00 00 00 00 00" + zeros + " 0F 00 02 00 00 00 00 00 01 00"}) != 0)
             return false;
     }
-    Process::Options o;
-    o.env = {std::string("LIBPATH=") + PM_LIB_DIR};
-    if (!host.Start({BinPath("doradove")}, o))
-        return false;
-    if (!WaitFor(
-            [&] {
-                main_ = FindTop("Parlanizer");
-                return main_ != 0 && WinIsWindowVisible(main_);
-            },
-            20s, 10ms))
-        return false;
-    list_ = WinWindowFromID(main_, 12);
-    return true;
+    return StartHost(false);
 }
 
 bool TilerTest::StartPeer() {
