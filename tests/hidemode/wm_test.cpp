@@ -9,6 +9,7 @@
 #include "app/ids.h"
 #include "hidemode_fixture.h"
 #include "wm.h"
+#include "xgrab.h"
 #include "xview.h"
 #include "xwin.h"
 
@@ -106,6 +107,11 @@ TEST_P(WmHideModeTest, EveryWindowComesBackAsItWasAndTheLockHolds) {
         },
         1500ms))
         << "a key went through, or a window came back";
+
+    // The keyboard is the program's: no other client gets it.
+    KeyboardGrab other;
+    EXPECT_FALSE(other.Take()) << "the keyboard is not locked";
+    other.Release();
 
     ASSERT_TRUE(Xdo({"key", "a", "b", "Return"}));
     EXPECT_TRUE(WaitFor([&] { return AllViewable(shown, true); }, 20s, 50ms)) << [&] {
