@@ -208,6 +208,7 @@ TEST_F(ExecuteBoxTest, TheTitleReachesTheStartedProgramsWindow) {
         HWND box = OpenBox();
         ASSERT_NE(box, 0u);
         ASSERT_TRUE(TypeInto(box, 52, c.title));
+        ASSERT_TRUE(TypeInto(box, 51, DrivePath(TempDir() + "/work")));
         ASSERT_TRUE(TypeInto(box, 50, c.program));
         ASSERT_TRUE(Key("Return"));
         HWND started = 0;
@@ -226,8 +227,12 @@ TEST_F(ExecuteBoxTest, TheTitleReachesTheStartedProgramsWindow) {
         }
         PID pid = 0;
         TID tid = 0;
-        if (started && WinQueryWindowProcess(started, &pid, &tid) && pid > 0)
+        if (started && WinQueryWindowProcess(started, &pid, &tid) && pid > 0) {
+            // It runs in the working path given.
+            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd"),
+                      fs::canonical(TempDir() + "/work"));
             kill(pid, SIGKILL);
+        }
     }
 }
 
