@@ -1,7 +1,7 @@
-// Startup parameters that reposition to window groups, carried out by the
-// real program beside frames of another pm process: /P repeats the group of
-// the run, and /V, /F and /B toggle for the run alone, whatever the saved
-// preferences say.
+// Startup parameters carried out by the real program beside frames of
+// another pm process: /P repeats the group of the run, and /V, /F and /B
+// toggle for the run alone, whatever the saved preferences say; the
+// cascades, the iconizing of all windows and the pause.
 #include "grouptest.h"
 
 #include "default_options.h"
@@ -212,6 +212,54 @@ INSTANTIATE_TEST_SUITE_P(SavedFlags, FocusToggleTest,
                                                 : p.param == 0x01 ? "KeepFocus"
                                                                   : "KeepFocusAndBypass");
                          });
+
+// /W iconizes and /U un-iconizes every frame but the program's own; /R
+// and /L cascade them to the right and to the left, the topmost one last;
+// /D waits a second before the next letter.
+TEST_F(ParameterGroupTest, CascadesIconizingAndThePause) {
+    HWND lower = PeerFrame(peerA, "GrpA", 10, 10, 200, 100, "lower");
+    HWND upper = PeerFrame(peerA, "GrpA", 300, 300, 200, 100, "upper");
+    ASSERT_NE(lower, 0u);
+    ASSERT_NE(upper, 0u);
+    ASSERT_TRUE(WinSetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+    ASSERT_TRUE(StartHost());
+    auto minimized = [](HWND h) { return (WinQueryWindowULong(h, QWL_STYLE) & WS_MINIMIZED) != 0; };
+
+    ASSERT_TRUE(HandOver("/W"));
+    EXPECT_TRUE(WaitFor([&] { return minimized(lower) && minimized(upper); }, 10s, 10ms));
+    Sync();
+    EXPECT_FALSE(minimized(main_));
+    ASSERT_TRUE(HandOver("/U"));
+    EXPECT_TRUE(WaitFor([&] { return !minimized(lower) && !minimized(upper); }, 10s, 10ms));
+
+    struct Case {
+        const char* args;
+        bool toTheRight;
+    } cases[] = {{"/R", true}, {"/L", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_TRUE(WinSetWindowPos(lower, 0, 10, 10, 200, 100, SWP_MOVE | SWP_SIZE));
+        ASSERT_TRUE(
+            WinSetWindowPos(upper, HWND_TOP, 300, 300, 200, 100, SWP_MOVE | SWP_SIZE | SWP_ZORDER));
+        ASSERT_TRUE(HandOver(c.args));
+        Sync();
+        SWP l = PosOf(lower), u = PosOf(upper);
+        // One step apart, of one size, the upper one lower on the screen.
+        EXPECT_EQ(l.cx, u.cx);
+        EXPECT_EQ(l.cy, u.cy);
+        EXPECT_GT(l.cx, 200);
+        EXPECT_LT(u.y, l.y);
+        EXPECT_EQ(u.x > l.x, c.toTheRight) << l.x << " " << u.x;
+        EXPECT_EQ(l.y - u.y, std::abs(u.x - l.x));
+    }
+
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_TRUE(HandOver("/D/T"));
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(lower) && !WinIsWindowVisible(upper); },
+                        10s, 5ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 1000ms);
+    EXPECT_TRUE(WinIsWindowVisible(main_));
+}
 
 } // namespace
 } // namespace grouptest
