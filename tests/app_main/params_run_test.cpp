@@ -11,9 +11,18 @@ namespace {
 class ParameterRunTest : public MainWinTest {
   protected:
     bool Run(Process& p, const std::vector<std::string>& args) { return StartProgramWith(p, args); }
+    // The main window's frame: once it is minimized, its icon title above
+    // it bears the same text.
     HWND MainWindow() {
         HWND m = 0;
-        WaitFor([&] { return (m = FindTop("Parlanizer")) != 0; }, 20s, 10ms);
+        WaitFor(
+            [&] {
+                for (HWND h : TopWindows())
+                    if (TextOf(h) == "Parlanizer" && ClassOf(h) == "#1")
+                        m = h;
+                return m != 0;
+            },
+            20s, 10ms);
         return m;
     }
     // The box titled title once it has the focus; its body's text.
