@@ -190,12 +190,30 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
 
     // Ctrl+Shift+3, as the user types it.
     ASSERT_TRUE(Key("ctrl+shift+3"));
+    // Under a manager an X client that was hidden comes back in a new frame
+    // of the manager's, which stands on the desktop under a new handle: the
+    // order is compared by the windows' titles.
+    auto titles = [&](const std::vector<HWND>& ws) {
+        std::vector<std::string> t;
+        for (HWND h : ws)
+            t.push_back(TextOf(h));
+        return t;
+    };
+    std::vector<std::string> savedTitles = titles(savedOrder);
+    auto order = [&] {
+        std::vector<std::string> t;
+        for (HWND h : TopWindows())
+            if (ClassOf(h) != "#32765" && // an icon title bears its window's title
+                std::find(savedTitles.begin(), savedTitles.end(), TextOf(h)) != savedTitles.end())
+                t.push_back(TextOf(h));
+        return t;
+    };
     bool back = WaitFor(
         [&] {
             for (size_t i = 0; i < all.size(); ++i)
                 if (!Same(PlaceOf(all[i]), saved[i]))
                     return false;
-            return Stacking(all) == savedOrder && FontText(vioFrame) == savedFont &&
+            return order() == savedTitles && FontText(vioFrame) == savedFont &&
                    CheckedGroup(programGroups) == savedProgramGroup &&
                    WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0) == savedBackground;
         },
@@ -203,7 +221,7 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
     for (size_t i = 0; i < all.size(); ++i)
         EXPECT_TRUE(Same(PlaceOf(all[i]), saved[i]))
             << TextOf(all[i]) << ": " << Show(PlaceOf(all[i])) << " saved " << Show(saved[i]);
-    EXPECT_EQ(Stacking(all), savedOrder);
+    EXPECT_EQ(order(), savedTitles);
     EXPECT_EQ(FontText(vioFrame), savedFont);
     EXPECT_EQ(CheckedGroup(programGroups), savedProgramGroup);
     EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0), savedBackground);
@@ -213,15 +231,23 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
     EXPECT_EQ(ItemText(SaveScreenMenu(), 29), "~Postion To Window Group #3 (desk)\tCtrl+Shift+P");
 }
 
-TEST_F(RepositionTest, TheSavedDesktopComesBackByTheHotKey) {
-    ScenarioUnder("");
+class DesktopScenarioTest : public RepositionTest,
+                            public ::testing::WithParamInterface<std::string> {};
+
+// On a bare display and under each window manager.
+TEST_P(DesktopScenarioTest, TheSavedDesktopComesBackByTheHotKey) {
+    ScenarioUnder(GetParam());
 }
 
-// Under openbox a click on a group's check box in the Save Screen box does
-// not select it yet (the box is not the active window when the click
-// comes): kept visible as disabled until that is mended.
-TEST_F(RepositionTest, DISABLED_TheSavedDesktopComesBackUnderOpenbox) {
-    ScenarioUnder("openbox");
+INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
+                         ::testing::Values(std::string(), std::string("openbox")),
+                         WindowManagerName());
+
+// Under fluxbox an X client that was hidden and is shown again by the
+// restore is put far off its saved place (above the top of the screen) and
+// stays there: kept visible as disabled until that is mended in pm.
+TEST_F(RepositionTest, DISABLED_TheSavedDesktopComesBackUnderFluxbox) {
+    ScenarioUnder("fluxbox");
 }
 
 // How entries find their windows: by instance; a changed title by the
