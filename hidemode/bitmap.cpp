@@ -3,8 +3,6 @@
 // paints it 1:1.
 #include "hidemode/bitmap.h"
 
-#include "hidemode/bmpfile.h"
-
 #include <cstdlib>
 #include <cstring>
 
@@ -19,43 +17,112 @@ HDC OpenMemoryDc(HAB hab) {
     return DevOpenDC(hab, OD_MEMORY, "*", 8L, memoryDcData, 0);
 }
 
+// The most a head of the later format takes: file header, a 124-byte
+// header, masks and 256 colour entries of 4 bytes. The 1.x format ends by
+// 824 bytes.
+#define BITMAP_HEAD_BYTES 1174
+#define BITMAP_FIRST_READ 26
+#define BITMAP_BAND_BYTES 0x8000
+
 // True only when all `count` bytes came: a short read refuses the file.
-bool ReadExactly(HFILE hf, BYTE* buffer, USHORT count) {
-    USHORT done = 0;
+bool ReadExactly(HFILE hf, BYTE* buffer, ULONG count) {
+    ULONG done = 0;
     while (done < count) {
+        const ULONG left = count - done;
         USHORT got = 0;
-        if (DosRead(hf, buffer + done, USHORT(count - done), &got) || got == 0)
+        if (DosRead(hf, buffer + done, USHORT(left > 0xFFFF ? 0xFFFF : left), &got) || got == 0)
             return false;
-        done = USHORT(done + got);
+        done += got;
     }
     return true;
 }
 
-USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
-    // The head and the colour table, with the bitmap-info structure at 14.
-    BYTE info[BMP_INFO_BYTES] = {};
-    if (!ReadExactly(hf, info, BMP_HEAD_BYTES))
+// The head of the file: its first 26 bytes, then as much more as the check
+// asks for (the rest of the bitmap header, then its colour table), into
+// `head`; 0 and the layout, or 2 or 5.
+USHORT ReadHead(HFILE hf, BYTE* head, PBITMAPFILEHEAD layout) {
+    ULONG fileBytes = 0, at = 0;
+    if (DosChgFilePtr(hf, 0, FILE_END, &fileBytes) || DosChgFilePtr(hf, 0, FILE_BEGIN, &at))
         return 2;
-    BITMAPFILELAYOUT layout;
-    USHORT rc = CheckBitmapFileHead(info, &layout);
-    if (rc)
-        return rc;
-    if (layout.colorTableBytes && !ReadExactly(hf, info + BMP_HEAD_BYTES, layout.colorTableBytes))
+    ULONG have = BITMAP_FIRST_READ;
+    if (!ReadExactly(hf, head, have))
         return 2;
-    PBITMAPINFO bmi = reinterpret_cast<PBITMAPINFO>(info + 14);
+    for (int round = 0;; ++round) {
+        USHORT rc = PmCheckBitmapFileHead(head, have, fileBytes, layout);
+        if (rc)
+            return rc;
+        if (layout->cbHead <= have)
+            break;
+        if (round == 3 || layout->cbHead > BITMAP_HEAD_BYTES ||
+            !ReadExactly(hf, head + have, layout->cbHead - have))
+            return 2;
+        have = layout->cbHead;
+    }
+    // Whatever lies between the colour table and the bits is passed over.
+    if (layout->offBits != have && DosChgFilePtr(hf, LONG(layout->offBits), FILE_BEGIN, &at))
+        return 2;
+    return 0;
+}
 
-    USHORT rowsPerBand = USHORT(BMP_BAND_BYTES / layout.rowBytes);
+// Rows, compressed all at once, or band by band through one buffer of at
+// most 0x8000 bytes holding a whole number of rows (one row when a row is
+// wider); 0, 2 (short read, rows that do not decode) or 4.
+USHORT ReadRows(HFILE hf, HPS hps, PBITMAPINFO bmi, const BITMAPFILEHEAD* layout) {
+    if (!layout->cbRow) {
+        // The compressed rows' size, as far as they are read, goes with them.
+        reinterpret_cast<PBITMAPINFOHEADER2>(bmi)->cbImage = layout->cbBits;
+        BYTE* bits = static_cast<BYTE*>(std::malloc(layout->cbBits));
+        if (!bits)
+            return 4;
+        USHORT rc = 0;
+        if (!ReadExactly(hf, bits, layout->cbBits) ||
+            GpiSetBitmapBits(hps, 0, layout->cy, bits, bmi) != layout->cy)
+            rc = 2;
+        std::free(bits);
+        return rc;
+    }
+    USHORT rowsPerBand = USHORT(BITMAP_BAND_BYTES / layout->cbRow);
+    if (rowsPerBand == 0)
+        rowsPerBand = 1;
     SEL band = 0;
-    while (DosAllocSeg(USHORT(rowsPerBand * layout.rowBytes), &band, SEG_NONSHARED)) {
+    // A size of 0 asks for a whole segment of 65536 bytes, the widest row.
+    while (DosAllocSeg(USHORT(rowsPerBand * layout->cbRow), &band, SEG_NONSHARED)) {
         band = 0;
         if (rowsPerBand <= 1)
             break;
         rowsPerBand = USHORT(rowsPerBand / 2);
     }
-    ReleaseBitmap(phdc, phps, phbm);
     if (!band)
         return 4;
+    BYTE* buffer = static_cast<BYTE*>(MAKEP(band, 0));
+    if (rowsPerBand > layout->cy)
+        rowsPerBand = layout->cy;
+    USHORT rowsDone = 0, rc = 0;
+    while (rowsDone < layout->cy) {
+        if (!ReadExactly(hf, buffer, ULONG(rowsPerBand) * layout->cbRow) ||
+            GpiSetBitmapBits(hps, rowsDone, rowsPerBand, buffer, bmi) != rowsPerBand) {
+            rc = 2;
+            break;
+        }
+        rowsDone = USHORT(rowsDone + rowsPerBand);
+        if (layout->cy - rowsDone < rowsPerBand)
+            rowsPerBand = USHORT(layout->cy - rowsDone);
+    }
+    DosFreeSeg(band);
+    return rc;
+}
 
+USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
+    // The head and the colour table, with the bitmap-info structure at 14;
+    // what the head does not fill stays 0 (absent colour entries are black).
+    BYTE head[BITMAP_HEAD_BYTES] = {};
+    BITMAPFILEHEAD layout;
+    USHORT rc = ReadHead(hf, head, &layout);
+    if (rc)
+        return rc;
+    PBITMAPINFO bmi = reinterpret_cast<PBITMAPINFO>(head + 14);
+
+    ReleaseBitmap(phdc, phps, phbm);
     SIZEL size = {layout.cx, layout.cy};
     *phdc = OpenMemoryDc(hab);
     if (*phdc)
@@ -65,27 +132,10 @@ USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
             GpiCreateBitmap(*phps, reinterpret_cast<PBITMAPINFOHEADER>(bmi), 0, nullptr, nullptr);
     if (!*phdc || !*phps || !*phbm) {
         ReleaseBitmap(phdc, phps, phbm);
-        DosFreeSeg(band);
         return 3;
     }
     GpiSetBitmap(*phps, *phbm);
-
-    BYTE* buffer = static_cast<BYTE*>(MAKEP(band, 0));
-    if (rowsPerBand > layout.cy)
-        rowsPerBand = layout.cy;
-    USHORT rowsDone = 0;
-    rc = 0;
-    while (rowsDone < layout.cy) {
-        if (!ReadExactly(hf, buffer, USHORT(rowsPerBand * layout.rowBytes))) {
-            rc = 2;
-            break;
-        }
-        GpiSetBitmapBits(*phps, rowsDone, rowsPerBand, buffer, bmi);
-        rowsDone = USHORT(rowsDone + rowsPerBand);
-        if (layout.cy - rowsDone < rowsPerBand)
-            rowsPerBand = USHORT(layout.cy - rowsDone);
-    }
-    DosFreeSeg(band);
+    rc = ReadRows(hf, *phps, bmi, &layout);
     if (rc)
         ReleaseBitmap(phdc, phps, phbm);
     return rc;
