@@ -378,7 +378,7 @@ int DecodeBitmapFile(const uint8_t* bytes, size_t count, uint32_t* cx, uint32_t*
     // is missing reads as 0.
     std::vector<uint8_t> table(size_t(f.entries) * f.entryBytes, 0);
     const size_t tableAt = kBmpFileHeadBytes + f.tableAt;
-    if (l.headBytes > tableAt)
+    if (!table.empty() && l.headBytes > tableAt)
         std::memcpy(table.data(), bytes + tableAt, std::min(table.size(), l.headBytes - tableAt));
     pels->assign(size_t(f.cx) * f.cy, 0);
     uint32_t* top = pels->data();
