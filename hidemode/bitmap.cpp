@@ -17,10 +17,6 @@ HDC OpenMemoryDc(HAB hab) {
     return DevOpenDC(hab, OD_MEMORY, "*", 8L, memoryDcData, 0);
 }
 
-// The most a head of the later format takes: file header, a 124-byte
-// header, masks and 256 colour entries of 4 bytes. The 1.x format ends by
-// 824 bytes.
-#define BITMAP_HEAD_BYTES 1174
 #define BITMAP_FIRST_READ 26
 #define BITMAP_BAND_BYTES 0x8000
 
@@ -53,7 +49,7 @@ USHORT ReadHead(HFILE hf, BYTE* head, PBITMAPFILEHEAD layout) {
             return rc;
         if (layout->cbHead <= have)
             break;
-        if (round == 3 || layout->cbHead > BITMAP_HEAD_BYTES ||
+        if (round == 3 || layout->cbHead > CB_BITMAPFILEHEAD_MAX ||
             !ReadExactly(hf, head + have, layout->cbHead - have))
             return 2;
         have = layout->cbHead;
@@ -115,7 +111,7 @@ USHORT ReadRows(HFILE hf, HPS hps, PBITMAPINFO bmi, const BITMAPFILEHEAD* layout
 USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
     // The head and the colour table, with the bitmap-info structure at 14;
     // what the head does not fill stays 0 (absent colour entries are black).
-    BYTE head[BITMAP_HEAD_BYTES] = {};
+    BYTE head[CB_BITMAPFILEHEAD_MAX] = {};
     BITMAPFILEHEAD layout;
     USHORT rc = ReadHead(hf, head, &layout);
     if (rc)

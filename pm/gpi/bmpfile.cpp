@@ -4,6 +4,8 @@
 #include "kernel/apiscope.h"
 #include "pm/pmgpi.h"
 
+static_assert(CB_BITMAPFILEHEAD_MAX == pm::gpi::kBmpInfoMaxBytes);
+
 USHORT PmCheckBitmapFileHead(PBYTE pbHead, ULONG cbHave, ULONG cbFile, PBITMAPFILEHEAD pbfh) try {
     pm::ApiScope scope;
     if (!pbfh)

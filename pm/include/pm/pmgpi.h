@@ -286,6 +286,11 @@ typedef struct _BITMAPFILEHEAD {
     USHORT cBitCount;
 } BITMAPFILEHEAD, *PBITMAPFILEHEAD;
 
+// The most bytes cbHead asks for: file header, a 124-byte header, 12 bytes
+// of masks and 256 colour entries of 4 bytes. A 12-byte header's head ends
+// by 824.
+#define CB_BITMAPFILEHEAD_MAX 1174
+
 // Checks the first cbHave bytes (at least 26) of a .BMP file of cbFile
 // bytes, whose types are "BM", "IC" and "PT". 0 for a file the bitmap calls
 // read: the bitmap-info structure starts at byte 14 of the head; when
