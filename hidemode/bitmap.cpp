@@ -60,52 +60,51 @@ USHORT ReadHead(HFILE hf, BYTE* head, PBITMAPFILEHEAD layout) {
     return 0;
 }
 
-// Rows, compressed all at once, or band by band through one buffer of at
-// most 0x8000 bytes holding a whole number of rows (one row when a row is
-// wider); 0, 2 (short read, rows that do not decode) or 4.
-USHORT ReadRows(HFILE hf, HPS hps, PBITMAPINFO bmi, const BITMAPFILEHEAD* layout) {
+// The buffer the rows are read through: for compressed rows one block of
+// all of them; else one band of at most 0x8000 bytes holding a whole number
+// of rows (one row when a row is wider), whose row count is halved while
+// the segment cannot be had. Null when there is no memory.
+BYTE* AllocRowBuffer(const BITMAPFILEHEAD* layout, SEL* band, USHORT* rowsPerBand) {
+    *band = 0;
+    *rowsPerBand = 0;
+    if (!layout->cbRow)
+        return static_cast<BYTE*>(std::malloc(layout->cbBits));
+    USHORT rows = USHORT(BITMAP_BAND_BYTES / layout->cbRow);
+    if (rows == 0)
+        rows = 1;
+    // A size of 0 asks for a whole segment of 65536 bytes, the widest row.
+    while (DosAllocSeg(USHORT(rows * layout->cbRow), band, SEG_NONSHARED)) {
+        *band = 0;
+        if (rows <= 1)
+            return nullptr;
+        rows = USHORT(rows / 2);
+    }
+    *rowsPerBand = rows > layout->cy ? layout->cy : rows;
+    return static_cast<BYTE*>(MAKEP(*band, 0));
+}
+
+// The rows into the bitmap selected in `hps`: 0, or 2 for a short read or
+// rows that do not decode.
+USHORT ReadRows(HFILE hf, HPS hps, PBITMAPINFO bmi, const BITMAPFILEHEAD* layout, BYTE* buffer,
+                USHORT rowsPerBand) {
     if (!layout->cbRow) {
         // The compressed rows' size, as far as they are read, goes with them.
         reinterpret_cast<PBITMAPINFOHEADER2>(bmi)->cbImage = layout->cbBits;
-        BYTE* bits = static_cast<BYTE*>(std::malloc(layout->cbBits));
-        if (!bits)
-            return 4;
-        USHORT rc = 0;
-        if (!ReadExactly(hf, bits, layout->cbBits) ||
-            GpiSetBitmapBits(hps, 0, layout->cy, bits, bmi) != layout->cy)
-            rc = 2;
-        std::free(bits);
-        return rc;
+        if (!ReadExactly(hf, buffer, layout->cbBits) ||
+            GpiSetBitmapBits(hps, 0, layout->cy, buffer, bmi) != layout->cy)
+            return 2;
+        return 0;
     }
-    USHORT rowsPerBand = USHORT(BITMAP_BAND_BYTES / layout->cbRow);
-    if (rowsPerBand == 0)
-        rowsPerBand = 1;
-    SEL band = 0;
-    // A size of 0 asks for a whole segment of 65536 bytes, the widest row.
-    while (DosAllocSeg(USHORT(rowsPerBand * layout->cbRow), &band, SEG_NONSHARED)) {
-        band = 0;
-        if (rowsPerBand <= 1)
-            break;
-        rowsPerBand = USHORT(rowsPerBand / 2);
-    }
-    if (!band)
-        return 4;
-    BYTE* buffer = static_cast<BYTE*>(MAKEP(band, 0));
-    if (rowsPerBand > layout->cy)
-        rowsPerBand = layout->cy;
-    USHORT rowsDone = 0, rc = 0;
+    USHORT rowsDone = 0;
     while (rowsDone < layout->cy) {
         if (!ReadExactly(hf, buffer, ULONG(rowsPerBand) * layout->cbRow) ||
-            GpiSetBitmapBits(hps, rowsDone, rowsPerBand, buffer, bmi) != rowsPerBand) {
-            rc = 2;
-            break;
-        }
+            GpiSetBitmapBits(hps, rowsDone, rowsPerBand, buffer, bmi) != rowsPerBand)
+            return 2;
         rowsDone = USHORT(rowsDone + rowsPerBand);
         if (layout->cy - rowsDone < rowsPerBand)
             rowsPerBand = USHORT(layout->cy - rowsDone);
     }
-    DosFreeSeg(band);
-    return rc;
+    return 0;
 }
 
 USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
@@ -118,7 +117,12 @@ USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
         return rc;
     PBITMAPINFO bmi = reinterpret_cast<PBITMAPINFO>(head + 14);
 
+    SEL band = 0;
+    USHORT rowsPerBand = 0;
+    BYTE* buffer = AllocRowBuffer(&layout, &band, &rowsPerBand);
     ReleaseBitmap(phdc, phps, phbm);
+    if (!buffer)
+        return 4;
     SIZEL size = {layout.cx, layout.cy};
     *phdc = OpenMemoryDc(hab);
     if (*phdc)
@@ -127,11 +131,15 @@ USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
         *phbm =
             GpiCreateBitmap(*phps, reinterpret_cast<PBITMAPINFOHEADER>(bmi), 0, nullptr, nullptr);
     if (!*phdc || !*phps || !*phbm) {
-        ReleaseBitmap(phdc, phps, phbm);
-        return 3;
+        rc = 3;
+    } else {
+        GpiSetBitmap(*phps, *phbm);
+        rc = ReadRows(hf, *phps, bmi, &layout, buffer, rowsPerBand);
     }
-    GpiSetBitmap(*phps, *phbm);
-    rc = ReadRows(hf, *phps, bmi, &layout);
+    if (band)
+        DosFreeSeg(band);
+    else
+        std::free(buffer);
     if (rc)
         ReleaseBitmap(phdc, phps, phbm);
     return rc;
