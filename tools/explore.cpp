@@ -53,6 +53,9 @@ typedef struct _EXPLORESTATE {
     // The stored snapshot has been shown: only then do fields that equal it
     // stay as they are (a zero value must be written the first time).
     BOOL displayed;
+    // The window the last full look found under the pointer: pm watches it
+    // and says when a look must read it again.
+    HWND watched;
 } ExploreState;
 
 ExploreState* StateOf(HWND hwnd) {
@@ -179,12 +182,34 @@ BOOL ShowChanges(HWND hwnd, const WindowSnapshot* now, const WindowSnapshot* was
     return changed;
 }
 
+// A text that only the window's procedure knows is asked again at every
+// look; it is rewritten when it changed.
+void RefreshText(HWND hwnd, ExploreState* state) {
+    WindowSnapshot* was = state->stored;
+    if (!state->displayed || was->noWindow || was->hwnd != state->watched)
+        return;
+    CHAR text[SHORT_TEXT_SIZE] = "";
+    QueryWindowTextAny(was->hwnd, SHORT_TEXT_SIZE - 1, text);
+    if (strcmp(text, was->text) == 0)
+        return;
+    strcpy(was->text, text);
+    ShowText(hwnd, ID_TEXT_FIELD, ID_TEXT_BAR, was->text);
+}
+
 void Tick(HWND hwnd, ExploreState* state) {
     if (!state->live)
         return;
     POINTL pt{};
-    WinQueryPointerPos(HWND_DESKTOP, &pt);
+    // Over a still pointer and an unchanged window everything read last
+    // time still holds: the look ends here.
+    ULONG changed = PmWatchPointerWindow(state->watched, &pt);
+    if (!(changed & (PWC_POINTER | PWC_WINDOW))) {
+        if (changed & PWC_TEXT)
+            RefreshText(hwnd, state);
+        return;
+    }
     HWND window = WinWindowFromPoint(HWND_DESKTOP, &pt, TRUE, FALSE);
+    state->watched = window;
     WindowSnapshot* now = new (std::nothrow) WindowSnapshot;
     if (!now)
         return;
