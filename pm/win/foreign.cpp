@@ -72,7 +72,8 @@ void SaveRestore(x11::Connection* c, Xid w, const WinInfo& i) {
 // time of 0: no focus on map). Other windows are only mapped.
 void MapInPlace(x11::Connection* c, Xid w) {
     std::vector<uint32_t> place;
-    if (c->GetCardinals(w, x11::Atom::PmPlace, x11::Atom::Cardinal, place) && place.size() == 2) {
+    if (c->GetCardinals(w, x11::Atom::PmPlace, x11::Atom::Cardinal, place) &&
+        (place.size() == 2 || place.size() == 4)) {
         int x = int(int32_t(place[0])), y = int(int32_t(place[1]));
         if (x > -32768 && x < 32768 && y > -32768 && y < 32768) {
             std::string hints;
@@ -271,6 +272,31 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
             uint32_t data[5] = {flags, uint32_t(fx), uint32_t(fy), uint32_t(w), uint32_t(h)};
             c->SendWmMessage(target, x11::Atom::NetMoveResizeWindow, data);
         } else {
+            // Withdrawn by pm while hidden: it comes back in a frame as large as
+            // the one it had, at the new place rather than the one it had when
+            // it was hidden; the rectangle asked is the frame's.
+            std::vector<uint32_t> place;
+            if (wm && c->GetCardinals(target, x11::Atom::PmPlace, x11::Atom::Cardinal, place) &&
+                place.size() == 4 && place[2] < 4096 && place[3] < 4096) {
+                WinInfo framed = i;
+                framed.extLeft = int(place[2]) / 2;
+                framed.extRight = int(place[2]) - framed.extLeft;
+                framed.extTop = int(place[3]);
+                framed.extBottom = 0;
+                if (!(s.fs & SWP_SIZE)) {
+                    cx += int(place[2]);
+                    cy += int(place[3]);
+                }
+                fy = ph - (y + cy);
+                int px, py;
+                RequestPosition(framed, fx, fy, px, py);
+                uint32_t now[4] = {uint32_t(px), uint32_t(py), place[2], place[3]};
+                c->SetProperty(target, x11::Atom::PmPlace, x11::Atom::Cardinal, 32, now, 4);
+                cx = std::max(cx - int(place[2]), 1);
+                cy = std::max(cy - int(place[3]), 1);
+                fx = px;
+                fy = py;
+            }
             c->Configure(target, true, fx, fy, true, cx, cy, false, 0, x11::Stack::Above);
         }
     }
@@ -307,11 +333,21 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
             int fx = i.x, fy = ph - (i.y + i.cy);
             int x, y;
             RequestPosition(i, fx, fy, x, y);
-            uint32_t place[2] = {uint32_t(x), uint32_t(y)};
-            c->SetProperty(target, x11::Atom::PmPlace, x11::Atom::Cardinal, 32, place, 2);
+            // With what the frame adds across and down, for a change of place
+            // or size while it is hidden.
+            uint32_t place[4] = {uint32_t(x), uint32_t(y), uint32_t(i.extLeft + i.extRight),
+                                 uint32_t(i.extTop + i.extBottom)};
+            c->SetProperty(target, x11::Atom::PmPlace, x11::Atom::Cardinal, 32, place, 4);
             c->Unmap(target);
             c->SendWithdrawn(target);
             RememberWithdrawn(i.hwnd, target);
+            // A manager may drop the size asked of a window withdrawn at once
+            // (openbox does): asked again of the client itself, which the
+            // manager grants as it lets the window go.
+            if (s.fs & SWP_SIZE)
+                c->Configure(
+                    target, false, 0, 0, true, std::max<int>(s.cx - i.extLeft - i.extRight, 1),
+                    std::max<int>(s.cy - i.extTop - i.extBottom, 1), false, 0, x11::Stack::Above);
         } else if (managed) {
             c->Unmap(target);
             c->SendWithdrawn(target);

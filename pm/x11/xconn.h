@@ -65,7 +65,7 @@ enum class Atom : int {
     NetWmStateMaximizedHorz,
     NetWmStateHidden,
     Integer,
-    WindowType,  // the type WINDOW
+    WindowType, // the type WINDOW
     // On a foreign window: the frame words that pm keeps for it, and where
     // a window that pm withdrew from its manager is to come back.
     PmFrameWords,

@@ -105,6 +105,22 @@ class ToolsTest : public MainWinTest {
         snprintf(text, sizeof text, "0x%04X:%04X", unsigned(HIUSHORT(h)), unsigned(LOUSHORT(h)));
         return text;
     }
+    // Brings the targets' frame above the program's windows (and activates it:
+    // some managers raise a window of another program only so) and waits until
+    // its push button is what lies at its own centre.
+    bool RaiseTargets() {
+        WinSetWindowPos(t_[kFrame], HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+        return WaitFor([&] { return WindowAtCentre(t_[kPush]) == t_[kPush]; }, 10s, 10ms);
+    }
+    // The window pm finds at a window's centre.
+    HWND WindowAtCentre(HWND window) {
+        SWP swp;
+        if (!WinQueryWindowPos(window, &swp))
+            return 0;
+        POINTL pt{swp.cx / 2, swp.cy / 2};
+        WinMapWindowPoints(window, HWND_DESKTOP, &pt, 1);
+        return WinWindowFromPoint(HWND_DESKTOP, &pt, TRUE, FALSE);
+    }
     // Opens the explore box from the main window (command 39).
     HWND OpenExplorer() {
         Command(ID_EXPLORE);

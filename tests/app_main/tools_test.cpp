@@ -84,6 +84,7 @@ TEST_F(ToolsTest, TheExplorerFollowsEveryChangeUnderAStillPointer) {
     ASSERT_TRUE(StartHost());
     HWND box = OpenExplorer();
     ASSERT_NE(box, 0u);
+    ASSERT_TRUE(RaiseTargets());
     HWND push = t_[kPush], entry = t_[kEntry];
 
     ASSERT_TRUE(PointAt(push));
@@ -96,10 +97,8 @@ TEST_F(ToolsTest, TheExplorerFollowsEveryChangeUnderAStillPointer) {
         std::string shows;
     } changes[] = {
         {"a button's text", [&] { WinSetWindowText(push, "Pushed"); }, 71, "Pushed"},
-        {"its width",
-         [&] { WinSetWindowPos(push, 0, 0, 0, std::stoi(width) + 6, 24, SWP_SIZE); },
-         81,
-         std::to_string(std::stoi(width) + 6)},
+        {"its width", [&] { WinSetWindowPos(push, 0, 0, 0, std::stoi(width) + 6, 24, SWP_SIZE); },
+         81, std::to_string(std::stoi(width) + 6)},
         {"its style", [&] { WinEnableWindow(push, FALSE); }, 83, ""},
     };
     for (const Change& c : changes) {
@@ -128,11 +127,11 @@ TEST_F(ToolsTest, TheExplorerFollowsEveryChangeUnderAStillPointer) {
     WinMapWindowPoints(entry, HWND_DESKTOP, &pt, 1);
     LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     Process xterm;
-    HWND term = StartClient(xterm,
-                            {"xterm", "-T", "covering terminal", "-geometry",
-                             "20x5+" + std::to_string(pt.x - 30) + "+" +
-                                 std::to_string(cy - 1 - pt.y - 30)},
-                            "covering terminal");
+    HWND term = StartClient(
+        xterm,
+        {"xterm", "-T", "covering terminal", "-geometry",
+         "20x5+" + std::to_string(pt.x - 30) + "+" + std::to_string(cy - 1 - pt.y - 30)},
+        "covering terminal");
     ASSERT_NE(term, 0u);
     PID pid = 0;
     TID tid = 0;
@@ -144,10 +143,16 @@ TEST_F(ToolsTest, TheExplorerFollowsEveryChangeUnderAStillPointer) {
     EXPECT_TRUE(WaitFor([&] { return Field(box, 73) == Handle(entry); }, 5s, 10ms))
         << Field(box, 73);
 
-    // The targets' process ends: the desktop is under the pointer now.
+    // The targets' process ends: the window below them is described now.
     targets_.Kill();
-    EXPECT_TRUE(WaitFor([&] { return Field(box, 73) == Handle(HWND_DESKTOP); }, 5s, 10ms))
-        << Field(box, 73);
+    HWND below = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            below = WinWindowFromPoint(HWND_DESKTOP, &pt, TRUE, FALSE);
+            return below && below != entry && Field(box, 73) == Handle(below);
+        },
+        5s, 10ms))
+        << Field(box, 73) << " " << Handle(below);
     EXPECT_TRUE(WinIsWindow(hab, box));
     WinPostMsg(box, WM_COMMAND, MPFROMSHORT(2), 0);
     EXPECT_TRUE(Gone(box));

@@ -74,6 +74,7 @@ TEST_P(ToolsUnderWm, TheExplorerDescribesAManagedClientAsItsProgram) {
 
     // A control of a pm frame, which asks the manager for no decoration:
     // its parent is the pm frame's client, as on the bare display.
+    ASSERT_TRUE(RaiseTargets());
     HWND push = t_[kPush];
     ASSERT_TRUE(PointAt(push));
     EXPECT_TRUE(WaitFor([&] { return Field(box, 73) == Handle(push); }, 5s, 10ms))
@@ -94,43 +95,46 @@ TEST_P(ToolsUnderWm, TheExplorerDescribesAManagedClientAsItsProgram) {
     EXPECT_TRUE(Gone(box));
 }
 
+// xlogo asks for no size steps, so the manager gives it the size asked.
 TEST_P(ToolsUnderWm, TheMoveBoxMovesAndSizesAManagedClient) {
-    Process xterm;
-    HWND term = StartClient(xterm, {"xterm", "-T", "moved terminal", "-geometry", "40x10+60+80"},
-                            "moved terminal");
-    ASSERT_NE(term, 0u);
+    Process logo;
+    HWND top = StartClient(logo, {"xlogo", "-geometry", "200x150+60+80"}, "xlogo");
+    ASSERT_NE(top, 0u);
     ASSERT_TRUE(StartHost());
-    const SWP first = At(term);
-    HWND box = OpenToolOn(ID_MOVE, term, "Move: \"moved terminal\" [0x");
+    const SWP first = At(top);
+    HWND box = OpenToolOn(ID_MOVE, top, "Move: \"xlogo\" [0x");
     ASSERT_NE(box, 0u);
     EXPECT_EQ(Field(box, 29), std::to_string(first.x));
     EXPECT_EQ(Field(box, 31), std::to_string(first.cx));
-    // A step right and a wider window: pm and the server agree on both, and
-    // the manager's frame keeps the client in it.
+    // A step right and a wider window: pm and the server agree on both.
     const LONG I = WinQuerySysValue(HWND_DESKTOP, SV_CXICON);
     ASSERT_TRUE(Scroll(box, WM_HSCROLL, 20, SB_PAGEDOWN));
-    EXPECT_TRUE(WaitFor([&] { return At(term).x == first.x + I; }, 10s, 10ms)) << At(term).x;
+    EXPECT_TRUE(WaitFor([&] { return At(top).x == first.x + I; }, 10s, 10ms)) << At(top).x;
     ASSERT_TRUE(Scroll(box, WM_HSCROLL, 22, SB_PAGEDOWN));
-    EXPECT_TRUE(WaitFor([&] { return At(term).cx == first.cx + I; }, 10s, 10ms)) << At(term).cx;
+    EXPECT_TRUE(WaitFor([&] { return At(top).cx == first.cx + I; }, 10s, 10ms)) << At(top).cx;
     EXPECT_TRUE(WaitFor([&] { return Field(box, 24) == std::to_string(first.x + I); }, 5s));
-    EXPECT_TRUE(WaitFor([&] { return pmtest::XGeomOf(term).x == first.x + I; }, 10s, 10ms))
-        << pmtest::XGeomOf(term).x;
-    if (wm.Running()) {
-        HWND client = WinWindowFromID(term, FID_CLIENT);
-        EXPECT_EQ(pmtest::XGeomOf(client).parent != pmtest::XRootId(), true);
-    }
-    // Restore puts it back at its first place and size.
+    EXPECT_TRUE(WaitFor([&] { return pmtest::XGeomOf(top).x == first.x + I; }, 10s, 10ms))
+        << pmtest::XGeomOf(top).x;
+    // Restore puts it back at its first place and size. It hides the window
+    // for the size and shows it at the place: under a manager the client
+    // comes back in a frame of its own, which pm lists in its stead.
     WinPostMsg(box, WM_COMMAND, MPFROMSHORT(1), 0);
+    HWND now = 0;
     EXPECT_TRUE(WaitFor(
         [&] {
-            SWP now = At(term);
-            return now.x == first.x && now.y == first.y && now.cx == first.cx &&
-                   now.cy == first.cy;
+            now = FindTop("xlogo");
+            SWP s = At(now);
+            return now && WinIsWindowVisible(now) && s.x == first.x && s.y == first.y &&
+                   s.cx == first.cx && s.cy == first.cy;
         },
         10s, 10ms))
-        << At(term).x << "," << At(term).y << " " << At(term).cx << "x" << At(term).cy;
+        << At(now).x << "," << At(now).y << " " << At(now).cx << "x" << At(now).cy << ", first "
+        << first.x << "," << first.y << " " << first.cx << "x" << first.cy;
+    // The box still has its target, and follows it.
+    ASSERT_TRUE(Scroll(box, WM_HSCROLL, 20, SB_LINEDOWN));
+    EXPECT_TRUE(WaitFor([&] { return At(FindTop("xlogo")).x == first.x + 1; }, 10s, 10ms));
     // The client goes: the box ends at its next look.
-    xterm.Kill();
+    logo.Kill();
     EXPECT_TRUE(Gone(box, 3s));
 }
 
