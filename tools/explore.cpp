@@ -293,10 +293,15 @@ extern "C" MRESULT EXPLOREBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinSetDlgItemText(hwnd, ID_FREEZE, state->live ? "~Freeze" : "~Unfreeze");
             return MRFROMSHORT(TRUE);
         case ID_DONE: EndToolDialog(hwnd, state->timerId); return MRFROMSHORT(TRUE);
-        case ID_EXPLORE_HIGHLIGHT:
-            WinPostMsg(state->mainWindow, WMU_HIGHLIGHT, MPFROMHWND(state->stored->hwnd),
-                       MPFROMHWND(hwnd));
+        case ID_EXPLORE_HIGHLIGHT: {
+            // A window shown that has gone since is asked for as none: its
+            // handle may name another program's window by now.
+            HWND shown = state->stored->hwnd;
+            if (shown && shown != HWND_DESKTOP && !ToolTargetIsSame(shown, state->stored->pid))
+                shown = 0;
+            WinPostMsg(state->mainWindow, WMU_HIGHLIGHT, MPFROMHWND(shown), MPFROMHWND(hwnd));
             return MRFROMSHORT(TRUE);
+        }
         }
         break;
     case WM_HSCROLL: ScrollField(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp2)); return 0;

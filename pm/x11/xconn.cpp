@@ -16,10 +16,13 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace pm::x11 {
@@ -652,13 +655,27 @@ uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck
     return 0;
 }
 
+// A process that has ended (a zombie too) took its connection with it: the
+// server may have handed its base to a new client already.
+bool PidEnded(uint32_t pid) {
+    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd p{fd, POLLIN, 0};
+    bool ended = poll(&p, 1, 0) != 0;
+    close(fd);
+    return ended;
+}
+
 bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid) {
-    std::lock_guard<std::mutex> g(pidCache.m);
-    auto it = pidCache.map.find(base);
-    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge)
-        return false;
-    pid = it->second.pid;
-    return true;
+    {
+        std::lock_guard<std::mutex> g(pidCache.m);
+        auto it = pidCache.map.find(base);
+        if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge)
+            return false;
+        pid = it->second.pid;
+    }
+    return pid == 0 || !PidEnded(pid);
 }
 
 void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point now) {

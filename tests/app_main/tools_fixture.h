@@ -82,7 +82,8 @@ class ToolsTest : public MainWinTest {
                 10s, 5ms);
             if (!box)
                 return 0;
-            if (TextOf(box).rfind(prefix, 0) == 0 && TextOf(box).find(handle) != std::string::npos)
+            lastTitle_ = TextOf(box);
+            if (lastTitle_.rfind(prefix, 0) == 0 && lastTitle_.find(handle) != std::string::npos)
                 return box;
             WinPostMsg(box, WM_COMMAND, MPFROMSHORT(2), 0);
             Gone(box);
@@ -105,12 +106,22 @@ class ToolsTest : public MainWinTest {
         snprintf(text, sizeof text, "0x%04X:%04X", unsigned(HIUSHORT(h)), unsigned(LOUSHORT(h)));
         return text;
     }
-    // Brings the targets' frame above the program's windows (and activates it:
-    // some managers raise a window of another program only so) and waits until
-    // its push button is what lies at its own centre.
-    bool RaiseTargets() {
-        WinSetWindowPos(t_[kFrame], HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
-        return WaitFor([&] { return WindowAtCentre(t_[kPush]) == t_[kPush]; }, 10s, 10ms);
+    // Puts the targets' frame at the left, above the strip at the bottom
+    // that a manager's panel may take, and the box at the top right, where
+    // neither covers the other nor the main window covers the controls the
+    // tests point at; waits until those lie at their own centres.
+    bool UncoverTargets(HWND box) {
+        const LONG W = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+        const LONG H = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+        const SWP b = At(box);
+        WinSetWindowPos(box, 0, W - b.cx, H - b.cy, 0, 0, SWP_MOVE);
+        WinSetWindowPos(t_[kFrame], HWND_TOP, 0, 60, 0, 0, SWP_MOVE | SWP_ZORDER);
+        return WaitFor(
+            [&] {
+                return WindowAtCentre(t_[kPush]) == t_[kPush] &&
+                       WindowAtCentre(t_[kEntry]) == t_[kEntry];
+            },
+            10s, 10ms);
     }
     // The window pm finds at a window's centre.
     HWND WindowAtCentre(HWND window) {
@@ -136,6 +147,7 @@ class ToolsTest : public MainWinTest {
     }
     using MainWinTest::Checked;
 
+    std::string lastTitle_; // of the last box OpenToolOn saw
     Process targets_;
     HWND t_[8] = {};
     enum { kFrame, kClient, kPush, kCheck, kIcon, kEntry, kScroll, kMle };

@@ -84,7 +84,7 @@ TEST_F(ToolsTest, TheExplorerFollowsEveryChangeUnderAStillPointer) {
     ASSERT_TRUE(StartHost());
     HWND box = OpenExplorer();
     ASSERT_NE(box, 0u);
-    ASSERT_TRUE(RaiseTargets());
+    ASSERT_TRUE(UncoverTargets(box));
     HWND push = t_[kPush], entry = t_[kEntry];
 
     ASSERT_TRUE(PointAt(push));
@@ -154,6 +154,50 @@ TEST_F(ToolsTest, TheExplorerFollowsEveryChangeUnderAStillPointer) {
         5s, 10ms))
         << Field(box, 73) << " " << Handle(below);
     EXPECT_TRUE(WinIsWindow(hab, box));
+    WinPostMsg(box, WM_COMMAND, MPFROMSHORT(2), 0);
+    EXPECT_TRUE(Gone(box));
+}
+
+// The server hands the ids of a client that has gone to the next client:
+// a frozen description then names, by its handle, a window of the program
+// started since. Highlight asks for none, and the main window says so.
+TEST_F(ToolsTest, TheExplorerNeverHighlightsAWindowThatCameAfterTheOneShown) {
+    ASSERT_TRUE(StartTargets());
+    ASSERT_TRUE(StartHost());
+    HWND box = OpenExplorer();
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(UncoverTargets(box));
+    const HWND push = t_[kPush];
+    ASSERT_TRUE(PointAt(push));
+    ASSERT_TRUE(WaitFor([&] { return Field(box, 73) == Handle(push); }, 5s, 10ms));
+    WinPostMsg(box, WM_COMMAND, MPFROMSHORT(1), 0);
+    ASSERT_TRUE(WaitFor([&] { return Field(box, 1) == "~Unfreeze"; }, 5s));
+
+    targets_.Kill();
+    targets_.Wait();
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindow(hab, push); }, 5s, 10ms));
+    targets_ = Process();
+    ASSERT_TRUE(StartTargets());
+    ASSERT_EQ(t_[kPush], push) << "the server gave the new process other ids";
+    EXPECT_EQ(Field(box, 73), Handle(push));
+
+    WinPostMsg(box, WM_COMMAND, MPFROMSHORT(87), 0);
+    HWND message = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            message = FindTop("Parlan - Error #11");
+            return message && WinIsWindowVisible(message);
+        },
+        10s, 10ms))
+        << [&] {
+               std::string all;
+               for (HWND h : TopWindows())
+                   all += TextOf(h) + (WinIsWindowVisible(h) ? " (visible)\n" : "\n");
+               return all;
+           }();
+    EXPECT_FALSE(Selection() >= 0 && ItemHandle(Selection()) == push);
+    WinPostMsg(message, WM_COMMAND, MPFROMSHORT(MBID_OK), 0);
+    EXPECT_TRUE(WaitFor([&] { return !WinIsWindow(hab, message); }, 5s));
     WinPostMsg(box, WM_COMMAND, MPFROMSHORT(2), 0);
     EXPECT_TRUE(Gone(box));
 }

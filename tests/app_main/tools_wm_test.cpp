@@ -74,7 +74,7 @@ TEST_P(ToolsUnderWm, TheExplorerDescribesAManagedClientAsItsProgram) {
 
     // A control of a pm frame, which asks the manager for no decoration:
     // its parent is the pm frame's client, as on the bare display.
-    ASSERT_TRUE(RaiseTargets());
+    ASSERT_TRUE(UncoverTargets(box));
     HWND push = t_[kPush];
     ASSERT_TRUE(PointAt(push));
     EXPECT_TRUE(WaitFor([&] { return Field(box, 73) == Handle(push); }, 5s, 10ms))
@@ -103,7 +103,7 @@ TEST_P(ToolsUnderWm, TheMoveBoxMovesAndSizesAManagedClient) {
     ASSERT_TRUE(StartHost());
     const SWP first = At(top);
     HWND box = OpenToolOn(ID_MOVE, top, "Move: \"xlogo\" [0x");
-    ASSERT_NE(box, 0u);
+    ASSERT_NE(box, 0u) << lastTitle_;
     EXPECT_EQ(Field(box, 29), std::to_string(first.x));
     EXPECT_EQ(Field(box, 31), std::to_string(first.cx));
     // A step right and a wider window: pm and the server agree on both.
