@@ -23,13 +23,28 @@ class ToolsUnderWm : public ToolsTest, public ::testing::WithParamInterface<std:
         wm.Stop();
     }
     bool MoveTo(long x, long y) { return Xdo({"mousemove", std::to_string(x), std::to_string(y)}); }
+    // An X client as pm lists it once the manager has framed it (the client
+    // shows on the root a moment before that).
+    HWND StartFramedClient(Process& p, std::vector<std::string> argv, const std::string& title) {
+        if (!StartClient(p, std::move(argv), title))
+            return 0;
+        HWND h = 0;
+        WaitFor(
+            [&] {
+                h = FindTop(title);
+                return h && WinIsWindowVisible(h) &&
+                       (!wm.Running() || WinWindowFromID(h, FID_CLIENT) != 0);
+            },
+            10s, 10ms);
+        return h;
+    }
     pmtest::WindowManager wm;
 };
 
 TEST_P(ToolsUnderWm, TheExplorerDescribesAManagedClientAsItsProgram) {
     Process xterm;
-    HWND term = StartClient(xterm, {"xterm", "-T", "managed terminal", "-geometry", "40x10+60+80"},
-                            "managed terminal");
+    HWND term = StartFramedClient(
+        xterm, {"xterm", "-T", "managed terminal", "-geometry", "40x10+60+80"}, "managed terminal");
     ASSERT_NE(term, 0u);
     ASSERT_TRUE(StartTargets());
     ASSERT_TRUE(StartHost());
@@ -98,11 +113,13 @@ TEST_P(ToolsUnderWm, TheExplorerDescribesAManagedClientAsItsProgram) {
 // xlogo asks for no size steps, so the manager gives it the size asked.
 TEST_P(ToolsUnderWm, TheMoveBoxMovesAndSizesAManagedClient) {
     Process logo;
-    HWND top = StartClient(logo, {"xlogo", "-geometry", "200x150+60+80"}, "xlogo");
+    HWND top = StartFramedClient(logo, {"xlogo", "-geometry", "200x150+60+80"}, "xlogo");
     ASSERT_NE(top, 0u);
     ASSERT_TRUE(StartHost());
     const SWP first = At(top);
-    HWND box = OpenToolOn(ID_MOVE, top, "Move: \"xlogo\" [0x");
+    // The entry may show the class when the list was filled before the
+    // manager had framed the client: the box is known by its handle.
+    HWND box = OpenToolOn(ID_MOVE, top, "Move: \"");
     ASSERT_NE(box, 0u) << lastTitle_;
     EXPECT_EQ(Field(box, 29), std::to_string(first.x));
     EXPECT_EQ(Field(box, 31), std::to_string(first.cx));
