@@ -135,6 +135,7 @@ struct PidCache {
     struct Entry {
         uint32_t pid;
         std::chrono::steady_clock::time_point at;
+        std::chrono::steady_clock::time_point aliveAt; // the process was seen running
     };
     std::unordered_map<uint32_t, Entry> map;
 };
@@ -667,22 +668,31 @@ bool PidEnded(uint32_t pid) {
     return ended;
 }
 
+// How long a cached process is taken as running without looking: a walk
+// looks once per client.
+constexpr auto kPidAliveAge = std::chrono::milliseconds(50);
+
 bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid) {
-    {
-        std::lock_guard<std::mutex> g(pidCache.m);
-        auto it = pidCache.map.find(base);
-        if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge)
-            return false;
-        pid = it->second.pid;
+    std::lock_guard<std::mutex> g(pidCache.m);
+    auto it = pidCache.map.find(base);
+    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge)
+        return false;
+    pid = it->second.pid;
+    if (pid == 0 || now - it->second.aliveAt < kPidAliveAge)
+        return true;
+    if (PidEnded(pid)) {
+        pidCache.map.erase(it);
+        return false;
     }
-    return pid == 0 || !PidEnded(pid);
+    it->second.aliveAt = now;
+    return true;
 }
 
 void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point now) {
     std::lock_guard<std::mutex> g(pidCache.m);
     if (pidCache.map.size() > 4096)
         pidCache.map.clear();
-    pidCache.map[base] = {pid, now};
+    pidCache.map[base] = {pid, now, now};
 }
 
 } // namespace
