@@ -201,9 +201,9 @@ void Tick(HWND hwnd, ExploreState* state) {
         return;
     POINTL pt{};
     // Over a still pointer and an unchanged window everything read last
-    // time still holds: the look ends here.
+    // time still holds: the look ends here (once something is shown).
     ULONG changed = PmWatchPointerWindow(state->watched, &pt);
-    if (!(changed & (PWC_POINTER | PWC_WINDOW))) {
+    if (state->displayed && !(changed & (PWC_POINTER | PWC_WINDOW))) {
         if (changed & PWC_TEXT)
             RefreshText(hwnd, state);
         return;
