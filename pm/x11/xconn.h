@@ -65,7 +65,7 @@ enum class Atom : int {
     NetWmStateMaximizedHorz,
     NetWmStateHidden,
     Integer,
-    WindowType,  // the type WINDOW
+    WindowType, // the type WINDOW
     // On a foreign window: the frame words that pm keeps for it, and where
     // a window that pm withdrew from its manager is to come back.
     PmFrameWords,
@@ -322,6 +322,14 @@ class Connection {
     void UngrabServer();
     void Flush();
     bool Sync(); // a round trip; false when the connection broke
+
+    // Watching (x11/xwatch.cpp), on a connection kept for it alone: events
+    // of the window's structure, its children's and (but for the root) its
+    // properties come to this connection while on; off stops them.
+    void WatchWindow(Xid w, bool on);
+    // Drops every event and error queued on the connection; true when there
+    // was any.
+    bool DropEvents();
 
     // The next queued event without blocking; false when none is queued.
     bool NextEvent(Event& e);
