@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -81,6 +82,12 @@ std::vector<std::string> ListEntries(HWND list) {
         v.push_back(buf);
     }
     return v;
+}
+
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
 }
 
 long RssKb() {
@@ -290,7 +297,7 @@ int main(int argc, char** argv) {
     if (!FloorWalk(fc, ms))
         return 1;
 
-    std::vector<double> floors, walks, wholes, tops, xwins, pmwins, starts;
+    std::vector<double> floors, walks, wholes, tops, xwins, pmwins, starts, floorCpu, walkCpu;
     int walked = 0;
     size_t wholeEntries = 0, topEntries = 0;
     for (int i = 0; i < rounds; ++i) {
@@ -301,11 +308,15 @@ int main(int argc, char** argv) {
         }
         Options.listMode = ID_LIST_WINDOWTEXT;
         RefreshList(hwndMain, 0, 1);
+        double cpu = CpuMs();
         FloorWalk(fc, ms);
         floors.push_back(ms);
+        floorCpu.push_back(CpuMs() - cpu);
+        cpu = CpuMs();
         auto t = Clock::now();
         walked = Walk(HWND_DESKTOP);
         walks.push_back(MsSince(t));
+        walkCpu.push_back(CpuMs() - cpu);
         Options.listMode = ID_LIST_WINDOWTEXT;
         t = Clock::now();
         RefreshList(hwndMain, 0, 1);
@@ -359,6 +370,7 @@ int main(int argc, char** argv) {
     row("xwininfo -root -tree (process)", xw);
     row("pmwin tree (process)", pw);
     row("start -> list painted", st);
+    printf("CPU of this process: floor %.1f ms, walk %.1f ms\n", Median(floorCpu), Median(walkCpu));
     printf("top-level refresh / whole-tree refresh: %.2f\n", tp / wh);
     printf("start -> list painted less one walk: %.1f ms\n", st - w);
     printf("idle CPU of the program after its start: %.2f %%\n", idleCpu);

@@ -719,6 +719,16 @@ BOOL WinEndEnumWindows(HENUM henum) try {
 }
 PM_API_CATCH(FALSE)
 
+// Whether a window exists, answered from the open walk's view of it when
+// there is one (a walk locks and unlocks every window it hands out).
+static bool WindowKnown(HWND hwnd) {
+    if (snapshot && !FindLocal(hwnd))
+        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end())
+            return it->second.exists;
+    WinInfo info;
+    return GetInfo(hwnd, info, InfoBasic);
+}
+
 BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
     pm::ApiScope scope;
     // Locks count for own windows; others are only checked for existence,
@@ -731,8 +741,7 @@ BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
             --w->locks;
         return TRUE;
     }
-    WinInfo info;
-    return GetInfo(hwnd, info, InfoBasic) ? TRUE : FALSE;
+    return WindowKnown(hwnd) ? TRUE : FALSE;
 }
 PM_API_CATCH(FALSE)
 
@@ -740,8 +749,7 @@ BOOL WinIsWindow(HAB, HWND hwnd) try {
     pm::ApiScope scope;
     if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
         return TRUE;
-    WinInfo info;
-    return GetInfo(hwnd, info, InfoBasic) ? TRUE : FALSE;
+    return WindowKnown(hwnd) ? TRUE : FALSE;
 }
 PM_API_CATCH(FALSE)
 
