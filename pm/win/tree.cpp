@@ -464,6 +464,13 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
 }
 
 bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
+    // A window another client made, as the open walk saw it (its id never
+    // turns into one of this process's windows).
+    if (snapshot)
+        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end()) {
+            info = it->second;
+            return info.exists;
+        }
     info = WinInfo{};
     if (hwnd == 0 || hwnd == HWND_TOP || hwnd == HWND_BOTTOM)
         return false;
@@ -501,10 +508,6 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         return true;
     }
     if (const x11::WindowData* d = SnapshotFind(hwnd)) {
-        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end()) {
-            info = it->second;
-            return info.exists;
-        }
         x11::Lease c;
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
@@ -722,7 +725,7 @@ PM_API_CATCH(FALSE)
 // Whether a window exists, answered from the open walk's view of it when
 // there is one (a walk locks and unlocks every window it hands out).
 static bool WindowKnown(HWND hwnd) {
-    if (snapshot && !FindLocal(hwnd))
+    if (snapshot)
         if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end())
             return it->second.exists;
     WinInfo info;
