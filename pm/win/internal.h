@@ -47,7 +47,10 @@ inline pm::Mutex& RegistryMutex() PM_RETURN_CAPABILITY(registryMutex) {
     return registryMutex;
 }
 
-// A window of this process.
+// A window of this process. The fields marked with registryMutex are read
+// and written by other threads of the process too (queries, positions,
+// painting); the others are set at creation or used by the window's own
+// thread only.
 struct Window {
     HWND hwnd = 0;
     HWND parent = 0; // HWND_DESKTOP, HWND_OBJECT or a window
@@ -58,7 +61,7 @@ struct Window {
     SharedState st PM_GUARDED_BY(registryMutex);
     std::string text PM_GUARDED_BY(registryMutex);
     bool mapped PM_GUARDED_BY(registryMutex) = false;
-    // pm coordinates in the parent
+    // pm coordinates in the parent.
     int x PM_GUARDED_BY(registryMutex) = 0;
     int y PM_GUARDED_BY(registryMutex) = 0;
     int cx PM_GUARDED_BY(registryMutex) = 0;
@@ -69,27 +72,27 @@ struct Window {
     int repCx PM_GUARDED_BY(registryMutex) = 0;
     int repCy PM_GUARDED_BY(registryMutex) = 0;
     bool repShown PM_GUARDED_BY(registryMutex) = false;
-    // Painting.
+    // Painting: the bounding box of the update region in window
+    // coordinates.
     bool updateDisabled PM_GUARDED_BY(registryMutex) = false;
     bool invalid PM_GUARDED_BY(registryMutex) = false;
-    RECTL invalidRect
-        PM_GUARDED_BY(registryMutex){}; // window coordinates, bounding box of the update region
+    RECTL invalidRect PM_GUARDED_BY(registryMutex){};
     void* surface PM_GUARDED_BY(registryMutex) = nullptr;
-    int pendingConfigures PM_GUARDED_BY(registryMutex) =
-        0; // own requests whose ConfigureNotify is due
-    int pendingMaps PM_GUARDED_BY(registryMutex) =
-        0; // own map and unmap requests whose event is due
+    // Own configure, map and unmap requests whose event is due.
+    int pendingConfigures PM_GUARDED_BY(registryMutex) = 0;
+    int pendingMaps PM_GUARDED_BY(registryMutex) = 0;
     int locks = 0;
     bool destroying = false;
     // Top-level windows under a window manager (win/managed.cpp).
     Xid xparent = 0;      // the X parent: the root, or the manager's frame
     bool managed = false; // a frame: the manager manages it (else override-redirect)
-    bool mapDeferred PM_GUARDED_BY(registryMutex) = false; // shown in pm, mapped once it has a size
+    // Shown in pm, mapped once it has a size.
+    bool mapDeferred PM_GUARDED_BY(registryMutex) = false;
     bool inputOff = false;         // shown without activation: no input hint yet
     bool activateDeferred = false; // the deferred show asked for activation
     bool keepsTop = false;         // north-west gravity (ChildrenKeepTop)
-    int dialogKind PM_GUARDED_BY(registryMutex) =
-        0; // a dialog: modal, a message box (win/managed.cpp)
+    // A dialog: modal, a message box (win/managed.cpp).
+    int dialogKind PM_GUARDED_BY(registryMutex) = 0;
     struct Geometry {
         int x, y, cx, cy; // X coordinates on the root
     };
