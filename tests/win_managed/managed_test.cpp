@@ -5,6 +5,7 @@
 // server itself reports it.
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 #include "wininfo.h"
 #include "wm.h"
 #include "xwin.h"
@@ -121,12 +122,10 @@ std::ostream& operator<<(std::ostream& o, const Rect& r) {
     return o << "(" << r.x << "," << r.y << " " << r.cx << "x" << r.cy << ")";
 }
 
-class Managed : public PmXTest, public ::testing::WithParamInterface<std::string> {
+class Managed : public PmQueueTest, public ::testing::WithParamInterface<std::string> {
   protected:
     void SetUp() override {
-        PmXTest::SetUp();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
+        PmQueueTest::SetUp();
         ASSERT_TRUE(wm.Start(GetParam())) << GetParam();
         screenCy = int(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
     }
@@ -134,9 +133,7 @@ class Managed : public PmXTest, public ::testing::WithParamInterface<std::string
         for (auto& [name, p] : programs)
             p.Kill();
         wm.Stop();
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        PmXTest::TearDown();
+        PmQueueTest::TearDown();
     }
 
     // Starts a program titled title; its top-level window once it shows.
@@ -211,8 +208,6 @@ class Managed : public PmXTest, public ::testing::WithParamInterface<std::string
         return {w, h};
     }
 
-    HAB hab = 0;
-    HMQ hmq = 0;
     WindowManager wm;
     std::map<std::string, Process> programs;
     int screenCy = 0;
