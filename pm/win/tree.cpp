@@ -569,17 +569,10 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
     ok.assign(n, false);
     // Windows of this process, pseudo handles and windows of a snapshot as
     // GetInfo answers them; the others are asked together.
-    // Under a window manager every window is asked alone: its frame, the
-    // frame's extents and its place on the root come with GetInfo only.
-    bool wm = false;
-    {
-        x11::Lease c;
-        wm = c && c->WindowManagerRunning();
-    }
     std::vector<size_t> remote;
     for (size_t i = 0; i < n; ++i) {
         HWND h = hwnds[i];
-        if (wm || h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP ||
+        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP ||
             h == HWND_OBJECT || FindLocal(h) || SnapshotFind(h))
             ok[i] = GetInfo(h, infos[i]);
         else
