@@ -572,8 +572,8 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
     std::vector<size_t> remote;
     for (size_t i = 0; i < n; ++i) {
         HWND h = hwnds[i];
-        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP || h == HWND_OBJECT ||
-            FindLocal(h) || SnapshotFind(h))
+        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP ||
+            h == HWND_OBJECT || FindLocal(h) || SnapshotFind(h))
             ok[i] = GetInfo(h, infos[i]);
         else
             remote.push_back(i);
@@ -607,8 +607,19 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
         asks.push_back({&p, x11::WantGeom});
     if (!asks.empty())
         c->Query(asks);
+    // Under a window manager the batch does not tell what a window stands
+    // for: a manager's frame presents its program's window, a pm frame lies
+    // in one, and a frame that went when pm withdrew its program's window
+    // still stands for that window. Those are asked one by one, as GetInfo
+    // alone reads the frames around them.
+    bool wm = c->WindowManagerRunning();
     for (size_t k = 0; k < remote.size(); ++k) {
         const x11::WindowData& d = data[k];
+        SharedState st;
+        if (wm && (!d.exists || d.parent != c->Root() || !UnpackState(d.pmState, st, nullptr))) {
+            ok[remote[k]] = GetInfo(hwnds[remote[k]], infos[remote[k]]);
+            continue;
+        }
         if (!d.exists)
             continue;
         int ph = c->RootHeight();

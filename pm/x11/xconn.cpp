@@ -16,10 +16,13 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace pm::x11 {
@@ -132,6 +135,7 @@ struct PidCache {
     struct Entry {
         uint32_t pid;
         std::chrono::steady_clock::time_point at;
+        std::chrono::steady_clock::time_point aliveAt; // the process was seen running
     };
     std::unordered_map<uint32_t, Entry> map;
 };
@@ -669,12 +673,35 @@ uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck
     return 0;
 }
 
+// A process that has ended (a zombie too) took its connection with it: the
+// server may have handed its base to a new client already.
+bool PidEnded(uint32_t pid) {
+    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd p{fd, POLLIN, 0};
+    bool ended = poll(&p, 1, 0) != 0;
+    close(fd);
+    return ended;
+}
+
+// How long a cached process is taken as running without looking: a walk
+// looks once per client.
+constexpr auto kPidAliveAge = std::chrono::milliseconds(50);
+
 bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid) {
     std::lock_guard<std::mutex> g(pidCache.m);
     auto it = pidCache.map.find(base);
     if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge)
         return false;
     pid = it->second.pid;
+    if (pid == 0 || now - it->second.aliveAt < kPidAliveAge)
+        return true;
+    if (PidEnded(pid)) {
+        pidCache.map.erase(it);
+        return false;
+    }
+    it->second.aliveAt = now;
     return true;
 }
 
@@ -682,7 +709,7 @@ void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point
     std::lock_guard<std::mutex> g(pidCache.m);
     if (pidCache.map.size() > 4096)
         pidCache.map.clear();
-    pidCache.map[base] = {pid, now};
+    pidCache.map[base] = {pid, now, now};
 }
 
 } // namespace

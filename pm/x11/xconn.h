@@ -327,6 +327,14 @@ class Connection {
     void Flush();
     bool Sync(); // a round trip; false when the connection broke
 
+    // Watching (x11/xwatch.cpp), on a connection kept for it alone: events
+    // of the window's structure, its children's and (but for the root) its
+    // properties come to this connection while on; off stops them.
+    void WatchWindow(Xid w, bool on);
+    // Drops every event and error queued on the connection; true when there
+    // was any.
+    bool DropEvents();
+
     // The next queued event without blocking; false when none is queued.
     bool NextEvent(Event& e);
     // True when an event was read from the server and waits in memory.
