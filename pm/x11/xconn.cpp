@@ -17,9 +17,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace pm::x11 {
@@ -652,16 +655,44 @@ uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck
     return 0;
 }
 
+// The process is gone, or a zombie: its connections are closed.
+bool ProcessEnded(uint32_t pid) {
+    char path[32];
+    snprintf(path, sizeof path, "/proc/%u/stat", pid);
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    char buf[512];
+    ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (n <= 0)
+        return true;
+    buf[n] = '\0';
+    // "pid (name) state ...": the name may hold blanks and parentheses.
+    const char* paren = strrchr(buf, ')');
+    return !paren || paren[1] != ' ' || paren[2] == 'Z' || paren[2] == 'X';
+}
+
 bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid) {
     std::lock_guard<std::mutex> g(pidCache.m);
     auto it = pidCache.map.find(base);
     if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge)
         return false;
+    // The server gives the ids of a client that went to the next one that
+    // comes: an answer about a process that ended is no answer about them.
+    if (it->second.pid && ProcessEnded(it->second.pid)) {
+        pidCache.map.erase(it);
+        return false;
+    }
     pid = it->second.pid;
     return true;
 }
 
+// No answer is kept: the client may be one that went, whose ids the next
+// client to come gets.
 void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point now) {
+    if (!pid)
+        return;
     std::lock_guard<std::mutex> g(pidCache.m);
     if (pidCache.map.size() > 4096)
         pidCache.map.clear();
@@ -672,7 +703,7 @@ void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point
 
 // The server's own knowledge of the client: what a property says about a
 // window's process is never taken for it. Cached per client (the resource
-// id base), unknown answers too, so that a walk asks once per client.
+// id base) while that process lives, so that a walk asks once per client.
 uint32_t Connection::ClientPid(Xid w) {
     uint32_t base = w & ~impl_->idMask;
     auto now = std::chrono::steady_clock::now();
