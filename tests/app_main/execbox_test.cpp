@@ -229,8 +229,11 @@ TEST_F(ExecuteBoxTest, TheTitleReachesTheStartedProgramsWindow) {
         TID tid = 0;
         if (started && WinQueryWindowProcess(started, &pid, &tid) && pid > 0) {
             // It runs in the working path given.
-            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd"),
-                      fs::canonical(TempDir() + "/work"));
+            std::error_code ec;
+            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec),
+                      fs::canonical(TempDir() + "/work"))
+                << pid << " " << ec.message() << " " << ClassOf(started) << " " << WinIsWindow(hab, started);
+            system(("ps -ef | grep -v grep | grep -E 'pmvio|xlogo|" + std::to_string(pid) + "'").c_str());
             kill(pid, SIGKILL);
         }
     }
