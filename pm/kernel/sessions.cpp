@@ -60,26 +60,6 @@ bool IsProgram(const std::string& host) {
     return n >= 2 && head[0] == '#' && head[1] == '!' && access(host.c_str(), X_OK) == 0;
 }
 
-// A host program along the host PATH.
-std::string HostWhich(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string dir = list.substr(start, end - start);
-        if (!dir.empty() && dir[0] == '/') {
-            std::string cand = dir + "/" + name;
-            if (IsExecutable(cand))
-                return cand;
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
 const char* PathList() {
     const char* p = std::getenv("PATH");
     return p ? p : "";
@@ -95,7 +75,7 @@ USHORT FindFile(const std::string& name, bool currentFirst, std::string& host) {
         if (rc != NO_ERROR)
             return rc == ERROR_INVALID_DRIVE ? rc : ERROR_FILE_NOT_FOUND;
     } else if (pm::SearchPathList(PathList(), name, currentFirst, host) != NO_ERROR) {
-        host = currentFirst ? std::string() : HostWhich(name);
+        host = currentFirst ? std::string() : pm::SearchHostProgram(name);
         if (host.empty())
             return ERROR_FILE_NOT_FOUND;
     }
@@ -114,7 +94,7 @@ USHORT TerminalSession(const std::string& title, Launch& l) {
         l.argv = {vio};
         return NO_ERROR;
     }
-    l.path = HostWhich("xterm");
+    l.path = pm::SearchHostProgram("xterm");
     if (l.path.empty())
         return ERROR_FILE_NOT_FOUND;
     l.argv = {l.path};

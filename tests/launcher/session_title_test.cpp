@@ -230,8 +230,11 @@ TEST_F(SessionTitleTest, AWindowsProcessIsItsClientsAlsoWhenTheIdsComeAgain) {
         ASSERT_TRUE(WaitFor([&] { return (w = WindowNamed("next")) != 0; }, 20s, 5ms));
         PID pid = 0;
         TID tid = 0;
-        EXPECT_TRUE(WinQueryWindowProcess(w, &pid, &tid));
-        EXPECT_EQ(pid, PID(next.Pid()))
+        // A cached process is looked at again within a moment (a walk pays
+        // once per client); the server's answer for the ids, long before.
+        EXPECT_TRUE(
+            WaitFor([&] { return WinQueryWindowProcess(w, &pid, &tid) && pid == PID(next.Pid()); },
+                    1s, 5ms))
             << "the window of " << next.Pid() << " said " << pid << ", the one before was "
             << gone.Pid() << (HIUSHORT(w) == HIUSHORT(old) ? " with the same ids" : "");
     }
