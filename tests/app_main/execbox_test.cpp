@@ -232,8 +232,7 @@ TEST_F(ExecuteBoxTest, TheTitleReachesTheStartedProgramsWindow) {
             std::error_code ec;
             EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec),
                       fs::canonical(TempDir() + "/work"))
-                << pid << " " << ec.message() << " " << ClassOf(started) << " " << WinIsWindow(hab, started);
-            system(("ps -ef | grep -v grep | grep -E 'pmvio|xlogo|" + std::to_string(pid) + "'").c_str());
+                << "process " << pid << ": " << ec.message();
             kill(pid, SIGKILL);
         }
     }
