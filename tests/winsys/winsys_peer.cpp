@@ -26,11 +26,7 @@ namespace {
 HAB hab;
 HMQ hmq;
 
-std::string Hex(unsigned long v) {
-    char b[32];
-    snprintf(b, sizeof b, "%lx", v);
-    return b;
-}
+using pmtest::Hex;
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CLOSE)
@@ -109,8 +105,6 @@ void Run(const std::string& line) {
         ULONG size = 0;
         pmtest::PeerAnswer(DosSizeSeg(SEL(sel), &size) == NO_ERROR ? "holds " + std::to_string(size)
                                                                    : std::string("no"));
-    } else if (cmd == "ping") {
-        pmtest::PeerAnswer("pong");
     } else {
         pmtest::PeerAnswer("error " + cmd);
     }
