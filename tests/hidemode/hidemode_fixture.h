@@ -19,11 +19,6 @@ namespace hidemodetest {
 
 using namespace pmtest;
 
-inline bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args) == 0;
-}
-
 class HideModeTest : public PmQueueTest {
   protected:
     void SetUp() override;
