@@ -270,6 +270,12 @@ bool DestroyLocal(const std::shared_ptr<Window>& w);
 // False when there is none to read (a process without a runtime directory).
 bool ReadTextSerial(uint64_t& value);
 void RaiseTextSerial();
+// Where the serial lies, for a walk that reads it for every window: the
+// mapping stays for the process's life (nullptr: none to read).
+const std::atomic<uint64_t>* TextSerialWord();
+
+// This process's id without a system call.
+PID OwnPid();
 
 // The text of a window of another process from the open walk's snapshot,
 // when that is provably its procedure's answer now: its procedure answers

@@ -248,6 +248,9 @@ struct SerialMap {
     std::mutex m;
     std::string dir;
     std::atomic<uint64_t>* p = nullptr;
+    // Every mapping made stays for the process's life, so that a walk may
+    // keep the word it reads (a directory left behind keeps its own).
+    std::unordered_map<std::string, std::atomic<uint64_t>*> kept;
 };
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
 
@@ -255,10 +258,10 @@ std::atomic<uint64_t>* MapSerial(SerialMap& s) {
     std::string dir = settings::RuntimeDir();
     if (s.p && dir == s.dir)
         return s.p;
-    if (s.p)
-        munmap(s.p, sizeof *s.p);
     s.p = nullptr;
     s.dir = dir;
+    if (auto it = s.kept.find(dir); it != s.kept.end())
+        return s.p = it->second;
     if (dir.empty() || !settings::MakeDirs(dir))
         return nullptr;
     int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -270,6 +273,8 @@ std::atomic<uint64_t>* MapSerial(SerialMap& s) {
         p = mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     s.p = p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(p);
+    if (s.p)
+        s.kept[dir] = s.p;
     return s.p;
 }
 
@@ -288,6 +293,12 @@ bool ReadTextSerial(uint64_t& value) {
         return false;
     value = p->load(std::memory_order_acquire);
     return true;
+}
+
+const std::atomic<uint64_t>* TextSerialWord() {
+    SerialMap& s = Serial();
+    std::lock_guard<std::mutex> g(s.m);
+    return MapSerial(s);
 }
 
 void RaiseTextSerial() {

@@ -379,6 +379,56 @@ TEST_P(Managed, AHiddenWindowComesBackWhereItWas) {
     }
 }
 
+// Records that ask for no WM_ADJUSTWINDOWPOS are read in one batch; under a
+// manager the programs' windows of the frames must still be withdrawn and
+// mapped again, not the frames unmapped behind the manager's back.
+TEST_P(Managed, SeveralHiddenInOneCallComeBackWhereTheyWere) {
+    HWND term = StartTerm();
+    HWND logo = Start("wm-logo", {"xlogo", "-geometry", "120x100+400+80"});
+    ASSERT_NE(term, 0u);
+    ASSERT_NE(logo, 0u);
+    std::vector<HWND> tops = {term, logo};
+    std::vector<unsigned long> clients;
+    std::vector<Rect> places;
+    for (HWND h : tops) {
+        clients.push_back(ClientOf(h));
+        places.push_back(XOuter(h));
+    }
+    auto all = [&](auto pred) {
+        for (unsigned long c : clients)
+            if (!pred(ReadXWin(c)))
+                return false;
+        return true;
+    };
+    SWP swp[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        swp[i].hwnd = tops[i];
+        swp[i].fs = SWP_HIDE | SWP_NOADJUST | SWP_DEACTIVATE;
+    }
+    ASSERT_TRUE(WinSetMultWindowPos(hab, swp, 2));
+    EXPECT_TRUE(WaitFor([&] { return all([](const XWin& w) { return w.unmapped; }); }, 10s, 20ms))
+        << "the programs' windows are withdrawn";
+    for (int i = 0; i < 2; ++i) {
+        swp[i].hwnd = tops[i];
+        swp[i].fs = SWP_SHOW | SWP_NOADJUST;
+    }
+    ASSERT_TRUE(WinSetMultWindowPos(hab, swp, 2));
+    ASSERT_TRUE(WaitFor([&] { return all([](const XWin& w) { return w.viewable; }); }, 10s, 20ms))
+        << "shown again through the handles pm handed out before";
+    const char* titles[2] = {"wm-term", "wm-logo"};
+    for (size_t i = 0; i < tops.size(); ++i) {
+        Rect now{};
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                Top t = FindTop(titles[i]);
+                now = t.hwnd ? XOuter(t.hwnd) : Rect{};
+                return t.count == 1 && now == places[i];
+            },
+            10s, 20ms))
+            << i << ": X shows " << now << " not " << places[i];
+    }
+}
+
 TEST_P(Managed, MinimizeMaximizeAndRestoreRoundTrip) {
     HWND term = StartTerm();
     ASSERT_NE(term, 0u);
