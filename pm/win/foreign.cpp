@@ -66,6 +66,13 @@ void SaveRestore(x11::Connection* c, Xid w, const WinInfo& i) {
     WriteWords(c, w, words);
 }
 
+// Windows the call under way mapped again for the manager to frame, and
+// the place and size asked for the ones among them that the manager has
+// yet to frame: asked of the manager once it has (its frame's extents
+// are known then).
+thread_local std::vector<Xid> framing;
+thread_local std::vector<std::pair<Xid, SWP>> placeWhenFramed;
+
 // Shows a window that pm withdrew from the manager where it was: the
 // manager honours a position the user gave (USPosition) instead of placing
 // the window anew, and gives it no focus that pm did not ask for (a user
@@ -90,6 +97,7 @@ void MapInPlace(x11::Connection* c, Xid w) {
         c->SetProperty(w, x11::Atom::NetWmUserTime, x11::Atom::Cardinal, 32, &zero, 1);
     }
     c->Map(w);
+    framing.push_back(w);
 }
 
 // Frames that went when pm withdrew their program's window: the handle
@@ -182,17 +190,39 @@ void FinishWithdrawals() {
     for (Xid w : withdrawing)
         x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
     withdrawing.clear();
-    if (showing.empty())
-        return;
-    for (Xid w : showing)
-        x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
-    x11::Lease c;
-    if (c) {
+    if (!showing.empty()) {
         for (Xid w : showing)
-            MapInPlace(c.get(), w);
-        c->Sync();
+            x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
+        x11::Lease c;
+        if (c) {
+            for (Xid w : showing)
+                MapInPlace(c.get(), w);
+            c->Sync();
+        }
+        showing.clear();
     }
-    showing.clear();
+    // A window shown again is in its frame when the call returns, at the
+    // place asked for it.
+    std::vector<Xid> framed;
+    framed.swap(framing);
+    std::vector<std::pair<Xid, SWP>> places;
+    places.swap(placeWhenFramed);
+    for (Xid w : framed)
+        x11::WaitUntilFramed(w, kWithdrawBoundMs);
+    if (places.empty())
+        return;
+    x11::Lease c;
+    if (!c)
+        return;
+    for (auto& [client, swp] : places) {
+        WinInfo info;
+        HWND frame = PresentedWindow(HWND(client));
+        if (!GetInfo(frame, info) || !info.client)
+            continue;
+        swp.hwnd = frame;
+        ApplyForeignTop(c.get(), swp, info, true);
+    }
+    c->Sync();
 }
 
 Xid WithdrawnClient(HWND hwnd) {
@@ -255,8 +285,19 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
         }
     }
 
+    // A withdrawn window shown again by this call: the manager frames it
+    // after the call; its place and size are asked then (asked now, they
+    // would be the window's own, without the frame the manager adds).
+    bool framedLater = wm && !managed && !(i.style & WS_VISIBLE) && (s.fs & SWP_SHOW) &&
+                       !(s.fs & SWP_HIDE) && (s.fs & (SWP_MOVE | SWP_SIZE));
+    if (framedLater) {
+        SWP later = s;
+        later.fs = USHORT(s.fs & (SWP_MOVE | SWP_SIZE));
+        placeWhenFramed.push_back({target, later});
+    }
+
     // Place and size: the frame's outer rectangle.
-    if (s.fs & (SWP_MOVE | SWP_SIZE)) {
+    if ((s.fs & (SWP_MOVE | SWP_SIZE)) && !framedLater) {
         int cx = (s.fs & SWP_SIZE) ? std::max<int>(s.cx, 1) : i.cx;
         int cy = (s.fs & SWP_SIZE) ? std::max<int>(s.cy, 1) : i.cy;
         int x = (s.fs & SWP_MOVE) ? s.x : i.x;

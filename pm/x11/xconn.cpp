@@ -695,7 +695,10 @@ void Connection::SendWithdrawn(Xid w) {
                    reinterpret_cast<const char*>(&ev));
 }
 
-bool WaitUntilOnRoot(Xid w, int ms) {
+namespace {
+
+// Waits until w is a child of the root (onRoot) or of another window.
+bool WaitForParent(Xid w, int ms, bool onRoot) {
     // A client of its own: the structure events of another client's window
     // come to whoever selects them, and nobody else reads these.
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -709,13 +712,14 @@ bool WaitUntilOnRoot(Xid w, int ms) {
     // Asked after the selection: a change before it shows here, one after
     // it comes as an event.
     Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)};
-    bool done = !tree || tree->parent == root;
+    bool done = !tree || (tree->parent == root) == onRoot;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done && !xcb_connection_has_error(c)) {
         while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
             uint8_t type = ev->response_type & 0x7F;
             if (type == XCB_REPARENT_NOTIFY)
-                done |= reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent == root;
+                done |=
+                    (reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent == root) == onRoot;
             else if (type == XCB_DESTROY_NOTIFY || type == 0)
                 done = true;
             free(ev);
@@ -730,6 +734,16 @@ bool WaitUntilOnRoot(Xid w, int ms) {
     }
     xcb_disconnect(c);
     return done;
+}
+
+} // namespace
+
+bool WaitUntilOnRoot(Xid w, int ms) {
+    return WaitForParent(w, ms, true);
+}
+
+bool WaitUntilFramed(Xid w, int ms) {
+    return WaitForParent(w, ms, false);
 }
 
 bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out) {

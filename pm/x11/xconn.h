@@ -65,7 +65,7 @@ enum class Atom : int {
     NetWmStateMaximizedHorz,
     NetWmStateHidden,
     Integer,
-    WindowType,  // the type WINDOW
+    WindowType, // the type WINDOW
     // On a foreign window: the frame words that pm keeps for it, and where
     // a window that pm withdrew from its manager is to come back.
     PmFrameWords,
@@ -421,6 +421,9 @@ class Lease {
 // Waits, at most ms, until another client's window is a child of the root
 // (a window manager let it go) or gone; false when it did not come to that.
 bool WaitUntilOnRoot(Xid w, int ms);
+// Waits, at most ms, until another client's window is no longer a child of
+// the root (a window manager took it into a frame) or gone.
+bool WaitUntilFramed(Xid w, int ms);
 
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);
