@@ -374,16 +374,15 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
     }
 }
 
-bool ForeignFrameWord(HWND hwnd, int index, ULONG* read, const ULONG* write) {
-    WinInfo info;
-    if (!GetInfo(hwnd, info) || info.pm || info.parent != HWND_DESKTOP)
+bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* write) {
+    if (!info.exists || info.pm || info.parent != HWND_DESKTOP)
         return false;
     if (index < QWS_XRESTORE || index > QWS_YMINIMIZE || index % 2)
         return false;
     x11::Lease c;
     if (!c)
         return false;
-    Xid target = info.client ? info.client : Xid(hwnd);
+    Xid target = info.client ? info.client : Xid(info.hwnd);
     int16_t words[6] = {};
     bool stored = ReadWords(c.get(), target, words);
     int n = (index - QWS_XRESTORE) / 2;
