@@ -298,11 +298,12 @@ INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
                          ScenarioName);
 
 // Under openbox the X clients saved minimized or maximized do not come
-// back yet: a client that was maximized and hidden comes back at the
-// left edge, one that was minimized and restored keeps a wrong size, and
-// the handle of a minimized one is lost. Under fluxbox a client that was
-// hidden is shown far off its saved place. Kept visible as disabled until
-// that is mended in pm.
+// back yet: while the manager changes a client's state, pm reads its
+// frame's extents from the frame's and the client's sizes, which then
+// disagree (extents below 0), and asks for wrong sizes; a move asked of a
+// minimized client is not carried out. Under fluxbox a client that was
+// hidden and is shown again ends up one place too low in the order. Kept
+// visible as disabled until that is mended in pm.
 TEST_F(RepositionTest, DISABLED_XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
     ScenarioUnder("openbox", true);
 }
