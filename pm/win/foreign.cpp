@@ -304,8 +304,18 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
         int y = (s.fs & SWP_MOVE) ? s.y : i.y;
         int fx = x, fy = ph - (y + cy);
         if (managed) {
-            int w = std::max(cx - i.extLeft - i.extRight, 1);
-            int h = std::max(cy - i.extTop - i.extBottom, 1);
+            // The extents as the manager announces them: taken from the
+            // frame's and the window's sizes they disagree while the
+            // manager is changing the window's state.
+            int l = i.extLeft, r = i.extRight, t = i.extTop, b = i.extBottom;
+            std::vector<uint32_t> ext;
+            if (c->GetCardinals(target, x11::Atom::NetFrameExtents, x11::Atom::Cardinal, ext) &&
+                ext.size() == 4 && ext[0] < 4096 && ext[1] < 4096 && ext[2] < 4096 &&
+                ext[3] < 4096) {
+                l = int(ext[0]), r = int(ext[1]), t = int(ext[2]), b = int(ext[3]);
+            }
+            int w = std::max(cx - l - r, 1);
+            int h = std::max(cy - t - b, 1);
             // North-west gravity: the frame's corner goes where asked.
             uint32_t flags =
                 1 | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (kSourcePager << 12);

@@ -297,10 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
                          ::testing::Values(ScenarioCase{"", true}, ScenarioCase{"openbox", false}),
                          ScenarioName);
 
-// Under openbox the X clients saved minimized or maximized do not come
-// back yet: while the manager changes a client's state, pm reads its
-// frame's extents from the frame's and the client's sizes, which then
-// disagree (extents below 0), and asks for wrong sizes; a move asked of a
+// Under openbox the X clients saved minimized or maximized do not all
+// come back yet: a client maximized and then hidden comes back at the
+// place where it was hidden (while withdrawn it no longer counts as
+// maximized, and pm shows it where it was), and a move asked of a
 // minimized client is not carried out. Under fluxbox a client that was
 // hidden and is shown again ends up one place too low in the order. Kept
 // visible as disabled until that is mended in pm.
