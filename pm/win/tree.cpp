@@ -3,6 +3,7 @@
 // window at once, one batch of pipelined requests per level, and answers
 // the queries of the walk from that snapshot until it ends.
 #include "kernel/apiscope.h"
+#include "kernel/hostproc.h"
 #include "kernel/locking.h"
 #include "win/queue.h"
 
@@ -300,13 +301,7 @@ const x11::WindowData* SnapshotFind(Xid id) {
 }
 
 bool ProcessEnded(PID pid) {
-    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (fd < 0)
-        return errno == ESRCH;
-    pollfd p{fd, POLLIN, 0};
-    bool ended = poll(&p, 1, 0) != 0;
-    close(fd);
-    return ended;
+    return host::ProcessEnded(pid);
 }
 
 bool SnapshotDefaultText(Xid id, std::string& text) {
@@ -572,8 +567,8 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
     std::vector<size_t> remote;
     for (size_t i = 0; i < n; ++i) {
         HWND h = hwnds[i];
-        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP ||
-            h == HWND_OBJECT || FindLocal(h) || SnapshotFind(h))
+        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP || h == HWND_OBJECT ||
+            FindLocal(h) || SnapshotFind(h))
             ok[i] = GetInfo(h, infos[i]);
         else
             remote.push_back(i);

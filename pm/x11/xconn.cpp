@@ -8,6 +8,7 @@
 // form (NextEvent). A window's process is never read from a property:
 // ClientPid asks the server.
 #include "x11/xconn.h"
+#include "kernel/hostproc.h"
 #include "x11/ximpl.h"
 
 #include <cairo-xcb.h>
@@ -648,17 +649,11 @@ bool Connection::QueryOne(WindowData& w, unsigned want) {
     return w.exists;
 }
 
-namespace {
-
-constexpr auto kPidCacheAge = std::chrono::seconds(2);
-
 xcb_res_query_client_ids_cookie_t AskClientPid(xcb_connection_t* c, Xid w) {
     xcb_res_client_id_spec_t ask{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     return xcb_res_query_client_ids(c, 1, &ask);
 }
 
-// The pid in the reply; 0 when the server does not know it (a client over
-// TCP, a server without the extension, a window that is gone).
 uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck) {
     xcb_generic_error_t* err = nullptr;
     Reply<xcb_res_query_client_ids_reply_t> r{xcb_res_query_client_ids_reply(c, ck, &err)};
@@ -673,17 +668,9 @@ uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck
     return 0;
 }
 
-// A process that has ended (a zombie too) took its connection with it: the
-// server may have handed its base to a new client already.
-bool PidEnded(uint32_t pid) {
-    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (fd < 0)
-        return errno == ESRCH;
-    pollfd p{fd, POLLIN, 0};
-    bool ended = poll(&p, 1, 0) != 0;
-    close(fd);
-    return ended;
-}
+namespace {
+
+constexpr auto kPidCacheAge = std::chrono::seconds(2);
 
 // How long a cached process is taken as running without looking: a walk
 // looks once per client.
@@ -697,7 +684,7 @@ bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_
     pid = it->second.pid;
     if (pid == 0 || now - it->second.aliveAt < kPidAliveAge)
         return true;
-    if (PidEnded(pid)) {
+    if (host::ProcessEnded(pid)) {
         pidCache.map.erase(it);
         return false;
     }
