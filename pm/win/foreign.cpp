@@ -243,14 +243,15 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
             if (maximize != maxed)
                 wmState(maximize ? 1 : 0);
         } else if (maximize && !maxed) {
-            c->Configure(target, true, 0, 0, true, c->RootWidth(), c->RootHeight(), false, 0,
-                         x11::Stack::Above);
+            c->Configure(target, true, 0, 0, true, std::max(c->RootWidth() - 2 * i.border, 1),
+                         std::max(c->RootHeight() - 2 * i.border, 1), false, 0, x11::Stack::Above);
             SetMaximizedState(c, target, true);
         } else if (!maximize && maxed) {
             int16_t words[6];
             if (ReadWords(c, target, words) && words[2] > 0 && words[3] > 0)
-                c->Configure(target, true, words[0], ph - (words[1] + words[3]), true, words[2],
-                             words[3], false, 0, x11::Stack::Above);
+                c->Configure(target, true, words[0], ph - (words[1] + words[3]), true,
+                             std::max(words[2] - 2 * i.border, 1),
+                             std::max(words[3] - 2 * i.border, 1), false, 0, x11::Stack::Above);
             SetMaximizedState(c, target, false);
         }
     }
@@ -271,7 +272,9 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
             uint32_t data[5] = {flags, uint32_t(fx), uint32_t(fy), uint32_t(w), uint32_t(h)};
             c->SendWmMessage(target, x11::Atom::NetMoveResizeWindow, data);
         } else {
-            c->Configure(target, true, fx, fy, true, cx, cy, false, 0, x11::Stack::Above);
+            // X sizes the inside of the border.
+            c->Configure(target, true, fx, fy, true, std::max(cx - 2 * i.border, 1),
+                         std::max(cy - 2 * i.border, 1), false, 0, x11::Stack::Above);
         }
     }
 

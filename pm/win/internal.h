@@ -116,8 +116,14 @@ struct WinInfo {
     bool wmClient = false;     // the program's window in a manager's frame (its FID_CLIENT)
     int extLeft = 0, extRight = 0, extTop = 0, extBottom = 0; // a frame's extents
     int gravity = 1;                                          // the program window's win_gravity
+    // A foreign top-level window's own X border, counted in its size (the
+    // whole rectangle is what the user sees); 0 for a manager's frame,
+    // whose border is one of its extents.
+    int border = 0;
     int wmState = -1; // WM_STATE of the window (of the program's window for a frame)
-    bool maxVert = false, maxHorz = false; // _NET_WM_STATE, the same way
+    bool maxVert = false, maxHorz = false;          // _NET_WM_STATE, the same way
+    x11::WindowKind kind = x11::WindowKind::Normal; // what a foreign program says it is
+    bool managerOwn = false;                        // a window manager's own window (its tool bar)
 };
 
 enum InfoWant : unsigned {
@@ -171,7 +177,8 @@ void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid chec
                 Managed& out);
 // Reads what presenting a window read alone takes: its frame and the
 // windows between (a program's window or a pm window in a frame), or the
-// program's window (a frame). False when it is none of those.
+// program's window (a frame), or the manager's own window listed without
+// children (its tool bar). False when it is none of those.
 bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& data, Managed& out);
 // Turns what InfoFromData made of a window into pm's view of it under the
 // manager: a frame presents its program's window, that window is the

@@ -380,12 +380,16 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         if (d.maxVert && d.maxHorz)
             info.style |= WS_MAXIMIZED;
         info.deleteProtocol = d.deleteProtocol;
+        info.kind = d.kind;
         info.parent = HwndOfX(d.parent, root);
+        if (d.parent == root)
+            info.border = d.border;
     }
-    // As xwininfo reports it: the outer corner and the size inside the border.
+    // The outer corner; the size inside the border, and for a foreign
+    // top-level window with its border (on a bare display xterm has one).
     info.x = d.x;
-    info.cx = d.w;
-    info.cy = d.h;
+    info.cx = d.w + 2 * info.border;
+    info.cy = d.h + 2 * info.border;
     info.y = parentHeight - (d.y + info.cy);
     if (info.pm && (info.st.flags & kStateZeroCx))
         info.cx = 0;
@@ -529,9 +533,33 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
         asks.push_back({&p, x11::WantGeom});
     if (!asks.empty())
         c->Query(asks);
+    // Under a window manager a foreign root child may be the manager's
+    // frame of a program: their trees are read together and each such
+    // frame is presented as GetInfo presents it (the program's window as
+    // its client, the extents counted). A program's window in a frame is
+    // asked alone, as GetInfo does.
+    Xid root = c->Root();
+    Xid check = c->WindowManagerWindow();
+    WindowMap frames;
+    Managed managed;
+    std::vector<size_t> alone;
+    if (check) {
+        std::vector<Xid> candidates;
+        for (size_t k = 0; k < remote.size(); ++k) {
+            const x11::WindowData& d = data[k];
+            if (!d.exists || HasPmState(d))
+                continue;
+            if (d.parent == root && d.wmState < 0)
+                candidates.push_back(d.id);
+            else if (d.parent != root && d.wmState >= 0)
+                alone.push_back(k);
+        }
+        if (!candidates.empty())
+            ReadFrames(c.get(), candidates, check, frames, managed);
+    }
     for (size_t k = 0; k < remote.size(); ++k) {
         const x11::WindowData& d = data[k];
-        if (!d.exists)
+        if (!d.exists || std::find(alone.begin(), alone.end(), k) != alone.end())
             continue;
         int ph = c->RootHeight();
         if (d.parent != c->Root()) {
@@ -541,8 +569,12 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
         }
         WinInfo& info = infos[remote[k]];
         InfoFromData(d, ph, c->Root(), info, c.get());
+        if (managed.clientOf.count(d.id) || managed.childless.count(d.id))
+            PresentManaged(frames, managed, root, c->RootHeight(), info, c.get());
         ok[remote[k]] = info.exists;
     }
+    for (size_t k : alone)
+        ok[remote[k]] = GetInfo(hwnds[remote[k]], infos[remote[k]]);
 }
 
 // Where to send a message for a window that is not local: a pm process

@@ -80,6 +80,14 @@ const char* const kAtomNames[] = {
     "_PM_FRAME_WORDS",
     "_PM_PLACE",
     "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_WM_WINDOW_TYPE_MENU",
+    "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "_NET_WM_WINDOW_TYPE_DND",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 
@@ -364,16 +372,17 @@ struct Cookies {
     xcb_list_properties_cookie_t list{};
     unsigned foreignAsked = 0; // bits of the foreign properties asked for
     xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{},
-        wmState{}, netState{}, check{};
+        wmState{}, netState{}, check{}, windowType{};
     xcb_translate_coordinates_cookie_t rootPos{};
 };
 
 // The foreign properties in the order of their bits in foreignProps.
 // _NET_WM_PID is not among them: a window's process is the one the server
 // knows (ClientPid), never one a property claims.
-constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,           Atom::WmName,
-                                  Atom::WmNormalHints, Atom::WmProtocols,         Atom::WmState,
-                                  Atom::NetWmState,    Atom::NetSupportingWmCheck};
+constexpr Atom kForeignProps[] = {
+    Atom::WmClass,        Atom::NetWmName, Atom::WmName,     Atom::WmNormalHints,
+    Atom::WmProtocols,    Atom::WmState,   Atom::NetWmState, Atom::NetSupportingWmCheck,
+    Atom::NetWmWindowType};
 constexpr unsigned kAllForeign = (1u << std::size(kForeignProps)) - 1;
 
 xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t len = 1 << 16) {
@@ -429,6 +438,33 @@ std::string TakeTyped(xcb_connection_t* c, xcb_get_property_cookie_t ck, Atom ty
     return PropBytes(r.p);
 }
 
+// The first kind of a _NET_WM_WINDOW_TYPE list that pm knows; a list of
+// none it knows (or none at all) is a normal window.
+WindowKind KindOf(const std::vector<uint32_t>& types) {
+    static const std::pair<Atom, WindowKind> kKinds[] = {
+        {Atom::NetWmWindowTypeNormal, WindowKind::Normal},
+        {Atom::NetWmWindowTypeDialog, WindowKind::Dialog},
+        {Atom::NetWmWindowTypeUtility, WindowKind::Utility},
+        {Atom::NetWmWindowTypeDesktop, WindowKind::Desktop},
+        {Atom::NetWmWindowTypeDock, WindowKind::Dock},
+        {Atom::NetWmWindowTypeToolbar, WindowKind::Toolbar},
+        {Atom::NetWmWindowTypeMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypeDropdownMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypePopupMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypeCombo, WindowKind::Menu},
+        {Atom::NetWmWindowTypeSplash, WindowKind::Splash},
+        {Atom::NetWmWindowTypeNotification, WindowKind::Notification},
+        {Atom::NetWmWindowTypeTooltip, WindowKind::Tooltip},
+        {Atom::NetWmWindowTypeDnd, WindowKind::Dnd},
+    };
+    // Any client may write a list of any length: the first few decide.
+    for (size_t i = 0; i < types.size() && i < 32; ++i)
+        for (const auto& [atom, kind] : kKinds)
+            if (types[i] == AtomValue(atom))
+                return kind;
+    return WindowKind::Normal;
+}
+
 } // namespace
 
 void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
@@ -464,8 +500,10 @@ void Connection::Query(const std::vector<Ask>& asks) {
             const WindowData& d = *asks[i].window;
             // Only those the window has, when that is known.
             k.foreignAsked = (d.have & WantForeignList) ? d.foreignProps : kAllForeign;
-            xcb_get_property_cookie_t* slots[] = {&k.cls,       &k.netName, &k.name,     &k.hints,
-                                                  &k.protocols, &k.wmState, &k.netState, &k.check};
+            xcb_get_property_cookie_t* slots[] = {&k.cls,      &k.netName,   &k.name,
+                                                  &k.hints,    &k.protocols, &k.wmState,
+                                                  &k.netState, &k.check,     &k.windowType};
+            static_assert(std::size(slots) == std::size(kForeignProps));
             for (size_t b = 0; b < std::size(kForeignProps); ++b)
                 if (k.foreignAsked & (1u << b))
                     *slots[b] = AskProp(c, w, kForeignProps[b]);
@@ -615,6 +653,7 @@ void Connection::Query(const std::vector<Ask>& asks) {
             }
             v = items(7, k.check, XCB_ATOM_WINDOW);
             d.wmCheck = v.size() == 1 ? v[0] : 0;
+            d.kind = KindOf(items(8, k.windowType, XCB_ATOM_ATOM));
         }
         d.exists = exists;
         d.have |= want;

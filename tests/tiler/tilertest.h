@@ -3,8 +3,8 @@
 // the places are read back from other processes (pmwin tree, xwininfo).
 #pragma once
 
-#include "mainwin.h"
 #include "app/ids.h"
+#include "mainwin.h"
 
 #include <map>
 #include <string>
@@ -32,7 +32,8 @@ struct TreeEntry {
 };
 // The desktop as `pmwin tree` prints it, by handle.
 std::map<HWND, TreeEntry> Tree();
-// A foreign window's place from xwininfo, turned into desktop coordinates.
+// A foreign window's place from xwininfo, its border included, turned into
+// desktop coordinates.
 bool XRect(HWND hwnd, Rect& r);
 
 // The places the tables give to count windows, in array order, within an
