@@ -7,6 +7,7 @@
 #include "mainwin.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 std::string ToString(const Rect& r);
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << ToString(r);
+}
 
 // One line of `pmwin tree`.
 struct TreeEntry {
