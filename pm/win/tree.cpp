@@ -474,7 +474,8 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     WindowMap data;
     Managed m;
     bool managed = ReadManagedAround(c.get(), d, data, m);
-    if (!managed && !pm && d.parent == c->Root() && withdrawn())
+    // (An emptied frame looks like the manager's own window meanwhile.)
+    if ((!managed || m.childless.count(d.id)) && !pm && d.parent == c->Root() && withdrawn())
         return true;
     int ph = c->RootHeight();
     if ((want & InfoGeom) && d.parent != c->Root() && !managed) {
