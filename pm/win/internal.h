@@ -291,6 +291,15 @@ void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG 
 // the root): kept until the manager's notice confirms it. False when the
 // window is not in a manager's frame.
 bool NoteManagedRequest(Window& w, Xid root, bool geom, int xx, int xy, int xcx, int xcy);
+// Another process's window on the desktop under a manager: the place and
+// size (pm coordinates) pm asked for last, which the manager carries out a
+// little later, and the frame's extents when it was asked. A request that
+// changes only the place or only the size builds on it meanwhile instead
+// of on what the server shows halfway (the manager sizes its frame and the
+// program's window one after the other: extents read in between are
+// wrong). Recall fills info with it for a short while.
+void NoteAskedPlace(HWND hwnd, USHORT fs, const WinInfo& info, int x, int y, int cx, int cy);
+void RecallAskedPlace(HWND hwnd, WinInfo& info);
 // Children of a managed frame under a manager keep their distance from
 // the top in X (north-west gravity), since the manager sizes the frame
 // later than pm places them; pm places them again for each new height.

@@ -128,10 +128,13 @@ class WmTilingTest : public TilerTest, public ::testing::WithParamInterface<std:
         WaitFor([&] { return (h = FindTop(title)) != 0; }, 10s, 10ms);
         return h;
     }
+    // Three pm frames, a VIO window, xterm and xlogo tiled by rows and by
+    // columns, at once or (with sound) one after the other.
+    void TileSixWindows(bool sound);
     WindowManager wm;
 };
 
-TEST_P(WmTilingTest, TiledFramesTouchWithoutOverlapInsideTheWorkArea) {
+void WmTilingTest::TileSixWindows(bool sound) {
     ASSERT_TRUE(wm.Start(GetParam()));
     ASSERT_TRUE(StartPeer());
     std::vector<HWND> w = Frames(3, "wm");
@@ -148,7 +151,7 @@ TEST_P(WmTilingTest, TiledFramesTouchWithoutOverlapInsideTheWorkArea) {
     HWND xlogo = StartClient(logo, {"xlogo", "-title", "a logo"}, "a logo");
     ASSERT_NE(xterm, 0u);
     ASSERT_NE(xlogo, 0u);
-    ASSERT_TRUE(StartTiler());
+    ASSERT_TRUE(StartTiler(sound));
     std::vector<HWND> all = w;
     all.push_back(xterm);
     all.push_back(xlogo);
@@ -203,6 +206,16 @@ TEST_P(WmTilingTest, TiledFramesTouchWithoutOverlapInsideTheWorkArea) {
                 ADD_FAILURE() << "cell " << ToString(c);
         }
     }
+}
+
+TEST_P(WmTilingTest, TiledFramesTouchWithoutOverlapInsideTheWorkArea) {
+    TileSixWindows(false);
+}
+
+// One window after the other, each sized and then moved: each request
+// builds on the one before, which the manager may not have carried out yet.
+TEST_P(WmTilingTest, TiledOneByOneWithSoundTheFramesTouchToo) {
+    TileSixWindows(true);
 }
 
 // A dock without fixed size hints and, under fluxbox, the manager's own
