@@ -53,6 +53,9 @@ typedef struct _EXPLORESTATE {
     // The stored snapshot has been shown: only then do fields that equal it
     // stay as they are (a zero value must be written the first time).
     BOOL displayed;
+    // The window the last full look found under the pointer: pm watches it
+    // and says when a look must read it again.
+    HWND watched;
 } ExploreState;
 
 ExploreState* StateOf(HWND hwnd) {
@@ -179,12 +182,34 @@ BOOL ShowChanges(HWND hwnd, const WindowSnapshot* now, const WindowSnapshot* was
     return changed;
 }
 
+// A text that only the window's procedure knows is asked again at every
+// look; it is rewritten when it changed.
+void RefreshText(HWND hwnd, ExploreState* state) {
+    WindowSnapshot* was = state->stored;
+    if (!state->displayed || was->noWindow || was->hwnd != state->watched)
+        return;
+    CHAR text[SHORT_TEXT_SIZE] = "";
+    QueryWindowTextAny(was->hwnd, SHORT_TEXT_SIZE - 1, text);
+    if (strcmp(text, was->text) == 0)
+        return;
+    strcpy(was->text, text);
+    ShowText(hwnd, ID_TEXT_FIELD, ID_TEXT_BAR, was->text);
+}
+
 void Tick(HWND hwnd, ExploreState* state) {
     if (!state->live)
         return;
     POINTL pt{};
-    WinQueryPointerPos(HWND_DESKTOP, &pt);
+    // Over a still pointer and an unchanged window everything read last
+    // time still holds: the look ends here (once something is shown).
+    ULONG changed = PmWatchPointerWindow(state->watched, &pt);
+    if (state->displayed && !(changed & (PWC_POINTER | PWC_WINDOW))) {
+        if (changed & PWC_TEXT)
+            RefreshText(hwnd, state);
+        return;
+    }
     HWND window = WinWindowFromPoint(HWND_DESKTOP, &pt, TRUE, FALSE);
+    state->watched = window;
     WindowSnapshot* now = new (std::nothrow) WindowSnapshot;
     if (!now)
         return;
@@ -268,10 +293,15 @@ extern "C" MRESULT EXPLOREBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinSetDlgItemText(hwnd, ID_FREEZE, state->live ? "~Freeze" : "~Unfreeze");
             return MRFROMSHORT(TRUE);
         case ID_DONE: EndToolDialog(hwnd, state->timerId); return MRFROMSHORT(TRUE);
-        case ID_EXPLORE_HIGHLIGHT:
-            WinPostMsg(state->mainWindow, WMU_HIGHLIGHT, MPFROMHWND(state->stored->hwnd),
-                       MPFROMHWND(hwnd));
+        case ID_EXPLORE_HIGHLIGHT: {
+            // A window shown that has gone since is asked for as none: its
+            // handle may name another program's window by now.
+            HWND shown = state->stored->hwnd;
+            if (shown && shown != HWND_DESKTOP && !ToolTargetIsSame(shown, state->stored->pid))
+                shown = 0;
+            WinPostMsg(state->mainWindow, WMU_HIGHLIGHT, MPFROMHWND(shown), MPFROMHWND(hwnd));
             return MRFROMSHORT(TRUE);
+        }
         }
         break;
     case WM_HSCROLL: ScrollField(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp2)); return 0;

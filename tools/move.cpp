@@ -33,6 +33,7 @@ namespace {
 typedef struct _MOVESTATE {
     HWND target;
     USHORT timerId, reserved;
+    PID targetPid; // the target's process, to know the window again
 } MoveState;
 
 typedef struct _SCREENMETRICS {
@@ -69,7 +70,7 @@ void Close(HWND hwnd, MoveState* state) {
 }
 
 void Update(HWND hwnd, MoveState* state) {
-    if (!state || !WinIsWindow(hab, state->target)) {
+    if (!state || !ToolTargetIsSame(state->target, state->targetPid)) {
         Close(hwnd, state);
         return;
     }
@@ -94,7 +95,7 @@ SHORT Clamp(LONG v, LONG low, LONG high) {
 
 void Scroll(HWND hwnd, MoveState* state, USHORT bar, USHORT command, SHORT position) {
     HWND target = ToolTargetFromTitle(hwnd);
-    if (!target || !WinIsWindow(hab, target)) {
+    if (!state || !target || !ToolTargetIsSame(target, state->targetPid)) {
         Close(hwnd, state);
         return;
     }
@@ -175,7 +176,7 @@ void Scroll(HWND hwnd, MoveState* state, USHORT bar, USHORT command, SHORT posit
 // Restore (all four values) or one value button.
 void Restore(HWND hwnd, MoveState* state, USHORT button) {
     HWND target = state ? state->target : 0;
-    if (!target || !WinIsWindow(hab, target)) {
+    if (!target || !ToolTargetIsSame(target, state->targetPid)) {
         Close(hwnd, state);
         return;
     }
@@ -228,13 +229,15 @@ MRESULT InitMove(HWND hwnd) {
 
     HWND target = ToolTargetFromTitle(hwnd);
     MoveState* state = new (std::nothrow) MoveState{};
-    if (!state || !target || !WinIsWindow(hab, target)) {
+    PID pid = 0;
+    if (!state || !ToolTargetProcess(target, &pid)) {
         // No window to work on: the box ends at once.
         delete state;
         FinishToolDialog(hwnd);
         return MRFROMSHORT(TRUE);
     }
     state->target = target;
+    state->targetPid = pid;
     state->timerId = NextToolTimerId++;
     WinSetWindowPtr(hwnd, QWL_USER, state);
     SHORT p[4];

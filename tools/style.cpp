@@ -28,6 +28,7 @@ typedef struct _STYLESTATE {
     USHORT timerId, reserved;
     ULONG initialStyle;
     ULONG shownStyle;
+    PID targetPid; // the target's process, to know the window again
 } StyleState;
 
 StyleState* StateOf(HWND hwnd) {
@@ -58,7 +59,7 @@ BOOL AlignmentChecked(USHORT kind, const LowBox* box, ULONG style) {
 }
 
 void ShowStyle(HWND hwnd, StyleState* state) {
-    if (!state || !WinIsWindow(hab, state->target)) {
+    if (!state || !ToolTargetIsSame(state->target, state->targetPid)) {
         EndToolDialog(hwnd, state ? state->timerId : 0);
         return;
     }
@@ -119,7 +120,7 @@ void ApplyStyle(HWND target, ULONG style) {
 
 void Change(HWND hwnd, StyleState* state, USHORT box) {
     if (!state || WinQueryActiveWindow(HWND_DESKTOP, FALSE) != hwnd ||
-        !WinIsWindow(hab, state->target))
+        !ToolTargetIsSame(state->target, state->targetPid))
         return;
     USHORT kind = KindOf(state->target);
     ULONG style = WinQueryWindowULong(state->target, QWL_STYLE);
@@ -209,7 +210,8 @@ MRESULT InitStyle(HWND hwnd) {
         WinSetWindowText(hwnd, title);
     HWND target = ToolTargetFromTitle(hwnd);
     StyleState* state = new (std::nothrow) StyleState{};
-    if (!state || !target || !WinIsWindow(hab, target)) {
+    PID pid = 0;
+    if (!state || !ToolTargetProcess(target, &pid)) {
         delete state;
         FinishToolDialog(hwnd);
         return MRFROMSHORT(TRUE);
@@ -220,6 +222,7 @@ MRESULT InitStyle(HWND hwnd) {
     WinSetDlgItemText(hwnd, ID_STYLE_RESTORE, text);
     WinSetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
     state->target = target;
+    state->targetPid = pid;
     state->timerId = NextToolTimerId++;
     state->initialStyle = style;
     state->shownStyle = ~style;
@@ -247,7 +250,7 @@ extern "C" MRESULT STYLEBOX(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {
         case ID_STYLE_RESTORE:
-            if (state && WinIsWindow(hab, state->target))
+            if (state && ToolTargetIsSame(state->target, state->targetPid))
                 ApplyStyle(state->target, state->initialStyle);
             WinSendMsg(hwnd, WM_TIMER, MPFROMSHORT(state ? state->timerId : 0), 0);
             return MRFROMSHORT(TRUE);

@@ -47,6 +47,17 @@ BOOL MakeToolTitle(PCSZ prefix, USHORT maxText, PSZ title, USHORT size) {
     return TRUE;
 }
 
+BOOL ToolTargetProcess(HWND target, PPID pid) {
+    TID tid = 0;
+    *pid = 0;
+    return target && WinQueryWindowProcess(target, pid, &tid);
+}
+
+BOOL ToolTargetIsSame(HWND target, PID pid) {
+    PID now = 0;
+    return ToolTargetProcess(target, &now) && now == pid;
+}
+
 void EndToolDialog(HWND dialog, USHORT timerId) {
     if (timerId)
         WinStopTimer(hab, dialog, timerId);

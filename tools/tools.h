@@ -19,6 +19,14 @@ HWND ToolTargetFromTitle(HWND dialog);
 // a double quote at the entry's last blank. FALSE when nothing is selected.
 BOOL MakeToolTitle(PCSZ prefix, USHORT maxText, PSZ title, USHORT size);
 
+// The process of a tool's target (0 when not known); FALSE when it is no
+// window. A tool keeps it to know its window again: the server hands the
+// ids of a client that has gone to the next one, so a handle alone may by
+// then name another program's window.
+BOOL ToolTargetProcess(HWND target, PPID pid);
+// TRUE while target is a window of that process.
+BOOL ToolTargetIsSame(HWND target, PID pid);
+
 // Stops a tool dialog's timer and asks the main window to destroy it.
 void EndToolDialog(HWND dialog, USHORT timerId);
 

@@ -72,7 +72,8 @@ void SaveRestore(x11::Connection* c, Xid w, const WinInfo& i) {
 // time of 0: no focus on map). Other windows are only mapped.
 void MapInPlace(x11::Connection* c, Xid w) {
     std::vector<uint32_t> place;
-    if (c->GetCardinals(w, x11::Atom::PmPlace, x11::Atom::Cardinal, place) && place.size() == 2) {
+    if (c->GetCardinals(w, x11::Atom::PmPlace, x11::Atom::Cardinal, place) &&
+        (place.size() == 2 || place.size() == 4 || place.size() == 6)) {
         int x = int(int32_t(place[0])), y = int(int32_t(place[1]));
         if (x > -32768 && x < 32768 && y > -32768 && y < 32768) {
             std::string hints;
@@ -83,7 +84,11 @@ void MapInPlace(x11::Connection* c, Xid w) {
             v[1] = uint32_t(x);
             v[2] = uint32_t(y);
             c->SetProperty(w, x11::Atom::WmNormalHints, x11::Atom::WmSizeHints, 32, v, 18);
-            c->Configure(w, true, x, y, false, 0, 0, false, 0, x11::Stack::Above);
+            // The size asked while it was hidden, before the manager takes it.
+            bool size = place.size() == 6 && place[4] > 0 && place[4] < 32768 && place[5] > 0 &&
+                        place[5] < 32768;
+            c->Configure(w, true, x, y, size, size ? int(place[4]) : 0, size ? int(place[5]) : 0,
+                         false, 0, x11::Stack::Above);
         }
         c->DeleteProperty(w, x11::Atom::PmPlace);
         uint32_t zero = 0;
@@ -272,9 +277,39 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
             uint32_t data[5] = {flags, uint32_t(fx), uint32_t(fy), uint32_t(w), uint32_t(h)};
             c->SendWmMessage(target, x11::Atom::NetMoveResizeWindow, data);
         } else {
-            // X sizes the inside of the border.
-            c->Configure(target, true, fx, fy, true, std::max(cx - 2 * i.border, 1),
-                         std::max(cy - 2 * i.border, 1), false, 0, x11::Stack::Above);
+            // Withdrawn by pm while hidden: it comes back in a frame as large as
+            // the one it had, at the new place rather than the one it had when
+            // it was hidden; the rectangle asked is the frame's.
+            std::vector<uint32_t> place;
+            int border = i.border; // X sizes the inside of the window's border
+            if (wm && c->GetCardinals(target, x11::Atom::PmPlace, x11::Atom::Cardinal, place) &&
+                place.size() >= 4 && place[2] < 4096 && place[3] < 4096) {
+                WinInfo framed = i;
+                framed.extLeft = int(place[2]) / 2;
+                framed.extRight = int(place[2]) - framed.extLeft;
+                framed.extTop = int(place[3]);
+                framed.extBottom = 0;
+                if (!(s.fs & SWP_SIZE)) {
+                    // The size asked when it was hidden, else the one it has.
+                    bool asked = place.size() == 6 && place[4] > 0 && place[4] < 32768 &&
+                                 place[5] > 0 && place[5] < 32768;
+                    cx = (asked ? int(place[4]) : i.cx) + int(place[2]);
+                    cy = (asked ? int(place[5]) : i.cy) + int(place[3]);
+                }
+                fy = ph - (y + cy);
+                int px, py;
+                RequestPosition(framed, fx, fy, px, py);
+                cx = std::max(cx - int(place[2]), 1);
+                cy = std::max(cy - int(place[3]), 1);
+                uint32_t now[6] = {uint32_t(px), uint32_t(py), place[2],
+                                   place[3],     uint32_t(cx), uint32_t(cy)};
+                c->SetProperty(target, x11::Atom::PmPlace, x11::Atom::Cardinal, 32, now, 6);
+                fx = px;
+                fy = py;
+                border = 0; // the sizes are those of the program's window already
+            }
+            c->Configure(target, true, fx, fy, true, std::max(cx - 2 * border, 1),
+                         std::max(cy - 2 * border, 1), false, 0, x11::Stack::Above);
         }
     }
 
@@ -307,11 +342,21 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
     // is to come back; shown: mapped again there.
     if (s.fs & SWP_HIDE) {
         if (managed && i.client) {
-            int fx = i.x, fy = ph - (i.y + i.cy);
+            // A size asked in the same call keeps the lower left corner.
+            int fx = (s.fs & SWP_MOVE) ? s.x : i.x;
+            int fy = ph - (((s.fs & SWP_MOVE) ? s.y : i.y) + ((s.fs & SWP_SIZE) ? s.cy : i.cy));
             int x, y;
             RequestPosition(i, fx, fy, x, y);
-            uint32_t place[2] = {uint32_t(x), uint32_t(y)};
-            c->SetProperty(target, x11::Atom::PmPlace, x11::Atom::Cardinal, 32, place, 2);
+            // With what the frame adds across and down, for a change of place
+            // or size while it is hidden, and the size it is to have then: a
+            // manager may drop a size asked of a window withdrawn at once
+            // (openbox does), so it is given again when the window is shown.
+            int ew = i.extLeft + i.extRight, eh = i.extTop + i.extBottom;
+            int w = (s.fs & SWP_SIZE) ? std::max<int>(s.cx - ew, 1) : 0;
+            int h = (s.fs & SWP_SIZE) ? std::max<int>(s.cy - eh, 1) : 0;
+            uint32_t place[6] = {uint32_t(x),  uint32_t(y), uint32_t(ew),
+                                 uint32_t(eh), uint32_t(w), uint32_t(h)};
+            c->SetProperty(target, x11::Atom::PmPlace, x11::Atom::Cardinal, 32, place, 6);
             c->Unmap(target);
             c->SendWithdrawn(target);
             RememberWithdrawn(i.hwnd, target);

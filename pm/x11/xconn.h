@@ -199,6 +199,10 @@ enum class WindowKind : uint8_t {
 
 // Bits of WindowData::foreignProps.
 constexpr unsigned kForeignWmState = 1u << 5; // WM_STATE: a window manager's client
+// pm's own properties in the list: a later WantPm or WantPmText asks only
+// when the window has them.
+constexpr unsigned kListedPmState = 1u << 16;
+constexpr unsigned kListedPmText = 1u << 17;
 
 struct WindowData {
     Xid id = 0;
@@ -349,6 +353,14 @@ class Connection {
     void UngrabServer();
     void Flush();
     bool Sync(); // a round trip; false when the connection broke
+
+    // Watching (x11/xwatch.cpp), on a connection kept for it alone: events
+    // of the window's structure, its children's and (but for the root) its
+    // properties come to this connection while on; off stops them.
+    void WatchWindow(Xid w, bool on);
+    // Drops every event and error queued on the connection; true when there
+    // was any.
+    bool DropEvents();
 
     // The next queued event without blocking; false when none is queued.
     bool NextEvent(Event& e);

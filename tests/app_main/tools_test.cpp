@@ -3,117 +3,13 @@
 // window of another process by its scroll bars, the style box relabels its
 // boxes for each kind of window and changes the bits of a window in
 // another process; every box ends when its target goes.
-#include "mainwin.h"
-
-#include "app/ids.h"
+#include "tools_fixture.h"
 
 #include <csignal>
-#include <sstream>
+#include <functional>
 
 namespace mainwintest {
 namespace {
-
-class ToolsTest : public MainWinTest {
-  protected:
-    // The targets' process: frame, client, push button, check box, icon
-    // static, entry field, scroll bar, MLE.
-    bool StartTargets() {
-        Process::Options o;
-        o.captureOutput = true;
-        o.pipeInput = true;
-        if (!targets_.Start({TestBinPath("tool_targets")}, o))
-            return false;
-        std::string line;
-        if (!targets_.ReadLine(line, 20s) || line.rfind("ready", 0) != 0)
-            return false;
-        std::istringstream in(line.substr(5));
-        for (HWND& h : t_)
-            in >> std::hex >> h;
-        return t_[7] != 0;
-    }
-    HWND WaitForTop(const std::string& prefix) {
-        HWND found = 0;
-        WaitFor(
-            [&] {
-                for (HWND h : TopWindows())
-                    if (TextOf(h).rfind(prefix, 0) == 0 && WinIsWindowVisible(h))
-                        found = h;
-                return found != 0;
-            },
-            10s, 5ms);
-        return found;
-    }
-    bool Gone(HWND box, std::chrono::milliseconds bound = 5s) {
-        return WaitFor([&] { return !WinIsWindow(hab, box); }, bound, 5ms);
-    }
-    // Opens a tool (command 14 or 16) on a window listed in "Window Text".
-    // The list may fill again between the selection and the command (it
-    // refreshes itself when windows come and go): a box opened on another
-    // window is closed and the selection made again.
-    HWND OpenToolOn(USHORT command, HWND target, const std::string& prefix) {
-        if (!Checked(ID_LIST_WINDOWTEXT)) {
-            Command(ID_LIST_WINDOWTEXT);
-            WaitFor([&] { return Checked(ID_LIST_WINDOWTEXT); }, 10s);
-        }
-        char handle[16];
-        snprintf(handle, sizeof handle, "[0x%04X:%04X]", unsigned(HIUSHORT(target)),
-                 unsigned(LOUSHORT(target)));
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (!WaitFor(
-                    [&] {
-                        int i = IndexOf(target);
-                        if (i < 0)
-                            return false;
-                        Select(SHORT(i));
-                        return Selection() == i && ItemHandle(SHORT(i)) == target;
-                    },
-                    10s, 10ms))
-                return 0;
-            const std::vector<HWND> before = TopWindows();
-            Command(command);
-            HWND box = 0;
-            WaitFor(
-                [&] {
-                    for (HWND h : TopWindows())
-                        if (std::find(before.begin(), before.end(), h) == before.end() &&
-                            WinIsWindowVisible(h) && TextOf(h).find("\"") != std::string::npos)
-                            box = h;
-                    return box != 0;
-                },
-                10s, 5ms);
-            if (!box)
-                return 0;
-            if (TextOf(box).rfind(prefix, 0) == 0 && TextOf(box).find(handle) != std::string::npos)
-                return box;
-            WinPostMsg(box, WM_COMMAND, MPFROMSHORT(2), 0);
-            Gone(box);
-        }
-        return 0;
-    }
-    bool PointAt(HWND window, int dx = 0, int dy = 0) {
-        SWP swp;
-        if (!WinQueryWindowPos(window, &swp))
-            return false;
-        POINTL pt{swp.cx / 2 + dx, swp.cy / 2 + dy};
-        WinMapWindowPoints(window, HWND_DESKTOP, &pt, 1);
-        LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-        return Xdo({"mousemove", std::to_string(pt.x), std::to_string(cy - 1 - pt.y)});
-    }
-    std::string Field(HWND box, USHORT id) { return TextOf(WinWindowFromID(box, id)); }
-    bool Scroll(HWND box, ULONG msg, USHORT bar, USHORT command, USHORT position = 0) {
-        return WinPostMsg(box, msg, MPFROMSHORT(bar), MPFROM2SHORT(position, command));
-    }
-    SWP At(HWND h) { return PosOf(h); }
-    ULONG StyleOf(HWND h) { return WinQueryWindowULong(h, QWL_STYLE); }
-    bool Checked(HWND box, USHORT id) {
-        return SHORT1FROMMR(WinSendMsg(WinWindowFromID(box, id), BM_QUERYCHECK, 0, 0)) == 1;
-    }
-    using MainWinTest::Checked;
-
-    Process targets_;
-    HWND t_[8] = {};
-    enum { kFrame, kClient, kPush, kCheck, kIcon, kEntry, kScroll, kMle };
-};
 
 TEST_F(ToolsTest, TheExplorerDescribesTheWindowUnderThePointer) {
     Process xterm;
@@ -177,6 +73,133 @@ TEST_F(ToolsTest, TheExplorerDescribesTheWindowUnderThePointer) {
     WinPostMsg(box, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Gone(box));
     EXPECT_EQ(FindTop("Explore Windows With Mouse"), 0u);
+}
+
+// Over a still pointer the box reads the window again only when something
+// changed; every kind of change still shows: a text kept by pm, a text only
+// the window's procedure knows, a size, a window that comes above, one
+// that goes, and a process that ends with its windows.
+TEST_F(ToolsTest, TheExplorerFollowsEveryChangeUnderAStillPointer) {
+    ASSERT_TRUE(StartTargets());
+    ASSERT_TRUE(StartHost());
+    HWND box = OpenExplorer();
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(UncoverTargets(box));
+    HWND push = t_[kPush], entry = t_[kEntry];
+
+    ASSERT_TRUE(PointAt(push));
+    ASSERT_TRUE(WaitFor([&] { return Field(box, 71) == "Push"; }, 5s, 10ms)) << Field(box, 71);
+    const std::string width = Field(box, 81);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        USHORT field;
+        std::string shows;
+    } changes[] = {
+        {"a button's text", [&] { WinSetWindowText(push, "Pushed"); }, 71, "Pushed"},
+        {"its width", [&] { WinSetWindowPos(push, 0, 0, 0, std::stoi(width) + 6, 24, SWP_SIZE); },
+         81, std::to_string(std::stoi(width) + 6)},
+        {"its style", [&] { WinEnableWindow(push, FALSE); }, 83, ""},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::string before = Field(box, c.field);
+        c.make();
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                std::string now = Field(box, c.field);
+                return c.shows.empty() ? now != before : now == c.shows;
+            },
+            5s, 10ms))
+            << Field(box, c.field);
+    }
+
+    // An entry field answers text queries itself.
+    ASSERT_TRUE(PointAt(entry));
+    ASSERT_TRUE(WaitFor([&] { return Field(box, 73) == Handle(entry); }, 5s, 10ms));
+    EXPECT_EQ(Field(box, 71), "entry");
+    WinSetWindowText(entry, "typed");
+    EXPECT_TRUE(WaitFor([&] { return Field(box, 71) == "typed"; }, 5s, 10ms)) << Field(box, 71);
+
+    // A window comes above the pointer, and goes again.
+    SWP e = At(entry);
+    POINTL pt{e.cx / 2, e.cy / 2};
+    WinMapWindowPoints(entry, HWND_DESKTOP, &pt, 1);
+    LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    Process xterm;
+    HWND term = StartClient(
+        xterm,
+        {"xterm", "-T", "covering terminal", "-geometry",
+         "20x5+" + std::to_string(pt.x - 30) + "+" + std::to_string(cy - 1 - pt.y - 30)},
+        "covering terminal");
+    ASSERT_NE(term, 0u);
+    PID pid = 0;
+    TID tid = 0;
+    ASSERT_TRUE(WinQueryWindowProcess(term, &pid, &tid));
+    EXPECT_TRUE(WaitFor([&] { return Field(box, 77) == std::to_string(pid); }, 5s, 10ms))
+        << Field(box, 73) << " " << Field(box, 77);
+    EXPECT_EQ(Field(box, 70).rfind("xterm [", 0), 0u) << Field(box, 70);
+    xterm.Kill();
+    EXPECT_TRUE(WaitFor([&] { return Field(box, 73) == Handle(entry); }, 5s, 10ms))
+        << Field(box, 73);
+
+    // The targets' process ends: the window below them is described now.
+    targets_.Kill();
+    HWND below = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            below = WinWindowFromPoint(HWND_DESKTOP, &pt, TRUE, FALSE);
+            return below && below != entry && Field(box, 73) == Handle(below);
+        },
+        5s, 10ms))
+        << Field(box, 73) << " " << Handle(below);
+    EXPECT_TRUE(WinIsWindow(hab, box));
+    WinPostMsg(box, WM_COMMAND, MPFROMSHORT(2), 0);
+    EXPECT_TRUE(Gone(box));
+}
+
+// The server hands the ids of a client that has gone to the next client:
+// a frozen description then names, by its handle, a window of the program
+// started since. Highlight asks for none, and the main window says so.
+TEST_F(ToolsTest, TheExplorerNeverHighlightsAWindowThatCameAfterTheOneShown) {
+    ASSERT_TRUE(StartTargets());
+    ASSERT_TRUE(StartHost());
+    HWND box = OpenExplorer();
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(UncoverTargets(box));
+    const HWND push = t_[kPush];
+    ASSERT_TRUE(PointAt(push));
+    ASSERT_TRUE(WaitFor([&] { return Field(box, 73) == Handle(push); }, 5s, 10ms));
+    WinPostMsg(box, WM_COMMAND, MPFROMSHORT(1), 0);
+    ASSERT_TRUE(WaitFor([&] { return Field(box, 1) == "~Unfreeze"; }, 5s));
+
+    targets_.Kill();
+    targets_.Wait();
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindow(hab, push); }, 5s, 10ms));
+    targets_ = Process();
+    ASSERT_TRUE(StartTargets());
+    ASSERT_EQ(t_[kPush], push) << "the server gave the new process other ids";
+    EXPECT_EQ(Field(box, 73), Handle(push));
+
+    WinPostMsg(box, WM_COMMAND, MPFROMSHORT(87), 0);
+    HWND message = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            message = FindTop("Parlan - Error #11");
+            return message && WinIsWindowVisible(message);
+        },
+        10s, 10ms))
+        << [&] {
+               std::string all;
+               for (HWND h : TopWindows())
+                   all += TextOf(h) + (WinIsWindowVisible(h) ? " (visible)\n" : "\n");
+               return all;
+           }();
+    EXPECT_FALSE(Selection() >= 0 && ItemHandle(Selection()) == push);
+    WinPostMsg(message, WM_COMMAND, MPFROMSHORT(MBID_OK), 0);
+    EXPECT_TRUE(WaitFor([&] { return !WinIsWindow(hab, message); }, 5s));
+    WinPostMsg(box, WM_COMMAND, MPFROMSHORT(2), 0);
+    EXPECT_TRUE(Gone(box));
 }
 
 TEST_F(ToolsTest, TheMoveBoxMovesAndSizesAWindowOfAnotherProcess) {

@@ -188,6 +188,18 @@ HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
 HWND WinQueryObjectWindow(HWND hwndDesktop);
 BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid);
 
+// Watching the window under the pointer (for inspectors that describe it
+// again and again): reads the pointer position (desktop coordinates) into
+// pptl and answers what may have changed since the previous call for the
+// same window, as PWC_ bits; 0 when nothing that a description of hwnd or
+// the choice of the window under the pointer builds on can have changed.
+// A call for another window than the previous one watches that window
+// from then on and answers PWC_WINDOW. 0 for hwnd watches only the desktop.
+ULONG PmWatchPointerWindow(HWND hwnd, PPOINTL pptl);
+#define PWC_POINTER 0x0001 // the pointer is not where it was at the previous call
+#define PWC_WINDOW 0x0002  // the window, a window around it or the stacking changed
+#define PWC_TEXT 0x0004    // only the window's procedure knows its text: ask it
+
 // Window words.
 ULONG WinQueryWindowULong(HWND hwnd, SHORT index);
 BOOL WinSetWindowULong(HWND hwnd, SHORT index, ULONG ul);
