@@ -128,6 +128,27 @@ class WmTilingTest : public TilerTest, public ::testing::WithParamInterface<std:
         WaitFor([&] { return (h = FindTop(title)) != 0; }, 10s, 10ms);
         return h;
     }
+    // Waits until a new window's outer rectangle holds still for a moment
+    // and, under a manager, its frame's extents are announced: the manager
+    // has framed, decorated and placed it.
+    bool Settled(HWND h) {
+        Rect last{-1, -1, -1, -1};
+        return WaitFor(
+            [&] {
+                Rect r;
+                if (!Outer(h, r))
+                    return false;
+                bool same = r == last;
+                last = r;
+                if (!same || !wm.Running())
+                    return same;
+                HWND program = WinWindowFromID(h, FID_CLIENT);
+                char id[16];
+                snprintf(id, sizeof id, "0x%lx", (unsigned long)(program ? program : h));
+                return XpropCardinals({"-id", id}, "_NET_FRAME_EXTENTS").size() == 4;
+            },
+            10s, 100ms);
+    }
     // Three pm frames, a VIO window, xterm and xlogo tiled by rows and by
     // columns, at once or (with sound) one after the other.
     void TileSixWindows(bool sound);
@@ -380,6 +401,9 @@ TEST_P(WmTilingTest, WindowsPlacedTogetherLandWhereAsked) {
     HWND normal = StartTyped(other, "a normal", 40, 40, "_NET_WM_WINDOW_TYPE_NORMAL");
     ASSERT_NE(xlogo, 0u);
     ASSERT_NE(normal, 0u);
+    // Each framed and decorated, as the manager placed it.
+    for (HWND h : {xlogo, normal})
+        ASSERT_TRUE(Settled(h));
     std::vector<Rect> want = {{100, 150, 300, 200}, {450, 300, 250, 260}};
     SWP swp[2] = {};
     HWND hwnds[2] = {xlogo, normal};
