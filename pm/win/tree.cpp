@@ -445,12 +445,16 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         if (d.maxVert && d.maxHorz)
             info.style |= WS_MAXIMIZED;
         info.deleteProtocol = d.deleteProtocol;
+        info.kind = d.kind;
         info.parent = HwndOfX(d.parent, root);
+        if (d.parent == root)
+            info.border = d.border;
     }
-    // As xwininfo reports it: the outer corner and the size inside the border.
+    // The outer corner; the size inside the border, and for a foreign
+    // top-level window with its border (on a bare display xterm has one).
     info.x = d.x;
-    info.cx = d.w;
-    info.cy = d.h;
+    info.cx = d.w + 2 * info.border;
+    info.cy = d.h + 2 * info.border;
     info.y = parentHeight - (d.y + info.cy);
     if (info.pm && (info.st.flags & kStateZeroCx))
         info.cx = 0;
@@ -543,7 +547,8 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     WindowMap data;
     Managed m;
     bool managed = ReadManagedAround(c.get(), d, data, m);
-    if (!managed && !pm && d.parent == c->Root() && withdrawn())
+    // (An emptied frame looks like the manager's own window meanwhile.)
+    if ((!managed || m.childless.count(d.id)) && !pm && d.parent == c->Root() && withdrawn())
         return true;
     int ph = c->RootHeight();
     if ((want & InfoGeom) && d.parent != c->Root() && !managed) {

@@ -84,6 +84,14 @@ const char* const kAtomNames[] = {
     "_PM_FRAME_WORDS",
     "_PM_PLACE",
     "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_WM_WINDOW_TYPE_MENU",
+    "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "_NET_WM_WINDOW_TYPE_DND",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 
@@ -367,10 +375,22 @@ namespace {
 // reading where the replies are taken (Connection::Query).
 // _NET_WM_PID is not among them: a window's process is the one the server
 // knows (ClientPid), never one a property claims.
-constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,           Atom::WmName,
-                                  Atom::WmNormalHints, Atom::WmProtocols,         Atom::WmState,
-                                  Atom::NetWmState,    Atom::NetSupportingWmCheck};
-enum ForeignBit { kClass, kNetName, kName, kHints, kProtocols, kWmState, kNetState, kCheck };
+constexpr Atom kForeignProps[] = {
+    Atom::WmClass,        Atom::NetWmName, Atom::WmName,     Atom::WmNormalHints,
+    Atom::WmProtocols,    Atom::WmState,   Atom::NetWmState, Atom::NetSupportingWmCheck,
+    Atom::NetWmWindowType};
+enum ForeignBit {
+    kClass,
+    kNetName,
+    kName,
+    kHints,
+    kProtocols,
+    kWmState,
+    kNetState,
+    kCheck,
+    kWindowType
+};
+static_assert(std::size(kForeignProps) == kWindowType + 1);
 static_assert(kForeignWmState == 1u << kWmState);
 static_assert(std::size(kForeignProps) <= 16); // pm's two follow as kListedPm...
 
@@ -439,6 +459,33 @@ std::string TakeTyped(xcb_connection_t* c, xcb_get_property_cookie_t ck, Atom ty
     if (!r || r->type != AtomValue(type) || r->format != format)
         return {};
     return PropBytes(r.p);
+}
+
+// The first kind of a _NET_WM_WINDOW_TYPE list that pm knows; a list of
+// none it knows (or none at all) is a normal window.
+WindowKind KindOf(const std::vector<uint32_t>& types) {
+    static const std::pair<Atom, WindowKind> kKinds[] = {
+        {Atom::NetWmWindowTypeNormal, WindowKind::Normal},
+        {Atom::NetWmWindowTypeDialog, WindowKind::Dialog},
+        {Atom::NetWmWindowTypeUtility, WindowKind::Utility},
+        {Atom::NetWmWindowTypeDesktop, WindowKind::Desktop},
+        {Atom::NetWmWindowTypeDock, WindowKind::Dock},
+        {Atom::NetWmWindowTypeToolbar, WindowKind::Toolbar},
+        {Atom::NetWmWindowTypeMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypeDropdownMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypePopupMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypeCombo, WindowKind::Menu},
+        {Atom::NetWmWindowTypeSplash, WindowKind::Splash},
+        {Atom::NetWmWindowTypeNotification, WindowKind::Notification},
+        {Atom::NetWmWindowTypeTooltip, WindowKind::Tooltip},
+        {Atom::NetWmWindowTypeDnd, WindowKind::Dnd},
+    };
+    // Any client may write a list of any length: the first few decide.
+    for (size_t i = 0; i < types.size() && i < 32; ++i)
+        for (const auto& [atom, kind] : kKinds)
+            if (types[i] == AtomValue(atom))
+                return kind;
+    return WindowKind::Normal;
 }
 
 } // namespace
@@ -637,6 +684,7 @@ void Connection::Query(const std::vector<Ask>& asks) {
             }
             v = items(kCheck, XCB_ATOM_WINDOW);
             d.wmCheck = v.size() == 1 ? v[0] : 0;
+            d.kind = KindOf(items(kWindowType, XCB_ATOM_ATOM));
         }
         d.exists = exists;
         d.have |= want;
