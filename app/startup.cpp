@@ -239,14 +239,34 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2) {
 }
 
 // Applies a disposition of the startup parameters that asks to end the
-// program while a DeroDize NOW request is still untaken: hide instead, and
-// end when that DeroDize ends.
-static SHORT DeferCloseToHideMode(SHORT d) {
-    if (d == -1 && hideModeNowRequested) {
-        closeAfterHideMode = 1;
-        return 0x10;
-    }
-    return d;
+// program while a DeroDize is still to come or on: hide instead, and end
+// when that DeroDize ends. Ending at once would leave the desktop blank,
+// with the input hook gone that could end it. A DeroDize that is on counts
+// when the run itself asked for it (/N/K) or when withActive is set.
+static SHORT DeferCloseToHideMode(SHORT d, PSZ text, BOOL withActive) {
+    if (d != -1)
+        return d;
+    BOOL askedNow = text && strchr(text, 'N') != nullptr;
+    if (!hideModeNowRequested && !(hideModeActive && (askedNow || withActive)))
+        return d;
+    closeAfterHideMode = 1;
+    // The thread looks at the flag once its DeroDize is over; one that was
+    // over before the flag was set is ended here (a second close is
+    // harmless, the first one ends the message loop).
+    if (!hideModeNowRequested && !hideModeActive)
+        WinPostMsg(hwndMain, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+    return 0x10;
+}
+
+// The main window's end state after a run of parameters while a DeroDize
+// is on (/N): it stays hidden with the other windows, and DeroDize's end
+// shows it or leaves it hidden as the run decided.
+static USHORT KeepHiddenDuringHideMode(HWND hwnd, USHORT f) {
+    if (!hideModeActive || !(f & (SWP_SHOW | SWP_HIDE)))
+        return f;
+    if (!SetRestoredVisibility(hwnd, (f & SWP_HIDE) ? FALSE : TRUE))
+        return f;
+    return USHORT((f & ~SWP_SHOW) | SWP_HIDE);
 }
 
 MRESULT MainStartup(HWND hwnd, MPARAM mp1) {
@@ -270,8 +290,8 @@ MRESULT MainStartup(HWND hwnd, MPARAM mp1) {
 
     BuildGroupMenu(GroupNameTable);
 
-    SHORT d = ProcessParameters(create ? create->parameters : startupParameters, hwnd, hwnd);
-    d = DeferCloseToHideMode(d);
+    PSZ parameters = create ? create->parameters : startupParameters;
+    SHORT d = DeferCloseToHideMode(ProcessParameters(parameters, hwnd, hwnd), parameters, TRUE);
     if (d == -1) {
         ReleaseInputHook();
         WinPostMsg(hwnd, WM_CLOSE, 0, 0);
@@ -292,6 +312,7 @@ MRESULT MainStartup(HWND hwnd, MPARAM mp1) {
             f |= SWP_MINIMIZE;
         if (d & 0x10)
             f |= SWP_HIDE;
+        f = KeepHiddenDuringHideMode(hwnd, f);
         if (f)
             WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, f);
     }
@@ -325,12 +346,14 @@ MRESULT MainParameters(HWND hwnd, MPARAM mp1) {
     if (!fitted || !ValidateParameters(text, PARAMETER_LETTERS)) {
         ShowInvalidParameters(text);
     } else {
-        SHORT d = DeferCloseToHideMode(ProcessParameters(text, hwnd, hwnd));
+        SHORT d = DeferCloseToHideMode(ProcessParameters(text, hwnd, hwnd), text, FALSE);
         if (d == -1) {
             if (!hideModeActive)
                 WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
         } else {
-            WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, (USHORT)d);
+            USHORT f = KeepHiddenDuringHideMode(hwnd, (USHORT)d);
+            if (f)
+                WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, f);
         }
     }
     DosFreeSeg(sel);

@@ -71,6 +71,23 @@ void SetDisplayCheck(USHORT id, USHORT on) {
         SetMenuItemAttr(menu, id, MAKEULONG(MIA_CHECKED, on ? MIA_CHECKED : 0), ITEM_BY_ID);
 }
 
+// The entries of "Just Top-Level Windows": AddListEntry adds nothing below
+// the desktop's children, so only they are enumerated (the same entries as
+// a walk of the whole tree, without reading the tree).
+void AddTopLevelEntries(void) {
+    HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
+    if (!henum)
+        return;
+    HWND child;
+    while ((child = WinGetNextWindow(henum)) != 0) {
+        USHORT goOn = AddListEntry(child, 0, &Options);
+        WinLockWindow(child, FALSE);
+        if (!goOn)
+            break;
+    }
+    WinEndEnumWindows(henum);
+}
+
 } // namespace
 
 USHORT ConvertClassName(PSZ name) {
@@ -183,7 +200,10 @@ USHORT RefreshList(HWND dialog, HWND select, USHORT redraw) {
 
     WinEnableWindowUpdate(list, FALSE);
     WinSendMsg(list, LM_DELETEALL, 0, 0);
-    EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, AddListEntry, &Options);
+    if (Options.listMode == ID_LIST_TOPLEVEL)
+        AddTopLevelEntries();
+    else
+        EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, AddListEntry, &Options);
 
     SHORT i = (SHORT)FindListEntry(select);
     USHORT found = (i != 0 || (select && ItemHandle(list, 0) == select)) ? 1 : 0;

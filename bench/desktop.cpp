@@ -100,9 +100,18 @@ double TimeProcess(const std::vector<std::string>& args) {
     return MsSince(start);
 }
 
-bool Desktop::Start(const char* who) {
-    return Start(who,
-                 {{"bench_xclient", "50"}, {"bench_pmclient", "25"}, {"bench_pmclient", "25"}});
+int SizeArg(int argc, char** argv, int at) {
+    if (argc <= at)
+        return 1000;
+    char* end = nullptr;
+    long n = strtol(argv[at], &end, 10);
+    return end && *end == '\0' && n >= 1000 && n <= 30000 ? int(n) : 0;
+}
+
+bool Desktop::Start(const char* who, int windows) {
+    std::string foreignTops = std::to_string(std::max(50, (windows - 500) / 10));
+    return Start(
+        who, {{"bench_xclient", foreignTops}, {"bench_pmclient", "25"}, {"bench_pmclient", "25"}});
 }
 
 bool Desktop::Start(const char* who, const std::vector<std::vector<std::string>>& clients) {

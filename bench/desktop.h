@@ -19,6 +19,10 @@ inline double MsSince(Clock::time_point start) {
 
 double Median(std::vector<double> v);
 
+// The size argument of a benchmark (1000, 3000, 10000 windows), 1000 when
+// none is given; 0 for one that is no number of at least 1000.
+int SizeArg(int argc, char** argv, int at);
+
 // Runs a program to its end, its output read and dropped; milliseconds.
 double TimeProcess(const std::vector<std::string>& args);
 
@@ -29,7 +33,9 @@ class Desktop {
   public:
     // Starts the server (DISPLAY and XDG_RUNTIME_DIR of this process point
     // to it) and its clients; false, with a line on stderr, when it failed.
-    bool Start(const char* who);
+    // A desktop of more than 1000 windows has that many: the same 500 pm
+    // windows and more foreign ones (ten a top-level window).
+    bool Start(const char* who, int windows = 1000);
     // The same with clients of the caller's choice: each a program of this
     // directory and its arguments, which says "ready" once its windows are up.
     bool Start(const char* who, const std::vector<std::vector<std::string>>& clients);

@@ -4,6 +4,7 @@
 // then times RefreshList filling the main dialog's list box with every
 // window (window texts, the whole tree) against `xwininfo -root -tree` on
 // the same display, and prints the ratio. Exit status 1 above 2.0.
+// Usage: refresh_bench [ROUNDS [WINDOWS]] (15 rounds, 1000 windows).
 #include "app/globals.h"
 #include "app/mainbox.h"
 #include "app/options.h"
@@ -33,8 +34,13 @@ const DLGTEMPLATE benchTemplate = {2, benchItems};
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? atoi(argv[1]) : 15;
+    int size = SizeArg(argc, argv, 2);
+    if (rounds < 1 || !size) {
+        fprintf(stderr, "usage: refresh_bench [ROUNDS [WINDOWS (1000 or more)]]\n");
+        return 2;
+    }
     Desktop desktop;
-    if (!desktop.Start("refresh_bench"))
+    if (!desktop.Start("refresh_bench", size))
         return 1;
 
     hab = WinInitialize(0);

@@ -4,6 +4,7 @@
 // walk that reads class, text (WM_QUERYWINDOWPARAMS), style and rectangle
 // of every window against `xwininfo -root -tree`, and prints the ratio.
 // WALK_BENCH_NO_TEXT=1 leaves out the text queries, to see what they cost.
+// Usage: walk_bench [ROUNDS [WINDOWS]] (15 rounds, 1000 windows).
 #include "desktop.h"
 #include "pm/pm.h"
 
@@ -58,8 +59,13 @@ void Walk(HWND parent, WalkCount& count) {
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? atoi(argv[1]) : 15;
+    int size = SizeArg(argc, argv, 2);
+    if (rounds < 1 || !size) {
+        fprintf(stderr, "usage: walk_bench [ROUNDS [WINDOWS (1000 or more)]]\n");
+        return 2;
+    }
     Desktop desktop;
-    if (!desktop.Start("walk_bench"))
+    if (!desktop.Start("walk_bench", size))
         return 1;
 
     HAB hab = WinInitialize(0);

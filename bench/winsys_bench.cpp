@@ -4,8 +4,8 @@
 // then times a full EnumWindowTree whose callback reads every window's text
 // with QueryWindowTextAny (as the window list fills itself), against
 // `xwininfo -root -tree` on the same display, and prints the ratio.
-// Usage: winsys_bench [ROUNDS]. Exit code 1 when the desktop could not be
-// built or the walk missed windows.
+// Usage: winsys_bench [ROUNDS [WINDOWS]] (15 rounds, 1000 windows). Exit code 1 when the desktop
+// could not be built or the walk missed windows.
 #include "desktop.h"
 #include "winsys.h"
 
@@ -47,8 +47,13 @@ USHORT CountOnly(HWND, SHORT, PVOID context) {
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    int size = SizeArg(argc, argv, 2);
+    if (!size) {
+        fprintf(stderr, "usage: winsys_bench [ROUNDS [WINDOWS (1000 or more)]]\n");
+        return 2;
+    }
     Desktop desktop;
-    if (!desktop.Start("winsys_bench"))
+    if (!desktop.Start("winsys_bench", size))
         return 1;
 
     HAB hab = WinInitialize(0);

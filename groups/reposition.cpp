@@ -77,7 +77,8 @@ USHORT ReadRecord(PCSZ appName, SHORT group, Repositioning* r) {
     // holds, not by its windowCount: a window and its icon title each.
     r->items = static_cast<WindowGroupItem*>(calloc(r->itemCount + 1u, sizeof(WindowGroupItem)));
     r->swps = static_cast<PSWP>(calloc(2u * r->itemCount + 1u, sizeof(SWP)));
-    r->sizes = static_cast<PSWP>(calloc(r->itemCount + 1u, sizeof(SWP)));
+    // The sizes, and later the stacking once more (icon titles too).
+    r->sizes = static_cast<PSWP>(calloc(2u * r->itemCount + 1u, sizeof(SWP)));
     if (!r->items || !r->swps || !r->sizes) {
         ShowMessage(0, nullptr, MSG_GROUP_READ_MEMORY, STYLE_REPOS_ERROR);
         return 1;
@@ -294,7 +295,11 @@ void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w, ULONG sty
     s.y = e.y;
     s.cx = e.cx;
     s.cy = e.cy;
-    s.fs = USHORT(fs | SWP_MOVE | SWP_NOADJUST);
+    // The size goes with the move again: under a window manager the sizes
+    // asked just before may not be carried out yet, and a move alone would
+    // be asked with the old size (and, the origin being the bottom left,
+    // at the old top).
+    s.fs = USHORT(fs | SWP_MOVE | SWP_SIZE | SWP_NOADJUST);
     if (w != r->keepFocusWindow)
         s.fs |= SWP_ZORDER | SWP_FOCUSDEACTIVATE;
 
@@ -313,6 +318,30 @@ void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w, ULONG sty
     }
     if (r->sound)
         DosBeep(500, 50);
+}
+
+// A window that the last call showed may have been stacked by a window
+// manager as it came up (on top, or where it likes) after its place in the
+// order was asked: the order is asked once more, now that every window is
+// up. Without a window shown nothing is done.
+void RestackShown(Repositioning* r) {
+    BOOL shown = FALSE;
+    for (USHORT i = 0; i < r->swpCount && !shown; ++i)
+        shown = (r->swps[i].fs & SWP_SHOW) != 0;
+    if (!shown)
+        return;
+    USHORT n = 0;
+    for (USHORT i = 0; i < r->swpCount; ++i) {
+        if (!(r->swps[i].fs & SWP_ZORDER))
+            continue;
+        SWP& z = r->sizes[n++];
+        memset(&z, 0, sizeof z);
+        z.hwnd = r->swps[i].hwnd;
+        z.hwndInsertBehind = HWND_BOTTOM;
+        z.fs = SWP_ZORDER | SWP_NOADJUST;
+    }
+    if (n)
+        WinSetMultWindowPos(0, r->sizes, n);
 }
 
 // Selects the saved program group of "Start Programs" when it is not.
@@ -429,6 +458,7 @@ HWND RepositionWindowGroup(PCSZ appName, SHORT group, HWND captureWindow, USHORT
         WinSetMultWindowPos(0, r.sizes, r.sizeCount);
     if (r.swpCount)
         WinSetMultWindowPos(0, r.swps, r.swpCount);
+    RestackShown(&r);
     for (USHORT i = 0; i < r.swpCount; ++i)
         if (r.swps[i].fs & SWP_RESTORE)
             WinSetWindowPos(r.swps[i].hwnd, 0, 0, 0, 0, 0, SWP_HIDE);

@@ -3,8 +3,6 @@
 // paints it 1:1.
 #include "hidemode/bitmap.h"
 
-#include "hidemode/bmpfile.h"
-
 #include <cstdlib>
 #include <cstring>
 
@@ -19,43 +17,112 @@ HDC OpenMemoryDc(HAB hab) {
     return DevOpenDC(hab, OD_MEMORY, "*", 8L, memoryDcData, 0);
 }
 
+#define BITMAP_FIRST_READ 26
+#define BITMAP_BAND_BYTES 0x8000
+
 // True only when all `count` bytes came: a short read refuses the file.
-bool ReadExactly(HFILE hf, BYTE* buffer, USHORT count) {
-    USHORT done = 0;
+bool ReadExactly(HFILE hf, BYTE* buffer, ULONG count) {
+    ULONG done = 0;
     while (done < count) {
+        const ULONG left = count - done;
         USHORT got = 0;
-        if (DosRead(hf, buffer + done, USHORT(count - done), &got) || got == 0)
+        if (DosRead(hf, buffer + done, USHORT(left > 0xFFFF ? 0xFFFF : left), &got) || got == 0)
             return false;
-        done = USHORT(done + got);
+        done += got;
     }
     return true;
 }
 
-USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
-    // The head and the colour table, with the bitmap-info structure at 14.
-    BYTE info[BMP_INFO_BYTES] = {};
-    if (!ReadExactly(hf, info, BMP_HEAD_BYTES))
+// The head of the file: its first 26 bytes, then as much more as the check
+// asks for (the rest of the bitmap header, then its colour table), into
+// `head`; 0 and the layout, or 2 or 5.
+USHORT ReadHead(HFILE hf, BYTE* head, PBITMAPFILEHEAD layout) {
+    ULONG fileBytes = 0, at = 0;
+    if (DosChgFilePtr(hf, 0, FILE_END, &fileBytes) || DosChgFilePtr(hf, 0, FILE_BEGIN, &at))
         return 2;
-    BITMAPFILELAYOUT layout;
-    USHORT rc = CheckBitmapFileHead(info, &layout);
+    ULONG have = BITMAP_FIRST_READ;
+    if (!ReadExactly(hf, head, have))
+        return 2;
+    for (int round = 0;; ++round) {
+        USHORT rc = PmCheckBitmapFileHead(head, have, fileBytes, layout);
+        if (rc)
+            return rc;
+        if (layout->cbHead <= have)
+            break;
+        if (round == 3 || layout->cbHead > CB_BITMAPFILEHEAD_MAX ||
+            !ReadExactly(hf, head + have, layout->cbHead - have))
+            return 2;
+        have = layout->cbHead;
+    }
+    // Whatever lies between the colour table and the bits is passed over.
+    if (layout->offBits != have && DosChgFilePtr(hf, LONG(layout->offBits), FILE_BEGIN, &at))
+        return 2;
+    return 0;
+}
+
+// The buffer the rows are read through: for compressed rows one block of
+// all of them; else one band of at most 0x8000 bytes holding a whole number
+// of rows (one row when a row is wider), whose row count is halved while
+// the segment cannot be had. Null when there is no memory.
+BYTE* AllocRowBuffer(const BITMAPFILEHEAD* layout, SEL* band, USHORT* rowsPerBand) {
+    *band = 0;
+    *rowsPerBand = 0;
+    if (!layout->cbRow)
+        return static_cast<BYTE*>(std::malloc(layout->cbBits));
+    USHORT rows = USHORT(BITMAP_BAND_BYTES / layout->cbRow);
+    if (rows == 0)
+        rows = 1;
+    // A size of 0 asks for a whole segment of 65536 bytes, the widest row.
+    while (DosAllocSeg(USHORT(rows * layout->cbRow), band, SEG_NONSHARED)) {
+        *band = 0;
+        if (rows <= 1)
+            return nullptr;
+        rows = USHORT(rows / 2);
+    }
+    *rowsPerBand = rows > layout->cy ? layout->cy : rows;
+    return static_cast<BYTE*>(MAKEP(*band, 0));
+}
+
+// The rows into the bitmap selected in `hps`: 0, or 2 for a short read or
+// rows that do not decode.
+USHORT ReadRows(HFILE hf, HPS hps, PBITMAPINFO bmi, const BITMAPFILEHEAD* layout, BYTE* buffer,
+                USHORT rowsPerBand) {
+    if (!layout->cbRow) {
+        // The compressed rows' size, as far as they are read, goes with them.
+        reinterpret_cast<PBITMAPINFOHEADER2>(bmi)->cbImage = layout->cbBits;
+        if (!ReadExactly(hf, buffer, layout->cbBits) ||
+            GpiSetBitmapBits(hps, 0, layout->cy, buffer, bmi) != layout->cy)
+            return 2;
+        return 0;
+    }
+    USHORT rowsDone = 0;
+    while (rowsDone < layout->cy) {
+        if (!ReadExactly(hf, buffer, ULONG(rowsPerBand) * layout->cbRow) ||
+            GpiSetBitmapBits(hps, rowsDone, rowsPerBand, buffer, bmi) != rowsPerBand)
+            return 2;
+        rowsDone = USHORT(rowsDone + rowsPerBand);
+        if (layout->cy - rowsDone < rowsPerBand)
+            rowsPerBand = USHORT(layout->cy - rowsDone);
+    }
+    return 0;
+}
+
+USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
+    // The head and the colour table, with the bitmap-info structure at 14;
+    // what the head does not fill stays 0 (absent colour entries are black).
+    BYTE head[CB_BITMAPFILEHEAD_MAX] = {};
+    BITMAPFILEHEAD layout;
+    USHORT rc = ReadHead(hf, head, &layout);
     if (rc)
         return rc;
-    if (layout.colorTableBytes && !ReadExactly(hf, info + BMP_HEAD_BYTES, layout.colorTableBytes))
-        return 2;
-    PBITMAPINFO bmi = reinterpret_cast<PBITMAPINFO>(info + 14);
+    PBITMAPINFO bmi = reinterpret_cast<PBITMAPINFO>(head + 14);
 
-    USHORT rowsPerBand = USHORT(BMP_BAND_BYTES / layout.rowBytes);
     SEL band = 0;
-    while (DosAllocSeg(USHORT(rowsPerBand * layout.rowBytes), &band, SEG_NONSHARED)) {
-        band = 0;
-        if (rowsPerBand <= 1)
-            break;
-        rowsPerBand = USHORT(rowsPerBand / 2);
-    }
+    USHORT rowsPerBand = 0;
+    BYTE* buffer = AllocRowBuffer(&layout, &band, &rowsPerBand);
     ReleaseBitmap(phdc, phps, phbm);
-    if (!band)
+    if (!buffer)
         return 4;
-
     SIZEL size = {layout.cx, layout.cy};
     *phdc = OpenMemoryDc(hab);
     if (*phdc)
@@ -64,28 +131,15 @@ USHORT ReadOpenFile(HFILE hf, HAB hab, HDC* phdc, HPS* phps, HBITMAP* phbm) {
         *phbm =
             GpiCreateBitmap(*phps, reinterpret_cast<PBITMAPINFOHEADER>(bmi), 0, nullptr, nullptr);
     if (!*phdc || !*phps || !*phbm) {
-        ReleaseBitmap(phdc, phps, phbm);
+        rc = 3;
+    } else {
+        GpiSetBitmap(*phps, *phbm);
+        rc = ReadRows(hf, *phps, bmi, &layout, buffer, rowsPerBand);
+    }
+    if (band)
         DosFreeSeg(band);
-        return 3;
-    }
-    GpiSetBitmap(*phps, *phbm);
-
-    BYTE* buffer = static_cast<BYTE*>(MAKEP(band, 0));
-    if (rowsPerBand > layout.cy)
-        rowsPerBand = layout.cy;
-    USHORT rowsDone = 0;
-    rc = 0;
-    while (rowsDone < layout.cy) {
-        if (!ReadExactly(hf, buffer, USHORT(rowsPerBand * layout.rowBytes))) {
-            rc = 2;
-            break;
-        }
-        GpiSetBitmapBits(*phps, rowsDone, rowsPerBand, buffer, bmi);
-        rowsDone = USHORT(rowsDone + rowsPerBand);
-        if (layout.cy - rowsDone < rowsPerBand)
-            rowsPerBand = USHORT(layout.cy - rowsDone);
-    }
-    DosFreeSeg(band);
+    else
+        std::free(buffer);
     if (rc)
         ReleaseBitmap(phdc, phps, phbm);
     return rc;

@@ -18,6 +18,11 @@ SEL hiddenListSel = 0;
 PSWP HiddenWindowList = nullptr;
 USHORT hiddenCount = 0;
 
+// Guards the list between the DeroDize thread and the main thread's
+// SetRestoredVisibility; never held across a window call, which may send
+// to the main thread.
+ULONG listSem = 0;
+
 HWND taskListWindow = 0;
 USHORT taskListRestoreFlags = 0;
 HWND reactivateWindow = 0;
@@ -123,19 +128,24 @@ HWND BlankScreen(void) {
             WinAlarm(HWND_DESKTOP, WA_WARNING);
             WinAlarm(HWND_DESKTOP, WA_WARNING);
         } else {
-            HiddenWindowList = (PSWP)MAKEP(hiddenListSel, 0);
+            PSWP list = (PSWP)MAKEP(hiddenListSel, 0);
+            USHORT filled = 0;
             HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
             while (HWND hwnd = WinGetNextWindow(henum)) {
                 WinLockWindow(hwnd, FALSE);
-                if (hiddenCount >= count)
+                if (filled >= count)
                     continue;
-                SWP* swp = &HiddenWindowList[hiddenCount++];
+                SWP* swp = &list[filled++];
                 memset(swp, 0, sizeof *swp);
                 swp->fs = hideFlags;
                 swp->x = WinIsWindowVisible(hwnd) ? 0 : 1;
                 swp->hwnd = hwnd;
             }
             WinEndEnumWindows(henum);
+            DosSemRequest((HSEM)&listSem, SEM_INDEFINITE_WAIT);
+            HiddenWindowList = list;
+            hiddenCount = filled;
+            DosSemClear((HSEM)&listSem);
             // Written before anything changes: a kill from here on leaves
             // enough behind to put it back.
             WriteRecord(background);
@@ -169,8 +179,13 @@ void RestoreScreen(void) {
     savedBackground = 0;
 
     if (hiddenListSel) {
+        // From here on the list is this thread's alone.
+        DosSemRequest((HSEM)&listSem, SEM_INDEFINITE_WAIT);
+        USHORT count = hiddenCount;
+        hiddenCount = 0;
+        DosSemClear((HSEM)&listSem);
         USHORT kept = 0;
-        for (USHORT i = 0; i < hiddenCount; i++) {
+        for (USHORT i = 0; i < count; i++) {
             SWP swp = HiddenWindowList[i];
             if (swp.x == 0)
                 swp.fs = SWP_SHOW;
@@ -198,6 +213,18 @@ void RestoreScreen(void) {
         WinInvalidateRect(reactivateWindow, nullptr, TRUE);
     DeleteRecord();
     hideModeActive = 0;
+}
+
+BOOL SetRestoredVisibility(HWND hwnd, BOOL visible) {
+    BOOL found = FALSE;
+    DosSemRequest((HSEM)&listSem, SEM_INDEFINITE_WAIT);
+    for (USHORT i = 0; i < hiddenCount; i++)
+        if (HiddenWindowList[i].hwnd == hwnd) {
+            HiddenWindowList[i].x = visible ? 0 : 1;
+            found = TRUE;
+        }
+    DosSemClear((HSEM)&listSem);
+    return found;
 }
 
 USHORT RecoverBlankedScreen(void) {

@@ -48,6 +48,13 @@ extern CHAR typedKeys[16];
 HWND BlankScreen(void);
 // Undoes BlankScreen and clears hideModeActive.
 void RestoreScreen(void);
+// Decides how a window that BlankScreen hid comes back when DeroDize ends:
+// shown, or left hidden. For a window whose end state is decided while
+// DeroDize lasts (the main window after a run of startup parameters), which
+// meanwhile stays hidden with the others. FALSE when DeroDize holds no such
+// window (it is over, or the window was not hidden by it): the caller then
+// applies the state itself.
+BOOL SetRestoredVisibility(HWND hwnd, BOOL visible);
 
 // What BlankScreen changed is kept in the profile under this key until
 // RestoreScreen has put it back, so that a start after the program was

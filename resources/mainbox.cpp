@@ -12,25 +12,35 @@ namespace {
 #define LIST_Y 21
 #define LIST_CY 60
 
+// A push button of the bottom row.
+DLGTITEM Button(PCSZ text, SHORT x, SHORT cx, USHORT id, ULONG style = WS_VISIBLE) {
+    return {WC_BUTTON, text,   ULONG(style | BS_PUSHBUTTON), x, BUTTON_Y, cx, BUTTON_CY, id,
+            0,         nullptr};
+}
+
+// Rows of the menu: an item of the bar (level 0), an item of the drop-down
+// above it (level 1), a line between items.
+constexpr MENUTEMPLATEITEM Bar(USHORT id, PCSZ text, USHORT style = MIS_TEXT) {
+    return {0, style, 0, id, text};
+}
+constexpr MENUTEMPLATEITEM Item(USHORT id, PCSZ text, USHORT style = MIS_TEXT, USHORT attr = 0) {
+    return {1, style, attr, id, text};
+}
+constexpr MENUTEMPLATEITEM Line() {
+    return {1, MIS_SEPARATOR, 0, ID_SEPARATOR, nullptr};
+}
+
 const DLGTITEM mainDialogItems[] = {
     {WC_FRAME, "Parlanizer", WS_VISIBLE | WS_CLIPCHILDREN | WS_SAVEBITS, 75, 76, 290, 108, DLG_MAIN,
      FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_MINBUTTON | FCF_BORDER | FCF_NOBYTEALIGN, nullptr},
-    {WC_BUTTON, "~Flash", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 4,
-     BUTTON_Y, 30, BUTTON_CY, ID_FLASH, 0, nullptr},
-    {WC_BUTTON, "~Hide", WS_VISIBLE | BS_PUSHBUTTON, 36, BUTTON_Y, 30, BUTTON_CY, ID_HIDE, 0,
-     nullptr},
-    {WC_BUTTON, "~Show", WS_VISIBLE | BS_PUSHBUTTON, 68, BUTTON_Y, 30, BUTTON_CY, ID_SHOW, 0,
-     nullptr},
-    {WC_BUTTON, "~Move", WS_VISIBLE | BS_PUSHBUTTON, 100, BUTTON_Y, 30, BUTTON_CY, ID_MOVE, 0,
-     nullptr},
-    {WC_BUTTON, "S~tyle", WS_VISIBLE | BS_PUSHBUTTON, 132, BUTTON_Y, 30, BUTTON_CY, ID_STYLE, 0,
-     nullptr},
-    {WC_BUTTON, "~Kill", WS_VISIBLE | BS_PUSHBUTTON, 164, BUTTON_Y, 30, BUTTON_CY, ID_KILL, 0,
-     nullptr},
-    {WC_BUTTON, "~Refresh", WS_VISIBLE | BS_PUSHBUTTON, 196, BUTTON_Y, 36, BUTTON_CY, ID_REFRESH, 0,
-     nullptr},
-    {WC_BUTTON, "~User Button", WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 234, BUTTON_Y, 50,
-     BUTTON_CY, ID_USERBUTTON, 0, nullptr},
+    Button("~Flash", 4, 30, ID_FLASH, WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFAULT),
+    Button("~Hide", 36, 30, ID_HIDE),
+    Button("~Show", 68, 30, ID_SHOW),
+    Button("~Move", 100, 30, ID_MOVE),
+    Button("S~tyle", 132, 30, ID_STYLE),
+    Button("~Kill", 164, 30, ID_KILL),
+    Button("~Refresh", 196, 36, ID_REFRESH),
+    Button("~User Button", 234, 50, ID_USERBUTTON, WS_VISIBLE | WS_DISABLED),
     {WC_LISTBOX, nullptr, WS_VISIBLE | WS_GROUP | WS_TABSTOP, 4, LIST_Y, 280, LIST_CY, ID_LISTBOX,
      0, nullptr},
 };
@@ -40,49 +50,48 @@ const DLGTITEM mainDialogItems[] = {
 const DLGTEMPLATE mainDialogTemplate = {sizeof mainDialogItems / sizeof mainDialogItems[0],
                                         mainDialogItems};
 
-// Level 0 are the items of the bar; the drop-downs carry the ids MENU_DISPLAY
-// to MENU_OPTIONS.
+// The drop-downs of the bar carry the ids MENU_DISPLAY to MENU_OPTIONS.
 const MENUTEMPLATEITEM mainMenuTemplate[] = {
-    {0, MIS_TEXT, 0, MENU_DISPLAY, "~Display"},
-    {1, MIS_TEXT, 0, ID_LIST_TOPLEVEL, "~Just Top-Level Windows"},
-    {1, MIS_TEXT, 0, ID_LIST_WINDOWTEXT, "~Window Text"},
-    {1, MIS_TEXT, 0, ID_LIST_CLASSNAME, "~ClassName"},
-    {1, MIS_SEPARATOR, 0, ID_SEPARATOR, nullptr},
-    {1, MIS_TEXT, 0, ID_SORT_BY_HANDLE, "~Display ListBox Entries Sorted By hWnd"},
-    {1, MIS_TEXT, 0, ID_EXCLUDE_ICON_TITLES, "~Exclude Icon Title Windows From Display"},
-    {0, MIS_TEXT, 0, MENU_SAVESCREEN, "~SaveScreen"},
-    {1, MIS_TEXT, 0, ID_SAVE_SCREEN, "~Save Screen..."},
-    {1, MIS_TEXT, 0, ID_LAST_RESTORED, "~Position To Last Restored Coordinates\tCtrl+Shift+P"},
+    Bar(MENU_DISPLAY, "~Display"),
+    Item(ID_LIST_TOPLEVEL, "~Just Top-Level Windows"),
+    Item(ID_LIST_WINDOWTEXT, "~Window Text"),
+    Item(ID_LIST_CLASSNAME, "~ClassName"),
+    Line(),
+    Item(ID_SORT_BY_HANDLE, "~Display ListBox Entries Sorted By hWnd"),
+    Item(ID_EXCLUDE_ICON_TITLES, "~Exclude Icon Title Windows From Display"),
+    Bar(MENU_SAVESCREEN, "~SaveScreen"),
+    Item(ID_SAVE_SCREEN, "~Save Screen..."),
+    Item(ID_LAST_RESTORED, "~Position To Last Restored Coordinates\tCtrl+Shift+P"),
     // The window groups' drop-down: filled at start-up with items ID_GROUP_0 to
     // ID_GROUP_9.
-    {1, MIS_TEXT | MIS_SUBMENU, 0, ID_GROUP_MENU,
-     "~List \"Window Groups\" To Reposition To...\tCtrl+Shift+L"},
-    {1, MIS_SEPARATOR, 0, ID_SEPARATOR, nullptr},
-    {1, MIS_TEXT, 0, ID_BE_VERBOSE, "Be ~Verbose On Errors When Repositioning"},
-    {0, MIS_TEXT, 0, MENU_TILER, "~Tiler"},
-    {1, MIS_TEXT, 0, ID_TILE_BY_ROWS, "~Tile By Rows\tCtrl+Shift+X"},
-    {1, MIS_TEXT, 0, ID_TILE_BY_COLUMNS, "Tile ~By Columns\tCtrl+Shift+Y"},
-    {1, MIS_TEXT, 0, ID_CASCADE_TO_RIGHT, "~Cascade Left To Right\tCtrl+Shift+>"},
-    {1, MIS_TEXT, 0, ID_CASCADE_TO_LEFT, "Cascade Right To ~Left\tCtrl+Shift+<"},
-    {1, MIS_TEXT, 0, ID_ROTATE, "~Rotate Windows\tCtrl+Shift+R"},
-    {1, MIS_TEXT, MIA_DISABLED, ID_TILER_NOTE, "To Tile w/in parent use \"Alt\"+above keys"},
-    {1, MIS_SEPARATOR, 0, ID_SEPARATOR, nullptr},
-    {1, MIS_TEXT, 0, ID_DEMO, "~Demo Tiler..."},
-    {0, MIS_TEXT, 0, MENU_GOODIES, "~Goodies"},
-    {1, MIS_TEXT, 0, ID_HIDEMODE_NOW, "DeroDize ~NOW!!\tCtrl+Shift+N"},
-    {1, MIS_TEXT, 0, ID_EXPLORE, "Explore ~Windows With Mouse...\tCtrl+Shift+W"},
-    {1, MIS_TEXT, 0, ID_EXECUTE, "~Execute A Program or Command File...\tCtrl+Shift+E"},
-    {1, MIS_TEXT, 0, ID_HIDE_ALL, "~Hide All Windows\tCtrl+Shift+H"},
-    {1, MIS_TEXT, 0, ID_SHOW_ALL, "~Show All Windows\tCtrl+Shift+S"},
-    {1, MIS_TEXT, 0, ID_ICONIZE_ALL, "~Iconize All Visible Windows\tCtrl+Shift+I"},
-    {1, MIS_TEXT, 0, ID_UNICONIZE_ALL, "~Un-iconize All Visible Windows\tCtrl+Shift+U"},
-    {1, MIS_SEPARATOR, 0, ID_SEPARATOR, nullptr},
-    {1, MIS_TEXT, 0, ID_ICONS_STAY, "~Make icons stay where you put them after being moved"},
-    {0, MIS_TEXT, 0, MENU_OPTIONS, "~Options"},
-    {1, MIS_TEXT, 0, ID_SOUND_PREFERENCES, "~Sound Preferences..."},
-    {1, MIS_TEXT, 0, ID_HIDEMODE_PREFERENCES, "~DeroDize Preferences..."},
-    {1, MIS_TEXT, 0, ID_REPOS_PREFERENCES, "~Repositioning Preferences..."},
-    {0, MIS_TEXT | MIS_HELP | MIS_BUTTONSEPARATOR, 0, ID_HELP_ITEM, "Ctl+Sft+F1=Help"},
+    Item(ID_GROUP_MENU, "~List \"Window Groups\" To Reposition To...\tCtrl+Shift+L",
+         MIS_TEXT | MIS_SUBMENU),
+    Line(),
+    Item(ID_BE_VERBOSE, "Be ~Verbose On Errors When Repositioning"),
+    Bar(MENU_TILER, "~Tiler"),
+    Item(ID_TILE_BY_ROWS, "~Tile By Rows\tCtrl+Shift+X"),
+    Item(ID_TILE_BY_COLUMNS, "Tile ~By Columns\tCtrl+Shift+Y"),
+    Item(ID_CASCADE_TO_RIGHT, "~Cascade Left To Right\tCtrl+Shift+>"),
+    Item(ID_CASCADE_TO_LEFT, "Cascade Right To ~Left\tCtrl+Shift+<"),
+    Item(ID_ROTATE, "~Rotate Windows\tCtrl+Shift+R"),
+    Item(ID_TILER_NOTE, "To Tile w/in parent use \"Alt\"+above keys", MIS_TEXT, MIA_DISABLED),
+    Line(),
+    Item(ID_DEMO, "~Demo Tiler..."),
+    Bar(MENU_GOODIES, "~Goodies"),
+    Item(ID_HIDEMODE_NOW, "DeroDize ~NOW!!\tCtrl+Shift+N"),
+    Item(ID_EXPLORE, "Explore ~Windows With Mouse...\tCtrl+Shift+W"),
+    Item(ID_EXECUTE, "~Execute A Program or Command File...\tCtrl+Shift+E"),
+    Item(ID_HIDE_ALL, "~Hide All Windows\tCtrl+Shift+H"),
+    Item(ID_SHOW_ALL, "~Show All Windows\tCtrl+Shift+S"),
+    Item(ID_ICONIZE_ALL, "~Iconize All Visible Windows\tCtrl+Shift+I"),
+    Item(ID_UNICONIZE_ALL, "~Un-iconize All Visible Windows\tCtrl+Shift+U"),
+    Line(),
+    Item(ID_ICONS_STAY, "~Make icons stay where you put them after being moved"),
+    Bar(MENU_OPTIONS, "~Options"),
+    Item(ID_SOUND_PREFERENCES, "~Sound Preferences..."),
+    Item(ID_HIDEMODE_PREFERENCES, "~DeroDize Preferences..."),
+    Item(ID_REPOS_PREFERENCES, "~Repositioning Preferences..."),
+    Bar(ID_HELP_ITEM, "Ctl+Sft+F1=Help", MIS_TEXT | MIS_HELP | MIS_BUTTONSEPARATOR),
     {-1, 0, 0, 0, nullptr},
 };
 

@@ -4,9 +4,29 @@
 // which ends before the caller fills the buffer and sends its message.
 #include "winsys.h"
 
+#include <atomic>
+#include <pthread.h>
+
 GiveableBuffer giveableBuffers[GIVEABLE_BUFFER_SLOTS];
 
 namespace {
+
+// This process's id, asked once: the buffer is taken for every window a
+// walk reads. A forked child asks again.
+std::atomic<PID> ownPid{0};
+
+PID OwnProcess(void) {
+    static pthread_once_t once = PTHREAD_ONCE_INIT;
+    pthread_once(&once, [] { pthread_atfork(nullptr, nullptr, [] { ownPid = 0; }); });
+    PID pid = ownPid.load(std::memory_order_relaxed);
+    if (!pid) {
+        PIDINFO own;
+        DosGetPID(&own);
+        pid = own.pid;
+        ownPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
 
 // Makes the segment of a slot at least size bytes: a larger request
 // replaces it by one of exactly that size. FALSE when none can be had.
@@ -33,10 +53,9 @@ PVOID GetGiveableBuffer(HWND hwnd, USHORT size) {
     if (size == 0)
         return nullptr;
     // A window that is gone has nobody to read the record.
-    PIDINFO own;
+    PID own = OwnProcess();
     PID pid = 0;
     TID tid = 0;
-    DosGetPID(&own);
     if (!WinQueryWindowProcess(hwnd, &pid, &tid))
         return nullptr;
     PVOID result = nullptr;
@@ -54,7 +73,7 @@ PVOID GetGiveableBuffer(HWND hwnd, USHORT size) {
         // process is not known (a client of another machine) or that has no
         // pm thread (a foreign client's) is answered by pm here.
         SEL there = sel;
-        if (pid == own.pid || pid == 0 || tid == 0 || DosGiveSeg(sel, pid, &there) == NO_ERROR) {
+        if (pid == own || pid == 0 || tid == 0 || DosGiveSeg(sel, pid, &there) == NO_ERROR) {
             slot->inUse = TRUE;
             result = MAKEP(there, 0);
         }

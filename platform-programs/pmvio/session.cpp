@@ -3,8 +3,11 @@
 // end; the window's thread only appends to and takes from buffers.
 #include "session.h"
 
+#include "pm/bsefile.h"
+
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -14,7 +17,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,24 +29,12 @@ namespace {
 // that writes without end cannot fill the memory.
 constexpr size_t kMaxPending = 256 * 1024;
 
+// The program's host path; a name that is not found stays as it is, so
+// that its start fails and says so.
 std::string FindProgram(const std::string& name) {
-    if (name.find('/') != std::string::npos)
-        return name;
-    const char* path = getenv("PATH");
-    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string dir = list.substr(start, end - start);
-        std::string cand = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        struct stat st {};
-        if (stat(cand.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(cand.c_str(), X_OK) == 0)
-            return cand;
-        start = end + 1;
-    }
-    return name;
+    char found[PATH_MAX];
+    return PmSearchHostProgram(name.c_str(), found, sizeof found) == NO_ERROR ? std::string(found)
+                                                                              : name;
 }
 
 // The environment of the program: ours, with the terminal type set and

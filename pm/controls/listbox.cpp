@@ -102,6 +102,12 @@ MRESULT Insert(HWND hwnd, List& l, SHORT where, PCSZ text) {
         ++l.sel;
     if (l.cursor >= at)
         ++l.cursor;
+    // A refresh fills thousands of items with painting off: they cost
+    // nothing on the screen until it is on again.
+    if (PaintingOff(hwnd)) {
+        l.barStale = true;
+        return Short(at);
+    }
     // Painting waits for the next paint; only the scroll bar hears now.
     if (at < l.top + PageItems(hwnd, l) + 1)
         Repaint(hwnd);
@@ -175,6 +181,10 @@ MRESULT ItemMessage(HWND hwnd, List& l, ULONG msg, MPARAM mp1, MPARAM mp2, bool*
         l.items.clear();
         l.sel = l.cursor = -1;
         l.top = 0;
+        if (PaintingOff(hwnd)) {
+            l.barStale = true;
+            return Bool(true);
+        }
         Repaint(hwnd);
         SyncBar(hwnd, l);
         return Bool(true);
@@ -247,6 +257,12 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     List* l = Find(hwnd);
     if (!l)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    // The first message after painting came on again (its repaint, or any
+    // other) brings the bar up to date.
+    if (l->barStale && !PaintingOff(hwnd)) {
+        l->barStale = false;
+        SyncBar(hwnd, *l);
+    }
     if (msg >= LM_QUERYITEMCOUNT && msg <= LM_DELETEALL) {
         bool handled = false;
         MRESULT r = ItemMessage(hwnd, *l, msg, mp1, mp2, &handled);

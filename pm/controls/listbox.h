@@ -29,6 +29,9 @@ struct List {
     HWND bar = 0;
     // What the scroll bar was last told, so that it is told only changes.
     int barPos = -1, barLast = -1, barVisible = -1, barTotal = -1;
+    // Items came or went while the box's painting was off: the bar hears
+    // of it once painting is on again.
+    bool barStale = false;
     // A drag with the mouse; with multiple selection it gives every item
     // it passes the state of the first one.
     bool dragging = false;
@@ -62,6 +65,9 @@ bool Select(HWND hwnd, List& l, int i, bool on);
 // Deselects every item; one LN_SELECT when any was selected.
 void SelectNone(HWND hwnd, List& l);
 void Repaint(HWND hwnd);
+// The box's painting is off (WinEnableWindowUpdate FALSE): what it shows
+// waits until painting is on again, which repaints it whole.
+bool PaintingOff(HWND hwnd);
 void Paint(HWND hwnd, const List& l);
 
 // Keyboard, mouse and the scroll bar's commands (listbox_input.cpp); true

@@ -4,6 +4,7 @@
 // same for five items or five thousand.
 #include "controls/control.h"
 #include "controls/listbox.h"
+#include "win/internal.h"
 
 namespace pm::controls::listbox {
 
@@ -117,6 +118,14 @@ void SelectNone(HWND hwnd, List& l) {
 
 void Repaint(HWND hwnd) {
     WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+bool PaintingOff(HWND hwnd) {
+    std::shared_ptr<pm::win::Window> w = pm::win::FindLocal(hwnd);
+    if (!w)
+        return false;
+    pm::MutexLock g(pm::win::RegistryMutex());
+    return w->updateDisabled;
 }
 
 void Paint(HWND hwnd, const List& l) {

@@ -10,8 +10,7 @@
 namespace pm::controls {
 
 // Draws the bitmap with its top left corner at `at`, at its own size;
-// false when the bytes are not a bitmap this reader knows (1, 4, 8 or 24
-// bits a pel, uncompressed).
+// false when the bytes are not a .BMP image the reader takes.
 bool DrawBitmapBytes(cairo_t* cr, const void* data, size_t cb, look::Point at);
 
 } // namespace pm::controls

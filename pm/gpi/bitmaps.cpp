@@ -1,7 +1,7 @@
 // Memory device contexts, presentation spaces on them, bitmaps and GpiBitBlt.
 // A bitmap is a cairo image surface; a memory presentation space draws into
 // the bitmap selected in it through the context of pm/gpi/ps.
-#include "gpi/pels.h"
+#include "gpi/bmpformat.h"
 #include "gpi/ps.h"
 #include "kernel/apiscope.h"
 #include "pm/pmgpi.h"
@@ -35,35 +35,67 @@ std::map<HPS, MemoryPs> memorySpaces;
 std::map<HBITMAP, Bitmap> bitmaps;
 ULONG nextHandle = 0x100;
 
-// Cairo's image surfaces are at most 32767 pels a side.
-constexpr USHORT kMaxSide = 32767;
-
-bool UsableHeader(const BITMAPINFOHEADER& h) {
-    return h.cbFix == sizeof(BITMAPINFOHEADER) && h.cx >= 1 && h.cy >= 1 && h.cx <= kMaxSide &&
-           h.cy <= kMaxSide && h.cPlanes == 1 && pm::gpi::RowBytes(h.cx, h.cBitCount) != 0;
+// What a header handed to the bitmap calls describes: the 12-byte header,
+// or a later one (pmgpi.h); false for any other.
+bool FormatOf(const void* header, pm::gpi::BmpFormat* f) {
+    return header &&
+           pm::gpi::ParseBitmapInfo(static_cast<const uint8_t*>(header), SIZE_MAX, f) == 0;
 }
 
-size_t PaletteEntries(const BITMAPINFO& bmi) {
-    return bmi.cBitCount <= 8 ? size_t(1) << bmi.cBitCount : 0;
-}
-
-// Rows of `buffer` described by `bmi` into rows [start, start + count) of
-// the surface (row 0 at the bottom).
-void StoreRows(cairo_surface_t* s, USHORT cy, LONG start, LONG count, const BYTE* buffer,
-               const BITMAPINFO& bmi) {
+// Uncompressed rows of `buffer` described by `f` (its colour table at
+// `table`) into rows [start, start + count) of the surface, counted from
+// the bottom, or from the top for rows that run top first.
+void StoreRows(cairo_surface_t* s, LONG start, LONG count, const BYTE* buffer,
+               const pm::gpi::BmpFormat& f, const BYTE* table) {
     cairo_surface_flush(s);
     BYTE* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    const uint32_t width = std::min<uint32_t>(bmi.cx, cairo_image_surface_get_width(s));
-    const size_t rowBytes = pm::gpi::RowBytes(bmi.cx, bmi.cBitCount);
-    const BYTE* palette = reinterpret_cast<const BYTE*>(bmi.argbColor);
+    const LONG height = cairo_image_surface_get_height(s);
+    pm::gpi::BmpFormat row = f;
+    row.cx = std::min<uint32_t>(f.cx, uint32_t(cairo_image_surface_get_width(s)));
     for (LONG i = 0; i < count; ++i) {
-        const LONG y = cy - 1 - (start + i);
-        pm::gpi::DecodeRow(buffer + size_t(i) * rowBytes, width, bmi.cBitCount, palette,
-                           PaletteEntries(bmi),
-                           reinterpret_cast<uint32_t*>(data + size_t(y) * stride));
+        const LONG r = start + i;
+        const LONG y = f.topDown ? r : height - 1 - r;
+        auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        pm::gpi::DecodeBmpRow(buffer + size_t(i) * f.rowBytes, row, table, out);
     }
     cairo_surface_mark_dirty(s);
+}
+
+// Compressed rows of a whole picture into the surface; false for data that
+// does not describe it.
+bool StoreCompressed(cairo_surface_t* s, const BYTE* buffer, const pm::gpi::BmpFormat& f,
+                     const BYTE* table) {
+    if (f.cx != uint32_t(cairo_image_surface_get_width(s)) ||
+        f.cy != uint32_t(cairo_image_surface_get_height(s)) || f.cbImage == 0)
+        return false;
+    cairo_surface_flush(s);
+    BYTE* data = cairo_image_surface_get_data(s);
+    const ptrdiff_t stride = cairo_image_surface_get_stride(s) / 4;
+    auto* bottom = reinterpret_cast<uint32_t*>(data) + stride * ptrdiff_t(f.cy - 1);
+    const bool ok = pm::gpi::DecodeBmpRle(buffer, f.cbImage, f, table, bottom, -stride);
+    cairo_surface_mark_dirty(s);
+    return ok;
+}
+
+// Rows into the surface as GpiSetBitmapBits takes them; the rows set, or
+// GPI_ALTERROR.
+LONG SetRows(cairo_surface_t* s, LONG start, LONG scans, const BYTE* buffer, const void* info) {
+    pm::gpi::BmpFormat f;
+    if (!FormatOf(info, &f))
+        return GPI_ALTERROR;
+    const BYTE* table = static_cast<const BYTE*>(info) + f.tableAt;
+    const LONG cy = cairo_image_surface_get_height(s);
+    if (f.rows != pm::gpi::BmpRows::Plain) {
+        if (start != 0 || scans < LONG(f.cy) || !StoreCompressed(s, buffer, f, table))
+            return GPI_ALTERROR;
+        return LONG(f.cy);
+    }
+    if (start >= cy)
+        return 0;
+    const LONG count = std::min(scans, cy - start);
+    StoreRows(s, start, count, buffer, f, table);
+    return count;
 }
 
 bool DeleteBitmapLocked(HBITMAP hbm) {
@@ -182,23 +214,28 @@ PM_API_CATCH(FALSE)
 HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmpNew, ULONG flOptions, PBYTE pbInitData,
                         PBITMAPINFO pbmiInfo) try {
     pm::ApiScope scope;
-    if (!pbmpNew || !UsableHeader(*pbmpNew) || !pm::gpi::StateOf(hps))
+    pm::gpi::BmpFormat f;
+    if (!FormatOf(pbmpNew, &f) || !pm::gpi::StateOf(hps))
         return 0;
     const bool init = flOptions & CBM_INIT;
-    if (init && (!pbInitData || !pbmiInfo || pbmiInfo->cbFix != sizeof(BITMAPINFOHEADER) ||
-                 pm::gpi::RowBytes(pbmiInfo->cx, pbmiInfo->cBitCount) == 0))
+    pm::gpi::BmpFormat initFormat;
+    if (init && (!pbInitData || !FormatOf(pbmiInfo, &initFormat)))
         return 0;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pbmpNew->cx, pbmpNew->cy);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(f.cx), int(f.cy));
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return 0;
     }
-    if (init)
-        StoreRows(s, pbmpNew->cy, 0, std::min<LONG>(pbmiInfo->cy, pbmpNew->cy), pbInitData,
-                  *pbmiInfo);
+    if (init && SetRows(s, 0, LONG(initFormat.cy), pbInitData, pbmiInfo) == GPI_ALTERROR) {
+        cairo_surface_destroy(s);
+        return 0;
+    }
+    // Kept, and given back by GpiQueryBitmapParameters, as a 12-byte header.
+    const BITMAPINFOHEADER header = {sizeof(BITMAPINFOHEADER), USHORT(f.cx), USHORT(f.cy), 1,
+                                     USHORT(f.bits)};
     std::lock_guard<std::mutex> g(tableMutex);
     HBITMAP h = nextHandle++;
-    bitmaps[h] = Bitmap{s, *pbmpNew, 0};
+    bitmaps[h] = Bitmap{s, header, 0};
     return h;
 }
 PM_API_CATCH(0)
@@ -245,9 +282,7 @@ PM_API_CATCH(HBM_ERROR)
 
 LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, PBITMAPINFO pbmi) try {
     pm::ApiScope scope;
-    if (!pbBuffer || !pbmi || lScanStart < 0 || lScans < 0 ||
-        pbmi->cbFix != sizeof(BITMAPINFOHEADER) ||
-        pm::gpi::RowBytes(pbmi->cx, pbmi->cBitCount) == 0)
+    if (!pbBuffer || !pbmi || lScanStart < 0 || lScans < 0)
         return GPI_ALTERROR;
     std::lock_guard<std::mutex> g(tableMutex);
     auto ps = memorySpaces.find(hps);
@@ -256,12 +291,7 @@ LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, PBI
     auto bm = bitmaps.find(ps->second.bitmap);
     if (bm == bitmaps.end())
         return GPI_ALTERROR;
-    const LONG cy = bm->second.header.cy;
-    if (lScanStart >= cy)
-        return 0;
-    const LONG count = std::min(lScans, cy - lScanStart);
-    StoreRows(bm->second.surface, USHORT(cy), lScanStart, count, pbBuffer, *pbmi);
-    return count;
+    return SetRows(bm->second.surface, lScanStart, lScans, pbBuffer, pbmi);
 }
 PM_API_CATCH(GPI_ALTERROR)
 

@@ -25,6 +25,7 @@
 #define PM_EXCLUDES(...) PM_TSA(locks_excluded(__VA_ARGS__))
 #define PM_ACQUIRE(...) PM_TSA(acquire_capability(__VA_ARGS__))
 #define PM_RELEASE(...) PM_TSA(release_capability(__VA_ARGS__))
+#define PM_RETURN_CAPABILITY(x) PM_TSA(lock_returned(x))
 #define PM_NO_THREAD_SAFETY_ANALYSIS PM_TSA(no_thread_safety_analysis)
 
 namespace pm {

@@ -1,4 +1,5 @@
-// DosSearchPath and the path-list search shared with session start.
+// DosSearchPath, the path-list search shared with session start, and the
+// host PATH search for Linux programs (PmSearchHostProgram).
 #include "kernel/searchpath.h"
 
 #include "kernel/apiscope.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pm {
 
@@ -35,7 +37,42 @@ bool TryIn(std::string dir, std::string_view name, std::string& host) {
     return true;
 }
 
+bool IsExecutableFile(const std::string& host) {
+    struct stat st {};
+    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(host.c_str(), X_OK) == 0;
+}
+
 } // namespace
+
+std::string SearchHostProgram(std::string_view name) {
+    if (name.empty())
+        return {};
+    if (name.find('/') != std::string_view::npos) {
+        std::string as(name);
+        return IsExecutableFile(as) ? as : std::string();
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view list = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::string_view dir = list.substr(start, end - start);
+        // Relative and empty entries would let the current directory
+        // supply the program.
+        if (!dir.empty() && dir[0] == '/') {
+            std::string cand(dir);
+            if (cand.back() != '/')
+                cand += '/';
+            cand += name;
+            if (IsExecutableFile(cand))
+                return cand;
+        }
+        start = end + 1;
+    }
+    return {};
+}
 
 std::vector<std::string> SplitPathList(std::string_view list) {
     std::vector<std::string> out;
@@ -111,6 +148,20 @@ USHORT DosSearchPath(USHORT fsSearch, PCSZ pszPathOrName, PCSZ pszFilename, PBYT
     if (os2.size() + 1 > cbBuf)
         return ERROR_BUFFER_OVERFLOW;
     std::memcpy(pBuf, os2.c_str(), os2.size() + 1);
+    return NO_ERROR;
+}
+PM_API_CATCH_CODE
+
+USHORT PmSearchHostProgram(PCSZ pszName, PSZ pszPath, ULONG cbPath) try {
+    pm::ApiScope scope;
+    if (!pszName || !*pszName || !pszPath)
+        return ERROR_INVALID_PARAMETER;
+    std::string host = pm::SearchHostProgram(pszName);
+    if (host.empty())
+        return ERROR_FILE_NOT_FOUND;
+    if (host.size() + 1 > cbPath)
+        return ERROR_BUFFER_OVERFLOW;
+    std::memcpy(pszPath, host.c_str(), host.size() + 1);
     return NO_ERROR;
 }
 PM_API_CATCH_CODE

@@ -22,4 +22,8 @@ std::vector<std::string> SplitPathList(std::string_view list);
 USHORT SearchPathList(std::string_view list, std::string_view name, bool withCurrent,
                       std::string& host);
 
+// The host path of the Linux program `name` (PmSearchHostProgram), or an
+// empty string when there is none.
+std::string SearchHostProgram(std::string_view name);
+
 } // namespace pm

@@ -2,16 +2,21 @@
 #include "kernel/sessions.h"
 
 #include "kernel/apiscope.h"
+#include "kernel/codepage.h"
 #include "kernel/drives.h"
 #include "kernel/searchpath.h"
 #include "kernel/settings.h"
 #include "pm/bsesess.h"
+#include "x11/xtitle.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -55,26 +60,6 @@ bool IsProgram(const std::string& host) {
     return n >= 2 && head[0] == '#' && head[1] == '!' && access(host.c_str(), X_OK) == 0;
 }
 
-// A host program along the host PATH.
-std::string HostWhich(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string dir = list.substr(start, end - start);
-        if (!dir.empty() && dir[0] == '/') {
-            std::string cand = dir + "/" + name;
-            if (IsExecutable(cand))
-                return cand;
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
 const char* PathList() {
     const char* p = std::getenv("PATH");
     return p ? p : "";
@@ -90,7 +75,7 @@ USHORT FindFile(const std::string& name, bool currentFirst, std::string& host) {
         if (rc != NO_ERROR)
             return rc == ERROR_INVALID_DRIVE ? rc : ERROR_FILE_NOT_FOUND;
     } else if (pm::SearchPathList(PathList(), name, currentFirst, host) != NO_ERROR) {
-        host = currentFirst ? std::string() : HostWhich(name);
+        host = currentFirst ? std::string() : pm::SearchHostProgram(name);
         if (host.empty())
             return ERROR_FILE_NOT_FOUND;
     }
@@ -109,7 +94,7 @@ USHORT TerminalSession(const std::string& title, Launch& l) {
         l.argv = {vio};
         return NO_ERROR;
     }
-    l.path = HostWhich("xterm");
+    l.path = pm::SearchHostProgram("xterm");
     if (l.path.empty())
         return ERROR_FILE_NOT_FOUND;
     l.argv = {l.path};
@@ -168,6 +153,52 @@ USHORT BuildLaunch(const STARTDATA& sd, const std::string& title, Launch& l) {
     return NO_ERROR;
 }
 
+// How long a started program has to map its first window for the title.
+constexpr int kTitleWaitMs = 60000;
+
+// The parent of a process, from the kernel; 0 when it is gone.
+pid_t ParentOf(pid_t pid) {
+    char path[32];
+    snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char buf[512];
+    ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (n <= 0)
+        return 0;
+    buf[n] = '\0';
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    const char* paren = strrchr(buf, ')');
+    if (!paren || paren[1] != ' ' || !paren[2] || paren[3] != ' ')
+        return 0;
+    return pid_t(strtol(paren + 4, nullptr, 10));
+}
+
+// The started process itself, or one that it started (a command file's
+// program).
+bool SelfOrDescendant(pid_t started, pid_t pid) {
+    for (int depth = 0; pid > 1 && depth < 64; ++depth, pid = ParentOf(pid))
+        if (pid == started)
+            return true;
+    return false;
+}
+
+// An X program knows nothing of PM_SESSION_TITLE: its first window gets the
+// title from outside, by a thread of its own that waits for that window.
+void TitleInBackground(std::unique_ptr<pm::x11::SessionTitle> watch, pid_t pid,
+                       const std::string& title) {
+    int endFd = int(syscall(SYS_pidfd_open, pid, 0));
+    std::thread([watch = std::move(watch), pid, endFd, latin1 = pm::codepage::ToLatin1(title),
+                 utf8 = pm::codepage::ToUtf8(title)] {
+        watch->Give([pid](uint32_t p) { return p != 0 && SelfOrDescendant(pid, pid_t(p)); }, latin1,
+                    utf8, endFd, kTitleWaitMs);
+        if (endFd >= 0)
+            close(endFd);
+    }).detach();
+}
+
 USHORT Start(const STARTDATA* psd, PUSHORT pidSession, PPID ppid) {
     STARTDATA sd{};
     const USHORT len = psd->Length;
@@ -222,10 +253,16 @@ USHORT Start(const STARTDATA* psd, PUSHORT pidSession, PPID ppid) {
     l.related = sd.Related == SSF_RELATED_CHILD;
 
     USHORT id = pm::sessions::NewSessionId();
+    // Watching before the start: no window of the program is missed.
+    std::unique_ptr<pm::x11::SessionTitle> watch;
+    if (!title.empty())
+        watch = pm::x11::SessionTitle::Watch();
     pid_t pid = 0;
     rc = pm::sessions::Spawn(l, pid);
     if (rc != NO_ERROR)
         return rc;
+    if (watch)
+        TitleInBackground(std::move(watch), pid, title);
     if (l.related)
         pm::sessions::AddRelated(id, pid);
     if (pidSession)

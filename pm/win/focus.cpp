@@ -321,10 +321,11 @@ HWND WinQueryFocus(HWND, BOOL) try {
         pm::MutexLock g(focusMutex);
         local = localFocus;
     }
-    // A focus X could not take (a hidden window) sits below the X focus.
+    // A focus X could not take (a hidden window) sits below the X focus,
+    // or, under a manager, beside it (WinSetFocus left the X focus alone).
     if (local && FindLocal(local) &&
         (!f || f == root || IsDescendantOrSelf(local, HWND(f)) ||
-         WinQueryWindow(HWND(f), QW_OWNER, FALSE) == local))
+         WinQueryWindow(HWND(f), QW_OWNER, FALSE) == local || !WinIsWindowVisible(local)))
         return local;
     if (!f || f == root)
         return 0;
@@ -380,7 +381,13 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
         Reported r = ReadReported(*c.get());
         r.focus = hwnd;
         WriteReported(*c.get(), r);
-        c->SetInputFocus(target);
+        // A focus no window can take yet (a dialog focusing its field
+        // before it is shown) leaves a manager's focus alone: a focus on
+        // the root makes the manager fall back to another window and
+        // activate it after the dialog has come up. X takes the focus when
+        // the window is shown and activated.
+        if (target != c->Root() || !hwnd || !c->WindowManagerRunning())
+            c->SetInputFocus(target);
         c->Sync();
     }
     if (top && info.pm && (info.st.flags & kStateFrame) == 0) {

@@ -40,38 +40,59 @@ std::string ClassNameOf(PCSZ name); // "#n" for WC_ values
 
 class Queue;
 
-// A window of this process.
+// Guards the registry of this process's windows and the fields of Window
+// marked with it.
+extern pm::Mutex registryMutex;
+inline pm::Mutex& RegistryMutex() PM_RETURN_CAPABILITY(registryMutex) {
+    return registryMutex;
+}
+
+// A window of this process. The fields marked with registryMutex are read
+// and written by other threads of the process too (queries, positions,
+// painting); the others are set at creation or used by the window's own
+// thread only.
 struct Window {
     HWND hwnd = 0;
     HWND parent = 0; // HWND_DESKTOP, HWND_OBJECT or a window
     std::shared_ptr<Queue> queue;
     std::shared_ptr<const ClassInfo> cls;
-    PFNWP proc = nullptr;
-    std::vector<uint8_t> words;
-    SharedState st;
-    std::string text;
-    bool mapped = false;
-    int x = 0, y = 0, cx = 0, cy = 0; // pm coordinates in the parent
+    PFNWP proc PM_GUARDED_BY(registryMutex) = nullptr;
+    std::vector<uint8_t> words PM_GUARDED_BY(registryMutex);
+    SharedState st PM_GUARDED_BY(registryMutex);
+    std::string text PM_GUARDED_BY(registryMutex);
+    bool mapped PM_GUARDED_BY(registryMutex) = false;
+    // pm coordinates in the parent.
+    int x PM_GUARDED_BY(registryMutex) = 0;
+    int y PM_GUARDED_BY(registryMutex) = 0;
+    int cx PM_GUARDED_BY(registryMutex) = 0;
+    int cy PM_GUARDED_BY(registryMutex) = 0;
     // What the procedure was told last, so X events do not repeat it.
-    int repX = 0, repY = 0, repCx = 0, repCy = 0;
-    bool repShown = false;
-    // Painting.
-    bool updateDisabled = false;
-    bool invalid = false;
-    RECTL invalidRect{}; // window coordinates, bounding box of the update region
-    void* surface = nullptr;
-    int pendingConfigures = 0; // own requests whose ConfigureNotify is due
-    int pendingMaps = 0;       // own map and unmap requests whose event is due
+    int repX PM_GUARDED_BY(registryMutex) = 0;
+    int repY PM_GUARDED_BY(registryMutex) = 0;
+    int repCx PM_GUARDED_BY(registryMutex) = 0;
+    int repCy PM_GUARDED_BY(registryMutex) = 0;
+    bool repShown PM_GUARDED_BY(registryMutex) = false;
+    // Painting: the bounding box of the update region in window
+    // coordinates.
+    bool updateDisabled PM_GUARDED_BY(registryMutex) = false;
+    bool invalid PM_GUARDED_BY(registryMutex) = false;
+    RECTL invalidRect PM_GUARDED_BY(registryMutex){};
+    void* surface PM_GUARDED_BY(registryMutex) = nullptr;
+    // Own configure, map and unmap requests whose event is due.
+    int pendingConfigures PM_GUARDED_BY(registryMutex) = 0;
+    int pendingMaps PM_GUARDED_BY(registryMutex) = 0;
     int locks = 0;
     bool destroying = false;
     // Top-level windows under a window manager (win/managed.cpp).
-    Xid xparent = 0;               // the X parent: the root, or the manager's frame
-    bool managed = false;          // a frame: the manager manages it (else override-redirect)
-    bool mapDeferred = false;      // shown in pm, mapped once it has a size
+    Xid xparent = 0;      // the X parent: the root, or the manager's frame
+    bool managed = false; // a frame: the manager manages it (else override-redirect)
+    // Shown in pm, mapped once it has a size.
+    bool mapDeferred PM_GUARDED_BY(registryMutex) = false;
     bool inputOff = false;         // shown without activation: no input hint yet
     bool activateDeferred = false; // the deferred show asked for activation
     bool keepsTop = false;         // north-west gravity (ChildrenKeepTop)
-    int dialogKind = 0;            // a dialog: modal, a message box (win/managed.cpp)
+    // A dialog: modal, a message box (win/managed.cpp).
+    int dialogKind PM_GUARDED_BY(registryMutex) = 0;
     struct Geometry {
         int x, y, cx, cy; // X coordinates on the root
     };
@@ -81,12 +102,24 @@ struct Window {
     bool takesDelete = false;
 };
 
-pm::Mutex& RegistryMutex();
-
 // A top-level window's title for X clients: WM_NAME in Latin-1 and
 // _NET_WM_NAME in UTF-8, each converted from pm's text.
 void SetTitleProperties(x11::Connection& c, HWND hwnd, std::string_view text);
 std::shared_ptr<Window> FindLocal(HWND hwnd);
+// Copies of fields of a window, taken under the registry lock.
+inline SharedState StateOf(const Window& w) PM_EXCLUDES(registryMutex) {
+    pm::MutexLock g(registryMutex);
+    return w.st;
+}
+inline void SizeOf(const Window& w, int& cx, int& cy) PM_EXCLUDES(registryMutex) {
+    pm::MutexLock g(registryMutex);
+    cx = w.cx;
+    cy = w.cy;
+}
+inline void* SurfaceOf(const Window& w) PM_EXCLUDES(registryMutex) {
+    pm::MutexLock g(registryMutex);
+    return w.surface;
+}
 void AddLocal(const std::shared_ptr<Window>& w);
 void RemoveLocal(HWND hwnd);
 std::vector<std::shared_ptr<Window>> AllLocal();
@@ -237,6 +270,12 @@ bool DestroyLocal(const std::shared_ptr<Window>& w);
 // False when there is none to read (a process without a runtime directory).
 bool ReadTextSerial(uint64_t& value);
 void RaiseTextSerial();
+// Where the serial lies, for a walk that reads it for every window: the
+// mapping stays for the process's life (nullptr: none to read).
+const std::atomic<uint64_t>* TextSerialWord();
+
+// This process's id without a system call.
+PID OwnPid();
 
 // The text of a window of another process from the open walk's snapshot,
 // when that is provably its procedure's answer now: its procedure answers

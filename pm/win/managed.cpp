@@ -22,24 +22,23 @@ bool IsTop(const Window& w) {
 }
 
 // The hints a managed window carries now.
-x11::Connection::ManagedHints HintsOf(const Window& w, ULONG style, int xcx, int xcy) {
+x11::Connection::ManagedHints HintsOf(int dialogKind, HWND owner, ULONG style, int xcx, int xcy) {
     x11::Connection::ManagedHints h;
     // A frame without a sizing border, and an icon, cannot be sized.
     h.fixedSize = !(style & FS_SIZEBORDER) || (style & WS_MINIMIZED);
     h.cx = xcx;
     h.cy = xcy;
-    HWND owner = w.st.owner;
     // A dialog without an owner is a program's main window; a message box
     // is always a dialog.
-    if ((w.dialogKind & kDialogBox) || (w.dialogKind && owner))
+    if ((dialogKind & kDialogBox) || (dialogKind && owner))
         h.type = x11::Atom::NetWmWindowTypeDialog;
-    if (w.dialogKind && owner) {
+    if (dialogKind && owner) {
         HWND top = TopLevelOf(owner);
         WinInfo oi;
         if (top && GetInfo(top, oi, InfoBasic) && oi.pm && (oi.st.flags & kStateTopLevel))
             h.transientFor = Xid(top);
     }
-    h.modal = (w.dialogKind & kDialogModal) != 0;
+    h.modal = (dialogKind & kDialogModal) != 0;
     return h;
 }
 
@@ -72,13 +71,22 @@ void DescribeTopLevel(x11::Connection* c, Window& w) {
     if (!IsTop(w))
         return;
     w.xparent = c->Root();
+    int kind, cx, cy;
+    SharedState st;
+    {
+        pm::MutexLock g(RegistryMutex());
+        kind = w.dialogKind;
+        st = w.st;
+        cx = std::max(w.cx, 1);
+        cy = std::max(w.cy, 1);
+    }
     if (w.managed) {
-        c->SetManagedHints(w.hwnd, HintsOf(w, w.st.style, std::max(w.cx, 1), std::max(w.cy, 1)));
+        c->SetManagedHints(w.hwnd, HintsOf(kind, st.owner, st.style, cx, cy));
         return;
     }
     const std::string& n = w.cls->name;
     if (n == "#4")
-        c->SetWindowType(w.hwnd, MenuType(w.st.owner));
+        c->SetWindowType(w.hwnd, MenuType(st.owner));
     else if (n == "#7" || n == "#2")
         c->SetWindowType(w.hwnd, x11::Atom::NetWmWindowTypeCombo);
     else if (n == "#32765")
@@ -89,11 +97,14 @@ void UpdateManagedHints(const std::shared_ptr<Window>& w) {
     if (!w || !w->managed || !IsTop(*w))
         return;
     ULONG style;
-    int cx, cy;
+    int cx, cy, kind;
+    HWND owner;
     bool unmapped;
     {
         pm::MutexLock g(RegistryMutex());
         style = w->st.style;
+        owner = w->st.owner;
+        kind = w->dialogKind;
         cx = std::max(w->cx, 1);
         cy = std::max(w->cy, 1);
         unmapped = !w->mapped || w->mapDeferred;
@@ -101,7 +112,7 @@ void UpdateManagedHints(const std::shared_ptr<Window>& w) {
     x11::Lease c;
     if (!c)
         return;
-    x11::Connection::ManagedHints h = HintsOf(*w, style, cx, cy);
+    x11::Connection::ManagedHints h = HintsOf(kind, owner, style, cx, cy);
     h.withState = unmapped;
     c->SetManagedHints(w->hwnd, h);
 }
@@ -161,20 +172,21 @@ void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG 
     if (!ManagedPm(i))
         return;
     // The size hints and what goes with them; the state stays as it is.
-    std::shared_ptr<Window> w = FindLocal(hwnd);
-    Window other;
-    if (!w) {
-        // Another process's frame: the hints as they would be made there.
-        other.st = i.st;
-        other.parent = HWND_DESKTOP;
+    // Another process's frame: the hints as they would be made there.
+    int kind = 0;
+    HWND owner = i.st.owner;
+    if (std::shared_ptr<Window> w = FindLocal(hwnd)) {
+        pm::MutexLock g(RegistryMutex());
+        kind = w->dialogKind;
+        owner = w->st.owner;
     }
-    x11::Connection::ManagedHints h = HintsOf(w ? *w : other, style, xcx, xcy);
+    x11::Connection::ManagedHints h = HintsOf(kind, owner, style, xcx, xcy);
     h.withState = false;
     c->SetManagedHints(hwnd, h);
 }
 
 bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
-    if (!IsTop(*w) || (w->st.flags & kStateObject))
+    if (!IsTop(*w) || (StateOf(*w).flags & kStateObject))
         return false;
     x11::Connection* c = w->queue ? w->queue->conn.get() : nullptr;
     if (!c)
@@ -231,8 +243,8 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
         w->x = got.x;
         w->y = rootHeight - (got.y + ((w->st.flags & kStateZeroCy) ? 1 : got.cy));
     }
-    if (w->surface)
-        x11::Connection::ResizeSurface(w->surface, got.cx, got.cy);
+    if (void* surface = SurfaceOf(*w))
+        x11::Connection::ResizeSurface(surface, got.cx, got.cy);
     PlaceChildren(c, w, got.cy);
     c->Flush();
     ReportGeometry(w);

@@ -223,7 +223,7 @@ MRESULT SendAny(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, size_t recordSize)
                 return nullptr;
             return ForeignSend(info, msg, mp1, mp2);
         }
-        if (pid == PID(getpid()))
+        if (pid == OwnPid())
             return nullptr; // one of ours that is gone
         if (msg == WM_QUERYWINDOWPARAMS && mp1) {
             std::string text;

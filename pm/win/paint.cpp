@@ -16,7 +16,7 @@ void Union(RECTL& a, const RECTL& b) {
     a.yTop = std::max(a.yTop, b.yTop);
 }
 
-RECTL WholeOf(const Window& w) {
+RECTL WholeOf(const Window& w) PM_REQUIRES(registryMutex) {
     return RECTL{0, 0, w.cx, w.cy};
 }
 
@@ -230,9 +230,11 @@ PM_API_CATCH(FALSE)
 
 BOOL WinIsWindowShowing(HWND hwnd) try {
     pm::ApiScope scope;
-    std::shared_ptr<Window> w = FindLocal(hwnd);
-    if (w && w->updateDisabled)
-        return FALSE;
+    if (std::shared_ptr<Window> w = FindLocal(hwnd)) {
+        pm::MutexLock g(RegistryMutex());
+        if (w->updateDisabled)
+            return FALSE;
+    }
     return WinIsWindowVisible(hwnd);
 }
 PM_API_CATCH(FALSE)

@@ -116,8 +116,12 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
     }
     // Local windows: shown in pm, a frame is mapped under a manager only
     // once it has a size (DeferMap).
-    bool wasShown = p.local ? p.local->mapped : (i.style & WS_VISIBLE) != 0;
-    bool wasDeferred = p.local && p.local->mapDeferred;
+    bool wasShown = (i.style & WS_VISIBLE) != 0, wasDeferred = false;
+    if (p.local) {
+        pm::MutexLock g(RegistryMutex());
+        wasShown = p.local->mapped;
+        wasDeferred = p.local->mapDeferred;
+    }
     bool hide = (s.fs & SWP_HIDE) && !(s.fs & SWP_SHOW);
     bool shown = !hide && ((s.fs & SWP_SHOW) || wasShown);
     bool deferred = false, mapped = false;
@@ -156,8 +160,8 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
                 w.activateDeferred = (s.fs & SWP_ACTIVATE) != 0;
         }
     }
-    if (p.local && (s.fs & SWP_SIZE) && p.local->surface)
-        x11::Connection::ResizeSurface(p.local->surface, xcx, xh);
+    if (void* surface = p.local && (s.fs & SWP_SIZE) ? SurfaceOf(*p.local) : nullptr)
+        x11::Connection::ResizeSurface(surface, xcx, xh);
     // A managed frame's children for its new height (ChildrenKeepTop).
     if (p.local && (s.fs & SWP_SIZE) && managedPm)
         PlaceChildren(c, p.local, xh);

@@ -84,7 +84,7 @@ void HandleEvent(Queue* q, const x11::Event& e) {
     }
     case x11::Event::Map:
     case x11::Event::Unmap:
-        if (!(w->st.flags & kStateObject)) {
+        if (!(StateOf(*w).flags & kStateObject)) {
             {
                 pm::MutexLock g(RegistryMutex());
                 if (w->pendingMaps > 0 && --w->pendingMaps > 0)

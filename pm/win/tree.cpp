@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -18,11 +21,18 @@ namespace {
 
 struct Snapshot {
     Xid root = 0;
+    Xid top = 0;               // the window the outermost enumeration began at
+    bool complete = false;     // the whole tree below top is read
+    std::vector<Xid> frontier; // else the windows of the first level not read
     int rootHeight = 0;
     WindowMap data;
     Managed managed; // the window manager's frames in it
     bool serialKnown = false;
-    uint64_t textSerial = 0; // read before the tree was
+    uint64_t textSerial = 0;                       // read before the tree was
+    const std::atomic<uint64_t>* serial = nullptr; // where it is read
+    // What GetInfo made of each window, built once: a walk asks several
+    // questions of every window.
+    std::unordered_map<Xid, WinInfo> infos;
     // Processes whose windows' texts were answered, with a pidfd that turns
     // readable when the process ends (-1: not to be had).
     std::unordered_map<PID, int> processes;
@@ -46,73 +56,119 @@ thread_local std::unique_ptr<Snapshot> snapshot;
 thread_local std::vector<Enumeration> enumerations;
 thread_local HENUM nextEnum = 1;
 
-// What every window of a snapshot is asked for. Windows that turn out to
-// carry no pm state are then asked which foreign properties (WM_CLASS,
-// names, hints, protocols, _NET_WM_PID) they have, and then for those;
-// pm windows for their text property: pm windows are described by their
-// state and text, and most foreign windows have few of those properties.
-constexpr unsigned kStructure = x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantPm;
+// What every window of a snapshot is asked for: its place in the tree, its
+// state on the screen and which properties it has. Then, in the batch of
+// the next level, a pm window (one with pm's state) for its state and
+// text, any other for the foreign properties it has: pm windows are
+// described by their state and text, and most foreign windows have few of
+// the foreign properties.
+constexpr unsigned kStructure =
+    x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantForeignList;
+constexpr unsigned kPmFollow = x11::WantPm | x11::WantPmText;
+constexpr unsigned kForeignFollow = x11::WantPm | x11::WantForeign;
 
 bool HasPmState(const x11::WindowData& d) {
     SharedState st;
     return UnpackState(d.pmState, st, nullptr);
 }
 
-// Reads the tree below `top` level by level into the snapshot. The later
-// questions about the foreign windows of one level travel in the batches
-// of the next levels, so a tree of n levels costs n + 2 waits.
+// Reads `levels` levels of the tree from `level` down into the snapshot,
+// one batch of pipelined requests a level; the later questions about the
+// windows of one level travel in the batch of the next, so n levels cost
+// n + 1 waits. Returns the windows of the level below the last one read.
+std::vector<Xid> ReadTree(x11::Connection* c, std::vector<Xid> level, int levels) {
+    std::vector<x11::Connection::Ask> asks, follow, nextFollow;
+    std::vector<x11::WindowData*> current;
+    std::vector<Xid> nextLevel, read;
+    for (int done = 0;;) {
+        bool readLevel = !level.empty() && done < levels;
+        if (!readLevel && follow.empty())
+            break;
+        asks = follow;
+        current.clear();
+        if (readLevel)
+            for (Xid id : level) {
+                x11::WindowData& d = snapshot->data[id];
+                d.id = id;
+                current.push_back(&d);
+                asks.push_back({&d, kStructure});
+                read.push_back(id);
+            }
+        c->Query(asks);
+        nextFollow.clear();
+        // A _PM_STATE that is none (another client's bytes) leaves a
+        // foreign window.
+        for (const x11::Connection::Ask& a : follow)
+            if (a.want == kPmFollow && a.window->exists && !HasPmState(*a.window))
+                nextFollow.push_back({a.window, kForeignFollow});
+        if (readLevel) {
+            nextLevel.clear();
+            for (x11::WindowData* d : current) {
+                if (!d->exists)
+                    continue;
+                nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
+                nextFollow.push_back(
+                    {d, (d->foreignProps & x11::kListedPmState) ? kPmFollow : kForeignFollow});
+            }
+            level.swap(nextLevel);
+            ++done;
+        }
+        follow.swap(nextFollow);
+    }
+    // The processes of the windows, one question per client, all at once.
+    c->PrefetchClientPids(read);
+    return level;
+}
+
+// The window manager's frames among the snapshot's top windows. A snapshot
+// of the whole tree finds them in memory; one of a level reads below the
+// candidate frames (the windows it had read already stay as they were).
+void FindSnapshotFrames(x11::Connection* c) {
+    Snapshot& s = *snapshot;
+    s.managed = Managed{};
+    Xid check = s.top == s.root ? CheckWindowOf(s.data, s.top) : c->WindowManagerWindow();
+    if (s.complete) {
+        FindFrames(s.data, s.root, check, c, s.managed);
+        return;
+    }
+    if (!check)
+        return;
+    std::vector<Xid> candidates;
+    for (auto& [id, d] : s.data)
+        if (d.exists && d.parent == s.root && !HasPmState(d))
+            candidates.push_back(id);
+    WindowMap below;
+    ReadFrames(c, candidates, check, below, s.managed);
+    for (auto& [id, d] : below)
+        s.data.emplace(id, std::move(d));
+}
+
+// Reads the window `top` and its children: what an enumeration of them
+// needs. The rest of the tree is read when a walk goes deeper (DeepenSnapshot).
 void BuildSnapshot(x11::Connection* c, Xid top) {
     snapshot = std::make_unique<Snapshot>();
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
-    snapshot->serialKnown = ReadTextSerial(snapshot->textSerial);
-    std::vector<Xid> level{top};
-    std::vector<x11::WindowData*> listed, unlisted, pm, current;
-    std::vector<x11::Connection::Ask> asks;
-    while (!level.empty() || !unlisted.empty() || !listed.empty() || !pm.empty()) {
-        asks.clear();
-        current.clear();
-        for (x11::WindowData* d : listed)
-            asks.push_back({d, x11::WantForeign});
-        for (x11::WindowData* d : unlisted)
-            asks.push_back({d, x11::WantForeignList});
-        for (x11::WindowData* d : pm)
-            asks.push_back({d, x11::WantPmText});
-        pm.clear();
-        for (Xid id : level) {
-            x11::WindowData& d = snapshot->data[id];
-            d.id = id;
-            current.push_back(&d);
-            asks.push_back({&d, kStructure});
-        }
-        c->Query(asks);
-        listed.clear();
-        for (x11::WindowData* d : unlisted)
-            if (d->exists)
-                listed.push_back(d);
-        unlisted.clear();
-        std::vector<Xid> nextLevel;
-        for (x11::WindowData* d : current) {
-            if (!d->exists)
-                continue;
-            nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
-            if (!HasPmState(*d))
-                unlisted.push_back(d);
-            else
-                pm.push_back(d);
-        }
-        level.swap(nextLevel);
-    }
-    Xid check =
-        top == snapshot->root ? CheckWindowOf(snapshot->data, top) : c->WindowManagerWindow();
-    FindFrames(snapshot->data, snapshot->root, check, c, snapshot->managed);
-    // The processes of the windows, one question per client, all at once.
-    std::vector<Xid> ids;
-    ids.reserve(snapshot->data.size());
-    for (auto& [id, d] : snapshot->data)
-        if (d.exists)
-            ids.push_back(id);
-    c->PrefetchClientPids(ids);
+    snapshot->top = top;
+    snapshot->serial = TextSerialWord();
+    snapshot->serialKnown = snapshot->serial != nullptr;
+    if (snapshot->serial)
+        snapshot->textSerial = snapshot->serial->load(std::memory_order_acquire);
+    snapshot->frontier = ReadTree(c, {top}, 2);
+    snapshot->complete = snapshot->frontier.empty();
+    FindSnapshotFrames(c);
+}
+
+// The whole tree below the snapshot's top, for a walk that goes below its
+// children: every level left, in one go.
+void DeepenSnapshot(x11::Connection* c) {
+    if (snapshot->complete)
+        return;
+    ReadTree(c, std::move(snapshot->frontier), INT_MAX);
+    snapshot->frontier.clear();
+    snapshot->complete = true;
+    snapshot->infos.clear(); // the frames are found anew
+    FindSnapshotFrames(c);
 }
 
 int SnapshotParentHeight(const x11::WindowData& d) {
@@ -259,8 +315,7 @@ bool SnapshotDefaultText(Xid id, std::string& text) {
     if (!d || !(d->have & x11::WantPmText) || !UnpackState(d->pmState, st, nullptr) ||
         !(st.flags & kStateDefaultText) || !snapshot->serialKnown)
         return false;
-    uint64_t now = 0;
-    if (!ReadTextSerial(now) || now != snapshot->textSerial)
+    if (snapshot->serial->load(std::memory_order_acquire) != snapshot->textSerial)
         return false;
     // A process that ended took its windows with it, whatever it did not
     // destroy itself.
@@ -284,8 +339,23 @@ bool SnapshotDefaultText(Xid id, std::string& text) {
 }
 
 void SnapshotForget(Xid id) {
-    if (snapshot)
+    if (snapshot) {
         snapshot->data.erase(id);
+        snapshot->infos.erase(id);
+    }
+}
+
+PID OwnPid() {
+    // getpid() is a system call; the pid changes only in a forked child.
+    static std::atomic<PID> pid{0};
+    static std::once_flag atFork;
+    std::call_once(atFork, [] { pthread_atfork(nullptr, nullptr, [] { pid = 0; }); });
+    PID p = pid.load(std::memory_order_relaxed);
+    if (!p) {
+        p = PID(getpid());
+        pid.store(p, std::memory_order_relaxed);
+    }
+    return p;
 }
 
 Xid XidOf(HWND hwnd) {
@@ -394,6 +464,13 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
 }
 
 bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
+    // A window another client made, as the open walk saw it (its id never
+    // turns into one of this process's windows).
+    if (snapshot)
+        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end()) {
+            info = it->second;
+            return info.exists;
+        }
     info = WinInfo{};
     if (hwnd == 0 || hwnd == HWND_TOP || hwnd == HWND_BOTTOM)
         return false;
@@ -422,7 +499,7 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         info.st = w->st;
         info.className = w->cls->name;
         info.style = (w->st.style & ~WS_VISIBLE) | (w->mapped ? WS_VISIBLE : 0);
-        info.pid = PID(getpid());
+        info.pid = OwnPid();
         info.tid = w->st.tid;
         info.x = w->x;
         info.y = w->y;
@@ -435,6 +512,7 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
                        info, c.get());
+        snapshot->infos.emplace(hwnd, info);
         return info.exists;
     }
     x11::Lease c;
@@ -494,8 +572,8 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
     std::vector<size_t> remote;
     for (size_t i = 0; i < n; ++i) {
         HWND h = hwnds[i];
-        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP || h == HWND_OBJECT ||
-            FindLocal(h) || SnapshotFind(h))
+        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP ||
+            h == HWND_OBJECT || FindLocal(h) || SnapshotFind(h))
             ok[i] = GetInfo(h, infos[i]);
         else
             remote.push_back(i);
@@ -529,8 +607,19 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
         asks.push_back({&p, x11::WantGeom});
     if (!asks.empty())
         c->Query(asks);
+    // Under a window manager the batch does not tell what a window stands
+    // for: a manager's frame presents its program's window, a pm frame lies
+    // in one, and a frame that went when pm withdrew its program's window
+    // still stands for that window. Those are asked one by one, as GetInfo
+    // alone reads the frames around them.
+    bool wm = c->WindowManagerRunning();
     for (size_t k = 0; k < remote.size(); ++k) {
         const x11::WindowData& d = data[k];
+        SharedState st;
+        if (wm && (!d.exists || d.parent != c->Root() || !UnpackState(d.pmState, st, nullptr))) {
+            ok[remote[k]] = GetInfo(hwnds[remote[k]], infos[remote[k]]);
+            continue;
+        }
         if (!d.exists)
             continue;
         int ph = c->RootHeight();
@@ -587,12 +676,17 @@ namespace x11 = pm::x11;
 
 HENUM WinBeginEnumWindows(HWND hwnd) try {
     pm::ApiScope scope;
-    if (enumerations.empty()) {
+    {
         pm::x11::Lease c;
         if (!c)
             return 0;
-        Xid top = (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) ? c->Root() : hwnd;
-        BuildSnapshot(c.get(), top);
+        if (enumerations.empty()) {
+            Xid top = (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) ? c->Root() : hwnd;
+            BuildSnapshot(c.get(), top);
+        } else if (snapshot && !snapshot->complete) {
+            // A walk that goes below the first level goes through the tree.
+            DeepenSnapshot(c.get());
+        }
     }
     Enumeration e;
     if (!ChildrenOf(hwnd, e.windows)) {
@@ -639,6 +733,16 @@ BOOL WinEndEnumWindows(HENUM henum) try {
 }
 PM_API_CATCH(FALSE)
 
+// Whether a window exists, answered from the open walk's view of it when
+// there is one (a walk locks and unlocks every window it hands out).
+static bool WindowKnown(HWND hwnd) {
+    if (snapshot)
+        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end())
+            return it->second.exists;
+    WinInfo info;
+    return GetInfo(hwnd, info, InfoBasic);
+}
+
 BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
     pm::ApiScope scope;
     // Locks count for own windows; others are only checked for existence,
@@ -651,8 +755,7 @@ BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
             --w->locks;
         return TRUE;
     }
-    WinInfo info;
-    return GetInfo(hwnd, info, InfoBasic) ? TRUE : FALSE;
+    return WindowKnown(hwnd) ? TRUE : FALSE;
 }
 PM_API_CATCH(FALSE)
 
@@ -660,8 +763,7 @@ BOOL WinIsWindow(HAB, HWND hwnd) try {
     pm::ApiScope scope;
     if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
         return TRUE;
-    WinInfo info;
-    return GetInfo(hwnd, info, InfoBasic) ? TRUE : FALSE;
+    return WindowKnown(hwnd) ? TRUE : FALSE;
 }
 PM_API_CATCH(FALSE)
 

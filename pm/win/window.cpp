@@ -17,9 +17,10 @@
 
 namespace pm::win {
 
+pm::Mutex registryMutex;
+
 namespace {
 
-pm::Mutex registryMutex;
 std::unordered_map<HWND, std::shared_ptr<Window>>&
     windows PM_GUARDED_BY(registryMutex) = *new std::unordered_map<HWND, std::shared_ptr<Window>>;
 
@@ -61,10 +62,6 @@ bool IsFrameWord(int index) {
 }
 
 } // namespace
-
-pm::Mutex& RegistryMutex() {
-    return registryMutex;
-}
 
 std::shared_ptr<Window> FindLocal(HWND hwnd) {
     pm::MutexLock g(registryMutex);
@@ -194,12 +191,17 @@ bool DestroyLocal(const std::shared_ptr<Window>& w) {
     std::vector<std::shared_ptr<Window>> all = AllLocal();
     // Owned windows of this thread go first, then the tree, children first.
     for (auto& o : all)
-        if (o->st.owner == w->hwnd && o != w && o->queue == w->queue && !o->destroying &&
+        if (StateOf(*o).owner == w->hwnd && o != w && o->queue == w->queue && !o->destroying &&
             o->parent != w->hwnd)
             DestroyLocal(o);
+    bool mapped;
+    {
+        pm::MutexLock g(registryMutex);
+        mapped = w->mapped;
+    }
     {
         x11::Lease c;
-        if (c && w->mapped)
+        if (c && mapped)
             c->Unmap(w->hwnd);
     }
     std::vector<std::shared_ptr<Window>> gone;
@@ -246,6 +248,9 @@ struct SerialMap {
     std::mutex m;
     std::string dir;
     std::atomic<uint64_t>* p = nullptr;
+    // Every mapping made stays for the process's life, so that a walk may
+    // keep the word it reads (a directory left behind keeps its own).
+    std::unordered_map<std::string, std::atomic<uint64_t>*> kept;
 };
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
 
@@ -253,10 +258,10 @@ std::atomic<uint64_t>* MapSerial(SerialMap& s) {
     std::string dir = settings::RuntimeDir();
     if (s.p && dir == s.dir)
         return s.p;
-    if (s.p)
-        munmap(s.p, sizeof *s.p);
     s.p = nullptr;
     s.dir = dir;
+    if (auto it = s.kept.find(dir); it != s.kept.end())
+        return s.p = it->second;
     if (dir.empty() || !settings::MakeDirs(dir))
         return nullptr;
     int fd = open((dir + "/text-serial").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -268,6 +273,8 @@ std::atomic<uint64_t>* MapSerial(SerialMap& s) {
         p = mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     s.p = p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(p);
+    if (s.p)
+        s.kept[dir] = s.p;
     return s.p;
 }
 
@@ -286,6 +293,12 @@ bool ReadTextSerial(uint64_t& value) {
         return false;
     value = p->load(std::memory_order_acquire);
     return true;
+}
+
+const std::atomic<uint64_t>* TextSerialWord() {
+    SerialMap& s = Serial();
+    std::lock_guard<std::mutex> g(s.m);
+    return MapSerial(s);
 }
 
 void RaiseTextSerial() {
@@ -415,24 +428,30 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     w->parent = hwndParent;
     w->queue = q;
     w->cls = cls;
-    w->proc = cls->proc;
-    w->words.assign(cls->cbWords, 0);
-    w->st.pid = uint32_t(getpid());
-    w->st.tid = uint32_t(q->tid);
-    w->st.flags = (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
-                  (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) |
-                  (cls->frame ? uint32_t(kStateFrame) : 0u) |
-                  (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u) |
-                  (hwndParent == HWND_DESKTOP ? uint32_t(kStateTopLevel) : 0u);
-    w->st.style = flStyle & ~WS_VISIBLE;
-    w->st.id = id;
-    w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
-    w->text = pszName ? pszName : "";
-    w->x = x;
-    w->y = y;
-    w->cx = cx > 0 ? cx : 0;
-    w->cy = cy > 0 ? cy : 0;
-    std::string packed = PackState(w->st, cls->name);
+    std::string packed;
+    {
+        // Other threads cannot see the window yet: the lock only keeps to
+        // the rule.
+        pm::MutexLock g(registryMutex);
+        w->proc = cls->proc;
+        w->words.assign(cls->cbWords, 0);
+        w->st.pid = uint32_t(getpid());
+        w->st.tid = uint32_t(q->tid);
+        w->st.flags =
+            (object ? uint32_t(kStateObject) : 0u) | (cx <= 0 ? uint32_t(kStateZeroCx) : 0u) |
+            (cy <= 0 ? uint32_t(kStateZeroCy) : 0u) | (cls->frame ? uint32_t(kStateFrame) : 0u) |
+            (AnswersTextByDefault(w->proc) ? uint32_t(kStateDefaultText) : 0u) |
+            (hwndParent == HWND_DESKTOP ? uint32_t(kStateTopLevel) : 0u);
+        w->st.style = flStyle & ~WS_VISIBLE;
+        w->st.id = id;
+        w->st.owner = hwndOwner == HWND_DESKTOP ? 0 : hwndOwner;
+        w->text = pszName ? pszName : "";
+        w->x = x;
+        w->y = y;
+        w->cx = cx > 0 ? cx : 0;
+        w->cy = cy > 0 ? cy : 0;
+        packed = PackState(w->st, cls->name);
+    }
     c->SetProperty(w->hwnd, x11::Atom::PmState, x11::Atom::PmState, 8, packed.data(),
                    uint32_t(packed.size()));
     if (hwndParent == HWND_DESKTOP) {
@@ -465,7 +484,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     cs.x = x;
     cs.y = y;
     cs.flStyle = flStyle;
-    std::string text = w->text;
+    std::string text = LocalText(w);
     cs.pszText = text.data();
     std::string cname = cls->name;
     cs.pszClass = cname.data();
@@ -475,21 +494,23 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         SetError(ERROR_INVALID_FUNCTION);
         return 0;
     }
+    int sizeCx, sizeCy;
     {
         pm::MutexLock g(RegistryMutex());
         w->repX = w->x;
         w->repY = w->y;
-    }
-    if (w->cx || w->cy) {
-        {
-            pm::MutexLock g(RegistryMutex());
-            w->repCx = w->cx;
-            w->repCy = w->cy;
+        sizeCx = w->cx;
+        sizeCy = w->cy;
+        if (sizeCx || sizeCy) {
+            w->repCx = sizeCx;
+            w->repCy = sizeCy;
         }
-        CallProc(w, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(w->cx, w->cy));
     }
+    if (sizeCx || sizeCy)
+        CallProc(w, WM_SIZE, MPFROM2SHORT(0, 0), MPFROM2SHORT(sizeCx, sizeCy));
     if ((flStyle & WS_VISIBLE) && !object && FindLocal(w->hwnd)) {
-        bool defer = DeferMap(*w, c->WindowManagerRunning(), w->cx <= 0 || w->cy <= 0);
+        SizeOf(*w, sizeCx, sizeCy);
+        bool defer = DeferMap(*w, c->WindowManagerRunning(), sizeCx <= 0 || sizeCy <= 0);
         {
             pm::MutexLock g(RegistryMutex());
             w->mapped = true;
@@ -629,7 +650,10 @@ static bool SetStyle(HWND hwnd, ULONG style) {
             return false;
         bool show = (style & WS_VISIBLE) != 0;
         bool wm = c->WindowManagerRunning();
-        bool defer = show && local && DeferMap(*local, wm, local->cx <= 0 || local->cy <= 0);
+        int lcx = 0, lcy = 0;
+        if (local)
+            SizeOf(*local, lcx, lcy);
+        bool defer = show && local && DeferMap(*local, wm, lcx <= 0 || lcy <= 0);
         if (show && !defer) {
             if (wm)
                 PrepareManagedMap(c.get(), hwnd, info, info.x,

@@ -10,13 +10,13 @@
 #include "x11/xclipboard.h"
 
 #include "kernel/codepage.h"
+#include "kernel/locking.h"
 
 #include <xcb/xcb.h>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -30,34 +30,37 @@ enum Name { kClipboard, kTargets, kUtf8, kString, kText, kIncr, kData, kPmState,
 const char* const kNames[kCount] = {"CLIPBOARD", "TARGETS", "UTF8_STRING",   "STRING",
                                     "TEXT",      "INCR",    "_PM_CLIP_DATA", "_PM_STATE"};
 
+// What the serving thread and the callers share is guarded by m; the
+// connection, the window, the atoms and the request size are set before the
+// thread starts and only read afterwards.
 struct Board {
-    std::mutex m;
-    std::condition_variable cv;
+    pm::Mutex m;
+    std::condition_variable_any cv;
     xcb_connection_t* c = nullptr;
     xcb_window_t win = 0;
     xcb_atom_t atom[kCount] = {};
     uint32_t maxBytes = 0; // the largest property one request can carry
-    bool broken = false;
+    bool broken PM_GUARDED_BY(m) = false;
     // Ownership.
-    bool owning = false;
-    std::string offered; // UTF-8
-    uint16_t ownSeq = 0; // the request that took the ownership
+    bool owning PM_GUARDED_BY(m) = false;
+    std::string offered PM_GUARDED_BY(m); // UTF-8
+    uint16_t ownSeq PM_GUARDED_BY(m) = 0; // the request that took the ownership
     // The one fetch under way (fetchMutex keeps them apart).
-    std::mutex fetchMutex;
-    bool waiting = false;
-    xcb_atom_t target = 0;
-    bool incr = false;
-    bool done = false;
-    bool ok = false;
-    std::string got;
-    Clock::time_point progress;
+    pm::Mutex fetchMutex;
+    bool waiting PM_GUARDED_BY(m) = false;
+    xcb_atom_t target PM_GUARDED_BY(m) = 0;
+    bool incr PM_GUARDED_BY(m) = false;
+    bool done PM_GUARDED_BY(m) = false;
+    bool ok PM_GUARDED_BY(m) = false;
+    std::string got PM_GUARDED_BY(m);
+    Clock::time_point progress PM_GUARDED_BY(m);
 };
 
-std::mutex startMutex;
-Board* board = nullptr; // lives as long as the process
+pm::Mutex startMutex;
+Board* board PM_GUARDED_BY(startMutex) = nullptr; // lives as long as the process
 
 void Finish(Board* b, bool ok) {
-    std::lock_guard<std::mutex> g(b->m);
+    pm::MutexLock g(b->m);
     b->ok = ok;
     b->done = true;
     b->waiting = false;
@@ -89,7 +92,7 @@ void Answer(Board* b, const xcb_selection_request_event_t* r) {
     std::string text;
     bool owning;
     {
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         owning = b->owning;
         text = b->offered;
     }
@@ -130,7 +133,7 @@ void Received(Board* b, const xcb_selection_notify_event_t* n) {
         return;
     bool wanted;
     {
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         wanted = b->waiting && !b->incr && n->target == b->target;
     }
     if (!wanted || n->property == XCB_NONE) {
@@ -158,7 +161,7 @@ void Received(Board* b, const xcb_selection_notify_event_t* n) {
     }
     if (type == b->atom[kIncr]) {
         // Deleting the property asked for the first piece.
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         b->incr = true;
         b->got.clear();
         b->progress = Clock::now();
@@ -166,7 +169,7 @@ void Received(Board* b, const xcb_selection_notify_event_t* n) {
         return;
     }
     {
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         b->got = type == b->atom[kString] ? codepage::FromLatin1(bytes) : codepage::ToUtf8(bytes);
     }
     Finish(b, true);
@@ -176,7 +179,7 @@ void Piece(Board* b, const xcb_property_notify_event_t* p) {
     if (p->window != b->win || p->atom != b->atom[kData] || p->state != XCB_PROPERTY_NEW_VALUE)
         return;
     {
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         if (!b->waiting || !b->incr)
             return;
     }
@@ -190,7 +193,7 @@ void Piece(Board* b, const xcb_property_notify_event_t* p) {
         return;
     }
     if (bytes.empty()) { // the end of the transfer
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         b->got =
             b->target == b->atom[kString] ? codepage::FromLatin1(b->got) : codepage::ToUtf8(b->got);
         b->ok = true;
@@ -200,7 +203,7 @@ void Piece(Board* b, const xcb_property_notify_event_t* p) {
         b->cv.notify_all();
         return;
     }
-    std::lock_guard<std::mutex> g(b->m);
+    pm::MutexLock g(b->m);
     if (b->got.size() + bytes.size() > kMaxText) {
         b->ok = false;
         b->done = true;
@@ -223,7 +226,7 @@ void Serve(Board* b) {
             break;
         case XCB_SELECTION_CLEAR: {
             auto* e = reinterpret_cast<xcb_selection_clear_event_t*>(ev);
-            std::lock_guard<std::mutex> g(b->m);
+            pm::MutexLock g(b->m);
             // A clear that the server sent before our latest ownership
             // request is about an earlier one.
             bool stale = int16_t(uint16_t(e->sequence - b->ownSeq)) < 0;
@@ -243,7 +246,7 @@ void Serve(Board* b) {
         }
         free(ev);
     }
-    std::lock_guard<std::mutex> g(b->m);
+    pm::MutexLock g(b->m);
     b->broken = true;
     b->owning = false;
     b->waiting = false;
@@ -253,9 +256,9 @@ void Serve(Board* b) {
 // The running board, started (or started again after the server went)
 // under startMutex.
 Board* Running(const std::string* marker) {
-    std::lock_guard<std::mutex> g(startMutex);
+    pm::MutexLock g(startMutex);
     if (board) {
-        std::lock_guard<std::mutex> bg(board->m);
+        pm::MutexLock bg(board->m);
         if (!board->broken)
             return board;
     }
@@ -305,7 +308,7 @@ bool ClipboardOffer(const std::string& text) {
     if (!b)
         return false;
     {
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         b->offered = codepage::ToUtf8(text);
         b->owning = true;
         b->ownSeq = uint16_t(
@@ -316,7 +319,7 @@ bool ClipboardOffer(const std::string& text) {
     bool owner = r && r->owner == b->win;
     free(r);
     if (!owner) {
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         b->owning = false;
         b->offered.clear();
     }
@@ -328,7 +331,7 @@ void ClipboardRelease() {
     if (!b)
         return;
     {
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         b->owning = false;
         b->offered.clear();
     }
@@ -340,10 +343,10 @@ bool ClipboardFetch(std::string& out, std::chrono::milliseconds bound) {
     Board* b = Running(nullptr);
     if (!b)
         return false;
-    std::lock_guard<std::mutex> one(b->fetchMutex);
+    pm::MutexLock one(b->fetchMutex);
     bool owning;
     {
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         owning = b->owning;
     }
     if (owning) {
@@ -353,7 +356,7 @@ bool ClipboardFetch(std::string& out, std::chrono::milliseconds bound) {
             b->c, xcb_get_selection_owner(b->c, b->atom[kClipboard]), nullptr);
         bool stillOwner = r && r->owner == b->win;
         free(r);
-        std::lock_guard<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         if (stillOwner && b->owning) {
             out = b->offered;
             return true;
@@ -362,7 +365,7 @@ bool ClipboardFetch(std::string& out, std::chrono::milliseconds bound) {
     // UTF-8 first; owners that know only STRING get a second question.
     for (xcb_atom_t target : {b->atom[kUtf8], b->atom[kString]}) {
         {
-            std::lock_guard<std::mutex> g(b->m);
+            pm::MutexLock g(b->m);
             b->waiting = true;
             b->incr = false;
             b->done = false;
@@ -374,9 +377,9 @@ bool ClipboardFetch(std::string& out, std::chrono::milliseconds bound) {
         xcb_convert_selection(b->c, b->win, b->atom[kClipboard], target, b->atom[kData],
                               XCB_CURRENT_TIME);
         xcb_flush(b->c);
-        std::unique_lock<std::mutex> g(b->m);
+        pm::MutexLock g(b->m);
         while (!b->done && !b->broken) {
-            if (b->cv.wait_until(g, b->progress + bound) == std::cv_status::timeout &&
+            if (b->cv.wait_until(b->m, b->progress + bound) == std::cv_status::timeout &&
                 Clock::now() >= b->progress + bound)
                 break;
         }

@@ -361,23 +361,30 @@ void Connection::SendWmMessage(Xid w, Atom type, const uint32_t data[5]) {
 
 namespace {
 
+// The foreign properties in the order of their bits in foreignProps: a
+// property read with the others is one more entry here, its bit, and its
+// reading where the replies are taken (Connection::Query).
+// _NET_WM_PID is not among them: a window's process is the one the server
+// knows (ClientPid), never one a property claims.
+constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,           Atom::WmName,
+                                  Atom::WmNormalHints, Atom::WmProtocols,         Atom::WmState,
+                                  Atom::NetWmState,    Atom::NetSupportingWmCheck};
+enum ForeignBit { kClass, kNetName, kName, kHints, kProtocols, kWmState, kNetState, kCheck };
+static_assert(kForeignWmState == 1u << kWmState);
+static_assert(std::size(kForeignProps) <= 16); // pm's two follow as kListedPm...
+
 struct Cookies {
     xcb_query_tree_cookie_t tree{};
     xcb_get_window_attributes_cookie_t attrs{};
     xcb_get_geometry_cookie_t geom{};
     xcb_list_properties_cookie_t list{};
     unsigned foreignAsked = 0; // bits of the foreign properties asked for
-    xcb_get_property_cookie_t pm{}, pmText{}, cls{}, netName{}, name{}, hints{}, protocols{},
-        wmState{}, netState{}, check{};
+    bool pmAsked = false, pmTextAsked = false;
+    xcb_get_property_cookie_t pm{}, pmText{};
+    xcb_get_property_cookie_t foreign[std::size(kForeignProps)]{};
     xcb_translate_coordinates_cookie_t rootPos{};
 };
 
-// The foreign properties in the order of their bits in foreignProps.
-// _NET_WM_PID is not among them: a window's process is the one the server
-// knows (ClientPid), never one a property claims.
-constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,           Atom::WmName,
-                                  Atom::WmNormalHints, Atom::WmProtocols,         Atom::WmState,
-                                  Atom::NetWmState,    Atom::NetSupportingWmCheck};
 constexpr unsigned kAllForeign = (1u << std::size(kForeignProps)) - 1;
 
 xcb_get_property_cookie_t AskProp(xcb_connection_t* c, Xid w, Atom a, uint32_t len = 1 << 16) {
@@ -456,9 +463,14 @@ void Connection::Query(const std::vector<Ask>& asks) {
             k.attrs = xcb_get_window_attributes(c, w);
         if (want & WantGeom)
             k.geom = xcb_get_geometry(c, w);
-        if (want & WantPm)
+        // A window whose property list is known is asked only for what it has.
+        const WindowData& known = *asks[i].window;
+        bool listed = (known.have & WantForeignList) != 0;
+        k.pmAsked = (want & WantPm) && (!listed || (known.foreignProps & kListedPmState));
+        k.pmTextAsked = (want & WantPmText) && (!listed || (known.foreignProps & kListedPmText));
+        if (k.pmAsked)
             k.pm = AskProp(c, w, Atom::PmState);
-        if (want & WantPmText)
+        if (k.pmTextAsked)
             k.pmText = AskProp(c, w, Atom::PmText);
         if (want & WantForeignList)
             k.list = xcb_list_properties(c, w);
@@ -467,12 +479,11 @@ void Connection::Query(const std::vector<Ask>& asks) {
         if (want & WantForeign) {
             const WindowData& d = *asks[i].window;
             // Only those the window has, when that is known.
-            k.foreignAsked = (d.have & WantForeignList) ? d.foreignProps : kAllForeign;
-            xcb_get_property_cookie_t* slots[] = {&k.cls,       &k.netName, &k.name,     &k.hints,
-                                                  &k.protocols, &k.wmState, &k.netState, &k.check};
+            k.foreignAsked =
+                (d.have & WantForeignList) ? (d.foreignProps & kAllForeign) : kAllForeign;
             for (size_t b = 0; b < std::size(kForeignProps); ++b)
                 if (k.foreignAsked & (1u << b))
-                    *slots[b] = AskProp(c, w, kForeignProps[b]);
+                    k.foreign[b] = AskProp(c, w, kForeignProps[b]);
         }
     }
     for (size_t i = 0; i < asks.size(); ++i) {
@@ -534,9 +545,9 @@ void Connection::Query(const std::vector<Ask>& asks) {
             }
         }
         if (want & WantPm)
-            d.pmState = TakeTyped(c, k.pm, Atom::PmState, 8);
+            d.pmState = k.pmAsked ? TakeTyped(c, k.pm, Atom::PmState, 8) : std::string();
         if (want & WantPmText)
-            d.pmText = TakeTyped(c, k.pmText, Atom::Utf8String, 8);
+            d.pmText = k.pmTextAsked ? TakeTyped(c, k.pmText, Atom::Utf8String, 8) : std::string();
         if (want & WantForeignList) {
             Reply<xcb_list_properties_reply_t> r{xcb_list_properties_reply(c, k.list, &err)};
             free(err);
@@ -545,10 +556,17 @@ void Connection::Query(const std::vector<Ask>& asks) {
             if (r) {
                 const xcb_atom_t* atoms = xcb_list_properties_atoms(r.p);
                 int n = xcb_list_properties_atoms_length(r.p);
-                for (int a = 0; a < n; ++a)
+                const uint32_t pmState = AtomValue(Atom::PmState);
+                const uint32_t pmText = AtomValue(Atom::PmText);
+                for (int a = 0; a < n; ++a) {
+                    if (atoms[a] == pmState)
+                        d.foreignProps |= kListedPmState;
+                    else if (atoms[a] == pmText)
+                        d.foreignProps |= kListedPmText;
                     for (size_t b = 0; b < std::size(kForeignProps); ++b)
                         if (atoms[a] == AtomValue(kForeignProps[b]))
                             d.foreignProps |= 1u << b;
+                }
             } else {
                 exists = false;
             }
@@ -557,26 +575,25 @@ void Connection::Query(const std::vector<Ask>& asks) {
             // A property not asked for is one the window does not have.
             // Each in the format it is defined in: texts of 8 bits, the
             // hints and protocols of 32.
-            auto take = [&](int bit, xcb_get_property_cookie_t ck, int format,
-                            bool* present = nullptr) {
+            auto take = [&](int bit, int format, bool* present = nullptr) {
                 if (k.foreignAsked & (1u << bit))
-                    return TakeProp(c, ck, present, format);
+                    return TakeProp(c, k.foreign[bit], present, format);
                 if (present)
                     *present = false;
                 return std::string();
             };
             // The manager's state, each of its own type: 32-bit items or none.
-            auto items = [&](int bit, xcb_get_property_cookie_t ck, uint32_t type) {
+            auto items = [&](int bit, uint32_t type) {
                 std::vector<uint32_t> v;
                 if (k.foreignAsked & (1u << bit)) {
                     uint32_t t = 0;
                     int f = 0;
-                    std::string bytes = TakeWithType(c, ck, t, f);
+                    std::string bytes = TakeWithType(c, k.foreign[bit], t, f);
                     v = Items32(bytes, t, f, type);
                 }
                 return v;
             };
-            std::string cls = take(0, k.cls, 8);
+            std::string cls = take(kClass, 8);
             size_t nul = cls.find('\0');
             if (nul != std::string::npos) {
                 std::string rest = cls.substr(nul + 1);
@@ -585,10 +602,10 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 d.wmClass.clear();
             }
             bool haveNet = false;
-            std::string net = take(1, k.netName, 8, &haveNet);
-            std::string name = take(2, k.name, 8);
+            std::string net = take(kNetName, 8, &haveNet);
+            std::string name = take(kName, 8);
             d.name = haveNet ? net : name;
-            std::string hints = take(3, k.hints, 32);
+            std::string hints = take(kHints, 32);
             d.sizeFixed = false;
             d.gravity = 1;
             if (hints.size() >= 9 * 4) {
@@ -600,7 +617,7 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 if ((v[0] & pWinGravity) && hints.size() >= 18 * 4 && v[17] >= 1 && v[17] <= 10)
                     d.gravity = int(v[17]);
             }
-            std::string prot = take(4, k.protocols, 32);
+            std::string prot = take(kProtocols, 32);
             d.deleteProtocol = false;
             for (size_t o = 0; o + 4 <= prot.size(); o += 4) {
                 uint32_t a;
@@ -608,16 +625,16 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 if (a == AtomValue(Atom::WmDeleteWindow))
                     d.deleteProtocol = true;
             }
-            std::vector<uint32_t> v = items(5, k.wmState, AtomValue(Atom::WmState));
+            std::vector<uint32_t> v = items(kWmState, AtomValue(Atom::WmState));
             d.wmState = -1;
             if (!v.empty())
                 d.wmState = v[0] == 0 || v[0] == 1 || v[0] == 3 ? int(v[0]) : 0;
             d.maxVert = d.maxHorz = false;
-            for (uint32_t a : items(6, k.netState, XCB_ATOM_ATOM)) {
+            for (uint32_t a : items(kNetState, XCB_ATOM_ATOM)) {
                 d.maxVert |= a == AtomValue(Atom::NetWmStateMaximizedVert);
                 d.maxHorz |= a == AtomValue(Atom::NetWmStateMaximizedHorz);
             }
-            v = items(7, k.check, XCB_ATOM_WINDOW);
+            v = items(kCheck, XCB_ATOM_WINDOW);
             d.wmCheck = v.size() == 1 ? v[0] : 0;
         }
         d.exists = exists;

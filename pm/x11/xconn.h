@@ -175,6 +175,10 @@ enum Want : unsigned {
 
 // Bits of WindowData::foreignProps.
 constexpr unsigned kForeignWmState = 1u << 5; // WM_STATE: a window manager's client
+// pm's own properties in the list: a later WantPm or WantPmText asks only
+// when the window has them.
+constexpr unsigned kListedPmState = 1u << 16;
+constexpr unsigned kListedPmText = 1u << 17;
 
 struct WindowData {
     Xid id = 0;

@@ -6,6 +6,7 @@
 #include "default_options.h"
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 
 #include <climits>
 #include <cstdio>
@@ -212,12 +213,10 @@ TEST_F(HookTest, ButtonOnePressOnTheBareDesktopOpensTheGroupPopup) {
 }
 
 // The library loaded into the test process itself.
-class OwningProgram : public PmXTest {
+class OwningProgram : public PmQueueTest {
   protected:
     void SetUp() override {
-        PmXTest::SetUp();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
+        PmQueueTest::SetUp();
         CHAR fail[64] = "";
         std::string path = std::string(PM_LIB_DIR) + "/DORADOVE.so";
         ASSERT_EQ(DosLoadModule(fail, sizeof fail, path.data(), &hmod), NO_ERROR) << fail;
@@ -227,11 +226,8 @@ class OwningProgram : public PmXTest {
     }
     void TearDown() override {
         DosFreeModule(hmod);
-        WinDestroyMsgQueue(hmq);
-        PmXTest::TearDown();
+        PmQueueTest::TearDown();
     }
-    HAB hab = 0;
-    HMQ hmq = 0;
     HMODULE hmod = 0;
     PFNOWNINGPROGNAMEFROMHWND owningProgram = nullptr;
 };

@@ -3,12 +3,11 @@
 //     class_frames CLASS TITLE...
 // makes one frame a title (the first one topmost), prints "ready" and the
 // frame handles on one line, and serves its loop until stdin closes.
+#include "peer.h"
 #include "pm/pm.h"
 
 #include <cstdio>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -31,12 +30,7 @@ int main(int argc, char** argv) {
                         SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
         frames.insert(frames.begin(), frame);
     }
-    std::thread([hmq] {
-        char buf[64];
-        while (read(0, buf, sizeof buf) > 0) {
-        }
-        WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
-    }).detach();
+    pmtest::QuitWhenInputEnds(hmq);
     std::string line = "ready";
     for (HWND f : frames) {
         char h[16];
@@ -45,10 +39,5 @@ int main(int argc, char** argv) {
     }
     printf("%s\n", line.c_str());
     fflush(stdout);
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0))
-        WinDispatchMsg(hab, &q);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return 0;
+    return pmtest::ServeUntilQuit(hab, hmq);
 }

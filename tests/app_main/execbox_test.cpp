@@ -3,6 +3,7 @@
 // invalid working path is reported and the box stays open for a
 // correction, the title reaches the started program's window.
 #include "mainwin.h"
+#include "xwin.h"
 
 #include <filesystem>
 #include <fstream>
@@ -197,12 +198,17 @@ TEST_F(ExecuteBoxTest, TheTitleReachesTheStartedProgramsWindow) {
     struct Case {
         std::string program;
         const char* title;
-    } cases[] = {{"", "An Empty Entry"}, {DrivePath(BinPath("pmvio")), "A VIO Window"}};
+    } cases[] = {{"", "An Empty Entry"},
+                 {DrivePath(BinPath("pmvio")), "A VIO Window"},
+                 // An X program found by name along PATH, which knows
+                 // nothing of sessions.
+                 {"xlogo", "An X Program"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         HWND box = OpenBox();
         ASSERT_NE(box, 0u);
         ASSERT_TRUE(TypeInto(box, 52, c.title));
+        ASSERT_TRUE(TypeInto(box, 51, DrivePath(TempDir() + "/work")));
         ASSERT_TRUE(TypeInto(box, 50, c.program));
         ASSERT_TRUE(Key("Return"));
         HWND started = 0;
@@ -214,10 +220,19 @@ TEST_F(ExecuteBoxTest, TheTitleReachesTheStartedProgramsWindow) {
             20s, 20ms));
         EXPECT_TRUE(
             WaitFor([&] { return !WinIsWindow(hab, box) || !WinIsWindowVisible(box); }, 5s));
+        // As any other client reads it.
+        if (started) {
+            EXPECT_EQ(XpropText(started, "WM_NAME"),
+                      std::string("WM_NAME(STRING) = \"") + c.title + "\"\n");
+        }
         PID pid = 0;
         TID tid = 0;
-        if (started && WinQueryWindowProcess(started, &pid, &tid) && pid > 0)
+        if (started && WinQueryWindowProcess(started, &pid, &tid) && pid > 0) {
+            // It runs in the working path given.
+            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd"),
+                      fs::canonical(TempDir() + "/work"));
             kill(pid, SIGKILL);
+        }
     }
 }
 

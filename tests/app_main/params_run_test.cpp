@@ -11,9 +11,18 @@ namespace {
 class ParameterRunTest : public MainWinTest {
   protected:
     bool Run(Process& p, const std::vector<std::string>& args) { return StartProgramWith(p, args); }
+    // The main window's frame: once it is minimized, its icon title above
+    // it bears the same text.
     HWND MainWindow() {
         HWND m = 0;
-        WaitFor([&] { return (m = FindTop("Parlanizer")) != 0; }, 20s, 10ms);
+        WaitFor(
+            [&] {
+                for (HWND h : TopWindows())
+                    if (TextOf(h) == "Parlanizer" && ClassOf(h) == "#1")
+                        m = h;
+                return m != 0;
+            },
+            20s, 10ms);
         return m;
     }
     // The box titled title once it has the focus; its body's text.
@@ -176,26 +185,103 @@ TEST_F(ParameterRunTest, ARunningInstanceCarriesOutParametersHandedOver) {
 namespace mainwintest {
 namespace {
 
-// Seen failing: after /N/K at start-up the windows are hidden, but no key
-// ends that DeroDize. Kept visible as disabled until it is mended.
-TEST_F(ParameterRunTest, DISABLED_DeroDizeNowThenKillEndsTheProgramOnceDeroDizeIsOver) {
-    Process one;
-    HWND a =
-        StartClient(one, {"xlogo", "-title", "logo n", "-geometry", "200x150+10+10"}, "logo n");
-    ASSERT_NE(a, 0u);
-    Process p;
-    ASSERT_TRUE(Run(p, {"/N/K"}));
-    // The run waits until the screen is blank: the windows go.
-    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(a); }, 30s, 20ms));
-    EXPECT_TRUE(p.Running());
-    // Without a password any key ends DeroDize; then the program ends.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            Xdo({"key", "--clearmodifiers", "x"});
-            return WinIsWindowVisible(a) != FALSE;
-        },
-        20s, 200ms));
-    EXPECT_EQ(p.Wait(20s), 1);
+// True when the condition holds for the whole span.
+bool Stays(const std::function<bool()>& pred, std::chrono::milliseconds span) {
+    return !WaitFor([&] { return !pred(); }, span, 20ms);
+}
+
+// /N/K, at start-up and handed to a running instance: the run waits until
+// the screen is blank, and the program ends only once that DeroDize is
+// over, with the windows back.
+TEST_F(ParameterRunTest, DeroDizeNowThenKillEndsTheProgramOnceDeroDizeIsOver) {
+    for (bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "handed over" : "at start-up");
+        Process one;
+        HWND a =
+            StartClient(one, {"xlogo", "-title", "logo n", "-geometry", "200x150+10+10"}, "logo n");
+        ASSERT_NE(a, 0u);
+        Process p, second;
+        if (handedOver) {
+            ASSERT_TRUE(StartHost());
+            ASSERT_TRUE(Run(second, {"/N/K"}));
+            EXPECT_EQ(second.Wait(20s), 1) << "the second instance hands over and ends";
+        } else {
+            ASSERT_TRUE(Run(p, {"/N/K"}));
+        }
+        Process& running = handedOver ? host : p;
+        // The run waits until the screen is blank: the windows go.
+        ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(a); }, 30s, 20ms));
+        EXPECT_TRUE(Stays([&] { return running.Running(); }, 500ms))
+            << "ended while the screen is blank";
+        // Without a password any key ends DeroDize; then the program ends.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                Xdo({"key", "--clearmodifiers", "x"});
+                return WinIsWindowVisible(a) != FALSE;
+            },
+            20s, 200ms));
+        EXPECT_EQ(running.Wait(20s), 1);
+        one.Kill();
+        one.Wait(5s);
+    }
+}
+
+} // namespace
+} // namespace mainwintest
+
+namespace mainwintest {
+namespace {
+
+// /N at start-up and handed to a running instance: the windows go and stay
+// away while DeroDize lasts, the main window among them; a key brings them
+// back, the main window in its place or, after /H, hidden, and the program
+// goes on running.
+TEST_F(ParameterRunTest, DeroDizeNowAtStartUpAndHandedOver) {
+    struct Case {
+        bool handedOver;
+        const char* args;
+        bool mainShownAfter;
+    };
+    for (const Case& c : {Case{false, "/N", true}, Case{true, "/n", true},
+                          Case{false, "/N/H", false}, Case{true, "/n/h", false}}) {
+        SCOPED_TRACE(std::string(c.args) + (c.handedOver ? " handed over" : " at start-up"));
+        Process one;
+        HWND a =
+            StartClient(one, {"xlogo", "-title", "logo n", "-geometry", "200x150+10+10"}, "logo n");
+        ASSERT_NE(a, 0u);
+        Process p, second;
+        if (c.handedOver) {
+            ASSERT_TRUE(StartHost());
+            ASSERT_TRUE(Run(second, {c.args}));
+            EXPECT_EQ(second.Wait(20s), 1) << "the second instance hands over and ends";
+        } else {
+            ASSERT_TRUE(Run(p, {c.args}));
+        }
+        ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(a); }, 30s, 20ms));
+        HWND m = MainWindow();
+        ASSERT_NE(m, 0u);
+        EXPECT_TRUE(Stays([&] { return !WinIsWindowVisible(m) && !WinIsWindowVisible(a); }, 1500ms))
+            << "a window came up while DeroDize lasts";
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                Xdo({"key", "--clearmodifiers", "x"});
+                return WinIsWindowVisible(a) != FALSE;
+            },
+            20s, 200ms));
+        if (c.mainShownAfter) {
+            EXPECT_TRUE(WaitFor([&] { return WinIsWindowVisible(m) && PosOf(m).cx > 0; }, 20s));
+            EXPECT_LT(PosOf(m).x, 10000) << "the main window is back in its place";
+        } else {
+            EXPECT_TRUE(Stays([&] { return !WinIsWindowVisible(m); }, 1000ms))
+                << "the main window stays hidden";
+        }
+        Process& running = c.handedOver ? host : p;
+        EXPECT_TRUE(Stays([&] { return running.Running(); }, 500ms));
+        WinPostMsg(m, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+        EXPECT_EQ(running.Wait(20s), 1);
+        one.Kill();
+        one.Wait(5s);
+    }
 }
 
 } // namespace

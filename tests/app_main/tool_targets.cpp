@@ -4,12 +4,11 @@
 // prints "ready" and the handles of the frame, its client, a default push
 // button, a check box, an icon static, an entry field, a scroll bar and an
 // MLE on one line, and serves its loop until stdin closes.
+#include "peer.h"
 #include "pm/pm.h"
 
 #include <cstdio>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 int main() {
@@ -52,18 +51,8 @@ int main() {
         snprintf(h, sizeof h, " 0x%lX", (unsigned long)w);
         line += h;
     }
-    std::thread([hmq] {
-        char buf[64];
-        while (read(0, buf, sizeof buf) > 0) {
-        }
-        WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
-    }).detach();
+    pmtest::QuitWhenInputEnds(hmq);
     printf("%s\n", line.c_str());
     fflush(stdout);
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0))
-        WinDispatchMsg(hab, &q);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return 0;
+    return pmtest::ServeUntilQuit(hab, hmq);
 }

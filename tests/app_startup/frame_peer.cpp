@@ -1,5 +1,6 @@
 // A process with one frame window that says "null" for every WM_NULL its
 // frame gets. It prints "ready" and the frame's handle first.
+#include "peer.h"
 #include "pm/pm.h"
 
 #include <cstdio>
@@ -30,10 +31,5 @@ int main() {
     oldFrameProc = WinSubclassWindow(frame, FrameProc);
     printf("ready %lx\n", (unsigned long)frame);
     fflush(stdout);
-    QMSG q;
-    while (WinGetMsg(hab, &q, 0, 0, 0))
-        WinDispatchMsg(hab, &q);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return 0;
+    return pmtest::ServeUntilQuit(hab, hmq);
 }

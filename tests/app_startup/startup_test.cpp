@@ -4,6 +4,7 @@
 #include "default_options.h"
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 
 #include <cstdio>
 #include <fstream>
@@ -33,21 +34,15 @@ std::vector<std::string> Lines(const std::string& path) {
     return out;
 }
 
-class StartupTest : public PmXTest {
+class StartupTest : public PmQueueTest {
   protected:
     void SetUp() override {
-        PmXTest::SetUp();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, 0u);
+        PmQueueTest::SetUp();
         hookLog = TempDir() + "/hook.log";
         userLog = TempDir() + "/user.log";
         ASSERT_TRUE(WriteDefaultOptions());
     }
-    void TearDown() override {
-        WinDestroyMsgQueue(hmq);
-        PmXTest::TearDown();
-    }
+    void TearDown() override { PmQueueTest::TearDown(); }
 
     // A run of the program with LIBPATH as given; its output is read line
     // by line.
@@ -102,8 +97,6 @@ class StartupTest : public PmXTest {
                WaitFor([&] { return WindowNamed(title) == 0; }, 10s, 20ms);
     }
 
-    HAB hab = 0;
-    HMQ hmq = 0;
     std::string hookLog, userLog;
 };
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 class GpiBitmaps : public pmtest::PmTest {
@@ -29,9 +32,9 @@ TEST_F(GpiBitmaps, HeadersTheBitmapCallsTake) {
         bool made;
     } cases[] = {
         {Header(3, 2, 1), true},      {Header(3, 2, 4), true},   {Header(3, 2, 8), true},
-        {Header(3, 2, 24), true},     {Header(3, 2, 32), false}, {Header(3, 2, 16), false},
+        {Header(3, 2, 24), true},     {Header(3, 2, 32), false}, {Header(3, 2, 16), true},
         {Header(0, 2, 8), false},     {Header(3, 0, 8), false},  {Header(32767, 1, 1), true},
-        {Header(32768, 1, 1), false}, {{40, 3, 2, 1, 8}, false}, {{12, 3, 2, 2, 8}, false},
+        {Header(32768, 1, 1), false}, {{13, 3, 2, 1, 8}, false}, {{12, 3, 2, 2, 8}, false},
     };
     for (const Case& c : cases) {
         BITMAPINFOHEADER h = c.h;
@@ -48,6 +51,122 @@ TEST_F(GpiBitmaps, HeadersTheBitmapCallsTake) {
             EXPECT_FALSE(GpiQueryBitmapParameters(hbm, &q));
         }
     }
+    EXPECT_TRUE(GpiDestroyPS(hps));
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+}
+
+// The later header, told apart by its size: which ones make a bitmap, and
+// the size a bitmap made from one reports.
+TEST_F(GpiBitmaps, LaterHeadersTheBitmapCallsTake) {
+    HDC hdc = OpenDc();
+    HPS hps = CreatePs(hdc);
+    ASSERT_NE(hps, 0u);
+    // The header with 5-6-5 masks right behind its cbFix bytes, in room
+    // for the longest header.
+    struct Room {
+        BYTE bytes[124 + 12];
+    };
+    auto later = [](ULONG cbFix, LONG cx, LONG cy, USHORT bits, ULONG compression) {
+        BITMAPINFOHEADER2 h{};
+        h.cbFix = cbFix;
+        h.cx = ULONG(cx);
+        h.cy = ULONG(cy);
+        h.cPlanes = 1;
+        h.cBitCount = bits;
+        h.ulCompression = compression;
+        h.cbImage = 2;
+        Room r{};
+        std::memcpy(r.bytes, &h, sizeof h);
+        const ULONG masks[3] = {0xF800, 0x07E0, 0x001F};
+        if (cbFix <= 124)
+            std::memcpy(r.bytes + cbFix, masks, sizeof masks);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        ULONG cbFix;
+        LONG cx, cy;
+        USHORT bits;
+        ULONG compression;
+        bool made;
+    } cases[] = {
+        {"40 bytes, 8 bits", 40, 5, 3, 8, BCA_UNCOMP, true},
+        {"rows top first", 40, 5, -3, 24, BCA_UNCOMP, true},
+        {"64 bytes", 64, 5, 3, 4, BCA_UNCOMP, true},
+        {"16 bytes", 16, 5, 3, 1, BCA_UNCOMP, true},
+        {"124 bytes", 124, 5, 3, 24, BCA_UNCOMP, true},
+        {"masks behind 40 bytes", 40, 5, 3, 16, BCA_BITFIELDS, true},
+        {"compressed 8 bits", 40, 5, 3, 8, BCA_RLE8, true},
+        {"compressed 4 bits", 40, 5, 3, 4, BCA_RLE4, true},
+        {"compressed top first", 40, 5, -3, 8, BCA_RLE8, false},
+        {"compressed 8 bits as 4", 40, 5, 3, 8, BCA_RLE4, false},
+        {"masks at 24 bits", 40, 5, 3, 24, BCA_BITFIELDS, false},
+        {"masks in a 2.x header", 64, 5, 3, 16, BCA_BITFIELDS, false},
+        {"another compression", 40, 5, 3, 8, 4, false},
+        {"32 bits", 40, 5, 3, 32, BCA_UNCOMP, false},
+        {"negative width", 40, -5, 3, 8, BCA_UNCOMP, false},
+        {"2 GB width", 40, 0x7FFFFFFF, 1, 1, BCA_UNCOMP, false},
+        {"more than 64 Mi pels", 40, 32767, 4097, 1, BCA_UNCOMP, false},
+        {"odd size", 41, 5, 3, 8, BCA_UNCOMP, false},
+        {"past 64, not 108 or 124", 100, 5, 3, 8, BCA_UNCOMP, false},
+    };
+    for (const Case& c : cases) {
+        Room room = later(c.cbFix, c.cx, c.cy, c.bits, c.compression);
+        HBITMAP hbm = GpiCreateBitmap(hps, reinterpret_cast<PBITMAPINFOHEADER>(room.bytes), 0,
+                                      nullptr, nullptr);
+        EXPECT_EQ(hbm != 0, c.made) << c.name;
+        if (hbm) {
+            BITMAPINFOHEADER q{};
+            EXPECT_TRUE(GpiQueryBitmapParameters(hbm, &q));
+            EXPECT_EQ(q.cbFix, 12u) << c.name;
+            EXPECT_EQ(q.cx, USHORT(c.cx)) << c.name;
+            EXPECT_EQ(q.cy, USHORT(c.cy < 0 ? -c.cy : c.cy)) << c.name;
+            EXPECT_EQ(q.cBitCount, c.bits) << c.name;
+            EXPECT_TRUE(GpiDeleteBitmap(hbm));
+        }
+    }
+    EXPECT_TRUE(GpiDestroyPS(hps));
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+}
+
+// Compressed rows describe the whole bitmap; rows that run past it or end
+// without their end mark are refused.
+TEST_F(GpiBitmaps, CompressedRowsAreCheckedAgainstTheBitmap) {
+    HDC hdc = OpenDc();
+    HPS hps = CreatePs(hdc);
+    struct {
+        BITMAPINFOHEADER2 h;
+        RGB2 colours[2];
+    } info{};
+    info.h = {40, 5, 2, 1, 8, BCA_RLE8}; // rows of 8 bytes
+    info.h.cclrUsed = 2;
+    info.colours[1] = {0, 0, 255, 0};
+    PBITMAPINFO bmi = reinterpret_cast<PBITMAPINFO>(&info);
+    HBITMAP hbm =
+        GpiCreateBitmap(hps, reinterpret_cast<PBITMAPINFOHEADER>(&info), 0, nullptr, nullptr);
+    ASSERT_NE(hbm, 0u);
+    ASSERT_EQ(GpiSetBitmap(hps, hbm), 0u);
+    struct Case {
+        const char* name;
+        std::vector<BYTE> rows;
+        LONG start, scans, result;
+    } cases[] = {
+        {"two rows", {4, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 0, 0, 1}, 0, 2, 2},
+        {"a move over pels", {0, 2, 2, 1, 2, 1, 0, 1}, 0, 2, 2},
+        {"a run into the padding", {8, 1, 0, 1}, 0, 2, 2},
+        {"a run past the padded row", {9, 1, 0, 1}, 0, 2, GPI_ALTERROR},
+        {"a run past the last row", {0, 0, 0, 0, 1, 1, 0, 1}, 0, 2, GPI_ALTERROR},
+        {"no end mark", {4, 1, 0, 0}, 0, 2, GPI_ALTERROR},
+        {"absolute run cut short", {0, 4, 1, 1}, 0, 2, GPI_ALTERROR},
+        {"not from row 0", {4, 1, 0, 1}, 1, 1, GPI_ALTERROR},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> rows = c.rows;
+        info.h.cbImage = ULONG(rows.size());
+        EXPECT_EQ(GpiSetBitmapBits(hps, c.start, c.scans, rows.data(), bmi), c.result) << c.name;
+    }
+    GpiSetBitmap(hps, 0);
+    EXPECT_TRUE(GpiDeleteBitmap(hbm));
     EXPECT_TRUE(GpiDestroyPS(hps));
     EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
 }

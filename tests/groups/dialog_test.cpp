@@ -137,7 +137,9 @@ TEST_F(SaveBoxTest, RemovingTheCurrentGroupMovesTheCheckMark) {
     EXPECT_EQ(ItemAttr(GroupsMenu(), 56, MIA_CHECKED), MIA_CHECKED);
     HWND box = OpenSaveBox();
     ASSERT_NE(box, 0u);
-    for (auto [box_id, next] : {std::pair<USHORT, USHORT>{56, 61}, {61, 53}}) {
+    for (std::pair<USHORT, USHORT> step : {std::pair<USHORT, USHORT>{56, 61}, {61, 53}}) {
+        // Named copies: lambdas cannot capture structured bindings in every compiler.
+        const USHORT box_id = step.first, next = step.second;
         WinPostMsg(WinWindowFromID(box, box_id), BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitFor([&] { return WinIsWindowEnabled(WinWindowFromID(box, 66)) != FALSE; },
                             10s, 5ms));

@@ -96,13 +96,13 @@ class RepositionTest : public GroupTest {
         }
         return 0;
     }
-    void ScenarioUnder(const std::string& wmName);
+    void ScenarioUnder(const std::string& wmName, bool foreignStates);
     HWND vioMenu_ = 0;
 };
 
 // The whole desktop comes back: places, states, visibility, stacking, the
 // VIO font, the program group and the colours.
-void RepositionTest::ScenarioUnder(const std::string& wmName) {
+void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates) {
     WindowManager wm;
     ASSERT_TRUE(wm.Start(wmName));
     ASSERT_TRUE(WinWriteProfileString(0, (PSZ) "PMSHELL", (PSZ) "Groups", (PSZ) "3"));
@@ -118,6 +118,12 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
                               "logo one");
     HWND xlogo2 = StartClient(logo2, {"xlogo", "-title", "logo two", "-geometry", "110x80+40+40"},
                               "logo two");
+    // A second xterm, saved maximized, where X clients change state.
+    Process term2;
+    HWND xterm2 = 0;
+    if (foreignStates)
+        xterm2 = StartClient(term2, {"xterm", "-title", "term two", "-geometry", "30x8+700+200"},
+                             "term two");
     ASSERT_TRUE(shell.Start({BinPath("pmshell")}));
     HWND starter = 0;
     ASSERT_TRUE(WaitFor([&] { return (starter = FindTop("Start Programs")) != 0; }, 20s, 10ms));
@@ -133,9 +139,37 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
     HWND gamma = PeerFrame(peerB, "GrpB", 300, 420, 200, 120, "gamma");
     for (HWND h : {xterm, xlogo1, xlogo2, alpha, delta, beta, gamma})
         ASSERT_NE(h, 0u);
+    if (foreignStates) {
+        ASSERT_NE(xterm2, 0u);
+    }
+    // Under a manager an X client stands on the desktop by the manager's
+    // frame, once the manager has framed it: the handles are taken then.
+    if (!wmName.empty()) {
+        for (HWND* h : {&xterm, &xlogo1, &xlogo2, &xterm2}) {
+            if (!*h)
+                continue;
+            std::string title = TextOf(*h), id;
+            ASSERT_EQ(RunCommand({"xdotool", "search", "--name", "^" + title + "$"}, &id), 0);
+            HWND client = HWND(strtoul(id.c_str(), nullptr, 10));
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    HWND top = FindTop(title);
+                    return top && top != client && (*h = top);
+                },
+                10s, 10ms))
+                << title;
+        }
+    }
     ASSERT_TRUE(WinSetWindowPos(beta, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     ASSERT_TRUE(WinSetWindowPos(gamma, 0, 0, 0, 0, 0, SWP_MINIMIZE));
     ASSERT_TRUE(WinSetWindowPos(delta, 0, 0, 0, 0, 0, SWP_HIDE));
+    // X clients are saved minimized and maximized too.
+    if (foreignStates) {
+        ASSERT_TRUE(WinSetWindowPos(xlogo2, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+        ASSERT_TRUE(WinSetWindowPos(xterm2, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
+        ASSERT_TRUE(WaitFor([&] { return PlaceOf(xlogo2).minMax == WS_MINIMIZED; }, 10s, 10ms));
+        ASSERT_TRUE(WaitFor([&] { return PlaceOf(xterm2).minMax == WS_MAXIMIZED; }, 10s, 10ms));
+    }
     ASSERT_TRUE(WinSetWindowPos(vioFrame, 0, 60, 380, 0, 0, SWP_MOVE));
     ASSERT_TRUE(WinSetWindowPos(starter, 0, 500, 500, 300, 200, SWP_MOVE | SWP_SIZE));
     HWND programGroups = StarterGroups(starter);
@@ -147,6 +181,8 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
     ASSERT_TRUE(StartHost());
 
     std::vector<HWND> all = {xterm, xlogo1, xlogo2, alpha, delta, beta, gamma, vioFrame, starter};
+    if (foreignStates)
+        all.push_back(xterm2);
     HWND box = OpenSaveBox();
     ASSERT_NE(box, 0u);
     ASSERT_TRUE(SaveWithBox(box, 3, "desk"));
@@ -168,9 +204,22 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
     ASSERT_TRUE(WinSetWindowPos(gamma, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     ASSERT_TRUE(WinSetWindowPos(delta, 0, 0, 0, 0, 0, SWP_SHOW));
     ASSERT_TRUE(WinSetWindowPos(delta, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
-    ASSERT_TRUE(WinSetWindowPos(xterm, 0, 20, 500, 0, 0, SWP_MOVE));
-    ASSERT_TRUE(WinSetWindowPos(xlogo1, 0, 0, 0, 0, 0, SWP_HIDE));
-    ASSERT_TRUE(WinSetWindowPos(xlogo2, 0, 300, 200, 200, 150, SWP_MOVE | SWP_SIZE));
+    if (foreignStates) {
+        ASSERT_TRUE(WinSetWindowPos(xterm, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+        ASSERT_TRUE(WinSetWindowPos(xlogo1, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
+        ASSERT_TRUE(WaitFor([&] { return PlaceOf(xlogo1).minMax == WS_MAXIMIZED; }, 10s, 10ms));
+        ASSERT_TRUE(WinSetWindowPos(xlogo1, 0, 0, 0, 0, 0, SWP_HIDE));
+        ASSERT_TRUE(WinSetWindowPos(xlogo2, 0, 0, 0, 0, 0, SWP_RESTORE));
+        ASSERT_TRUE(WaitFor([&] { return PlaceOf(xlogo2).minMax == 0; }, 10s, 10ms));
+        ASSERT_TRUE(WinSetWindowPos(xlogo2, 0, 300, 200, 200, 150, SWP_MOVE | SWP_SIZE));
+        ASSERT_TRUE(WinSetWindowPos(xterm2, 0, 0, 0, 0, 0, SWP_RESTORE));
+        ASSERT_TRUE(WaitFor([&] { return PlaceOf(xterm2).minMax == 0; }, 10s, 10ms));
+        ASSERT_TRUE(WinSetWindowPos(xterm2, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+    } else {
+        ASSERT_TRUE(WinSetWindowPos(xterm, 0, 20, 500, 0, 0, SWP_MOVE));
+        ASSERT_TRUE(WinSetWindowPos(xlogo1, 0, 0, 0, 0, 0, SWP_HIDE));
+        ASSERT_TRUE(WinSetWindowPos(xlogo2, 0, 300, 200, 200, 150, SWP_MOVE | SWP_SIZE));
+    }
     ASSERT_TRUE(WinSetWindowPos(vioFrame, 0, 400, 40, 0, 0, SWP_MOVE));
     ASSERT_TRUE(WinSetWindowPos(starter, 0, 40, 200, 260, 180, SWP_MOVE | SWP_SIZE));
     for (auto it = savedOrder.rbegin(); it != savedOrder.rend(); ++it)
@@ -190,12 +239,30 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
 
     // Ctrl+Shift+3, as the user types it.
     ASSERT_TRUE(Key("ctrl+shift+3"));
+    // Under a manager an X client that was hidden comes back in a new frame
+    // of the manager's, which stands on the desktop under a new handle: the
+    // order is compared by the windows' titles.
+    auto titles = [&](const std::vector<HWND>& ws) {
+        std::vector<std::string> t;
+        for (HWND h : ws)
+            t.push_back(TextOf(h));
+        return t;
+    };
+    std::vector<std::string> savedTitles = titles(savedOrder);
+    auto order = [&] {
+        std::vector<std::string> t;
+        for (HWND h : TopWindows())
+            if (ClassOf(h) != "#32765" && // an icon title bears its window's title
+                std::find(savedTitles.begin(), savedTitles.end(), TextOf(h)) != savedTitles.end())
+                t.push_back(TextOf(h));
+        return t;
+    };
     bool back = WaitFor(
         [&] {
             for (size_t i = 0; i < all.size(); ++i)
                 if (!Same(PlaceOf(all[i]), saved[i]))
                     return false;
-            return Stacking(all) == savedOrder && FontText(vioFrame) == savedFont &&
+            return order() == savedTitles && FontText(vioFrame) == savedFont &&
                    CheckedGroup(programGroups) == savedProgramGroup &&
                    WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0) == savedBackground;
         },
@@ -203,7 +270,7 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
     for (size_t i = 0; i < all.size(); ++i)
         EXPECT_TRUE(Same(PlaceOf(all[i]), saved[i]))
             << TextOf(all[i]) << ": " << Show(PlaceOf(all[i])) << " saved " << Show(saved[i]);
-    EXPECT_EQ(Stacking(all), savedOrder);
+    EXPECT_EQ(order(), savedTitles);
     EXPECT_EQ(FontText(vioFrame), savedFont);
     EXPECT_EQ(CheckedGroup(programGroups), savedProgramGroup);
     EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0), savedBackground);
@@ -213,15 +280,39 @@ void RepositionTest::ScenarioUnder(const std::string& wmName) {
     EXPECT_EQ(ItemText(SaveScreenMenu(), 29), "~Postion To Window Group #3 (desk)\tCtrl+Shift+P");
 }
 
-TEST_F(RepositionTest, TheSavedDesktopComesBackByTheHotKey) {
-    ScenarioUnder("");
+struct ScenarioCase {
+    std::string manager;
+    bool foreignStates; // X clients minimized and maximized as well
+};
+
+class DesktopScenarioTest : public RepositionTest,
+                            public ::testing::WithParamInterface<ScenarioCase> {};
+
+// On a bare display and under a window manager.
+TEST_P(DesktopScenarioTest, TheSavedDesktopComesBackByTheHotKey) {
+    ScenarioUnder(GetParam().manager, GetParam().foreignStates);
 }
 
-// Under openbox a click on a group's check box in the Save Screen box does
-// not select it yet (the box is not the active window when the click
-// comes): kept visible as disabled until that is mended.
-TEST_F(RepositionTest, DISABLED_TheSavedDesktopComesBackUnderOpenbox) {
-    ScenarioUnder("openbox");
+std::string ScenarioName(const ::testing::TestParamInfo<ScenarioCase>& param) {
+    return param.param.manager.empty() ? std::string("Bare") : param.param.manager;
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
+                         ::testing::Values(ScenarioCase{"", true}, ScenarioCase{"openbox", false}),
+                         ScenarioName);
+
+// Under openbox the X clients saved minimized or maximized do not come
+// back yet: a client that was maximized and hidden comes back at the
+// left edge, one that was minimized and restored keeps a wrong size, and
+// the handle of a minimized one is lost. Under fluxbox a client that was
+// hidden is shown far off its saved place. Kept visible as disabled until
+// that is mended in pm.
+TEST_F(RepositionTest, DISABLED_XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
+    ScenarioUnder("openbox", true);
+}
+
+TEST_F(RepositionTest, DISABLED_TheSavedDesktopComesBackUnderFluxbox) {
+    ScenarioUnder("fluxbox", false);
 }
 
 // How entries find their windows: by instance; a changed title by the

@@ -17,10 +17,7 @@ HWND FindTop(const std::string& title) {
 }
 
 void HideModeTest::SetUp() {
-    PmXTest::SetUp();
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    ASSERT_NE(hmq, 0u);
+    PmQueueTest::SetUp();
     DefaultOptions(&options);
     options.soundFlags = 0;
     options.hideModeMinutes = 0;
@@ -37,9 +34,7 @@ void HideModeTest::TearDown() {
         peers.Kill();
         peers.Wait(5s);
     }
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    PmXTest::TearDown();
+    PmQueueTest::TearDown();
 }
 
 bool HideModeTest::WriteProfile(const std::string& program) {

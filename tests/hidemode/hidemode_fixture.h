@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 #include "wininfo.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ inline bool Xdo(std::vector<std::string> args) {
 // The desktop's child whose text is title, or 0.
 HWND FindTop(const std::string& title);
 
-class HideModeTest : public PmXTest {
+class HideModeTest : public PmQueueTest {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -62,8 +63,6 @@ class HideModeTest : public PmXTest {
     // Lines of the beep log that start with prefix.
     std::vector<std::string> BeepsStartingWith(const std::string& prefix);
 
-    HAB hab = 0;
-    HMQ hmq = 0;
     Process host;
     Process peers;
     HWND main_ = 0;

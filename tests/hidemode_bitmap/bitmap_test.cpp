@@ -1,6 +1,7 @@
 // The DeroDize picture window: .BMP files of every depth and type shown
 // stretched to the screen behind other windows, compared with ImageMagick's
 // sampling of the same file; the reader's refusals and their alarms.
+#include "bmpfiles.h"
 #include "pmtest.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,50 @@ std::string MakeBmp(const char* type, int cx, int cy, int bits) {
             }
         }
     }
+    return s;
+}
+
+// A file with a header of the later format, `cbFix` bytes: `entries`
+// colour entries (written in the header as cclrUsed when `used`), rows of
+// a pattern, uncompressed, or the compressed `rle` bytes.
+std::string MakeLater(uint32_t cbFix, int32_t cx, int32_t cy, uint16_t bits, uint32_t entries,
+                      bool used = false, uint32_t compression = 0, const std::string& rle = "") {
+    const size_t row = ((size_t(cx < 0 ? 0 : cx) * bits + 31) / 32) * 4;
+    const size_t rows = size_t(cy < 0 ? -int64_t(cy) : cy);
+    const size_t masks = compression == 3 && cbFix == 40 ? 12 : 0;
+    const size_t off = 14 + cbFix + masks + entries * 4;
+    std::string s(off + (compression == 1 || compression == 2 ? rle.size() : row * rows), '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    Put32(s, 2, uint32_t(s.size()));
+    Put32(s, 10, uint32_t(off));
+    Put32(s, 14, cbFix);
+    Put32(s, 18, uint32_t(cx));
+    if (cbFix >= 12 + 4)
+        Put32(s, 22, uint32_t(cy));
+    Put16(s, 26, 1);
+    Put16(s, 28, bits);
+    if (cbFix >= 20)
+        Put32(s, 30, compression);
+    if (cbFix >= 24)
+        Put32(s, 34, uint32_t(rle.size()));
+    if (cbFix >= 36 && used)
+        Put32(s, 46, entries);
+    if (compression == 3) { // 5-6-5
+        Put32(s, 54, 0xF800);
+        Put32(s, 58, 0x07E0);
+        Put32(s, 62, 0x001F);
+    }
+    for (uint32_t i = 0; i < entries; ++i) {
+        s[off - entries * 4 + i * 4] = char(i * 53 + 17);
+        s[off - entries * 4 + i * 4 + 1] = char(i * 97 + 5);
+        s[off - entries * 4 + i * 4 + 2] = char(255 - i * 29);
+    }
+    if (compression == 1 || compression == 2)
+        s.replace(off, rle.size(), rle);
+    else
+        for (size_t i = off; i < s.size(); ++i)
+            s[i] = char(i * 7 + i / 5);
     return s;
 }
 
@@ -223,6 +268,81 @@ INSTANTIATE_TEST_SUITE_P(Depths, BitmapShown,
                                     "bit" + std::to_string(p.param.cx);
                          });
 
+// Files as other programs write them, in the later format: the picture
+// fills the screen as ImageMagick samples the same file.
+struct FormShowCase {
+    const char* name;
+    int cx, cy;
+    std::vector<std::string> convert; // options, then the output format
+    const char* handMade;
+};
+
+class FormShown : public BitmapWindow, public ::testing::WithParamInterface<FormShowCase> {};
+
+TEST_P(FormShown, FillsTheScreenAsImageMagickSamplesIt) {
+    const FormShowCase& c = GetParam();
+    const std::string source = TempDir() + "/source.png";
+    const std::string size = std::to_string(c.cx) + "x" + std::to_string(c.cy);
+    ASSERT_EQ(RunCommand({"convert", "-size", size, "gradient:#ff2000-#0030ff", "-fill", "#20c040",
+                          "-draw", "rectangle 5,5 200,120", "-fill", "#ffffff", "-draw",
+                          "circle 300,200 340,260", "-alpha", "off", source}),
+              0);
+    bmptest::Made made;
+    ASSERT_TRUE(bmptest::Make(TempDir(), source, c.name, c.convert, c.handMade, &made));
+    const std::string ref = TempDir() + "/ref.ppm";
+    ASSERT_EQ(RunCommand({"convert", made.reference, "-sample",
+                          std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "!", "-depth",
+                          "8", "ppm:" + ref}),
+              0);
+    Ppm reference;
+    ASSERT_TRUE(ReadPpm(ref, reference));
+    Process peer;
+    ASSERT_EQ(Peer(peer, "show", made.file), "window 1");
+    Ppm screen;
+    Match m;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            if (!Screen(screen))
+                return false;
+            m = Compare(screen, reference, Rect{0, 0, 0, 0});
+            return m.far == 0 && m.exact >= 0.97;
+        },
+        20s, 50ms))
+        << "exact " << m.exact << ", far " << m.far;
+    EXPECT_EQ(Alarms(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormShown,
+    ::testing::Values(
+        FormShowCase{"bmp3_8bit",
+                     333,
+                     222,
+                     {"-colors", "200", "-type", "Palette", "-compress", "None", "BMP3:"},
+                     ""},
+        FormShowCase{"bmp3_4bit",
+                     301,
+                     201,
+                     {"-colors", "16", "-type", "Palette", "-compress", "None", "BMP3:"},
+                     ""},
+        FormShowCase{"bmp3_1bit", 257, 190, {"-monochrome", "BMP3:"}, ""},
+        FormShowCase{"bmp3_rle8",
+                     333,
+                     222,
+                     {"-colors", "40", "-type", "Palette", "-compress", "RLE", "BMP3:"},
+                     ""},
+        FormShowCase{"rle4",
+                     333,
+                     222,
+                     {"-colors", "12", "-type", "Palette", "-compress", "None", "BMP3:"},
+                     "rle4"},
+        FormShowCase{"bmp2_24bit", 640, 480, {"-type", "TrueColor", "BMP2:"}, ""},
+        FormShowCase{"bmp_v5_24bit", 800, 600, {"-type", "TrueColor", "BMP:"}, ""},
+        FormShowCase{"bmp_565", 640, 400, {"-define", "bmp:subtype=RGB565", "BMP:"}, ""},
+        FormShowCase{"top_down", 512, 384, {"-type", "TrueColor", "BMP3:"}, "topdown"},
+        FormShowCase{"wallpaper_3840x2160", 3840, 2160, {"-type", "TrueColor", "BMP3:"}, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // A file the window cannot show: one alarm and no window.
 TEST_F(BitmapWindow, AFileItCannotShowGivesOneAlarmAndNoWindow) {
     std::string wrongType = MakeBmp("BM", 8, 8, 8);
@@ -230,7 +350,8 @@ TEST_F(BitmapWindow, AFileItCannotShowGivesOneAlarmAndNoWindow) {
     std::string deep = MakeBmp("BM", 4, 4, 24);
     Put16(deep, 24, 32);
     const std::string paths[] = {TempDir() + "/missing.bmp", Write("type.bmp", wrongType),
-                                 Write("deep.bmp", deep)};
+                                 Write("deep.bmp", deep),
+                                 Write("deep40.bmp", MakeLater(40, 4, 4, 32, 0))};
     for (const std::string& p : paths) {
         const size_t before = Alarms();
         Process peer;
@@ -301,6 +422,83 @@ TEST_F(BitmapWindow, ReaderCodes) {
     }
     Process missing;
     EXPECT_EQ(Peer(missing, "read", TempDir() + "/none.bmp").substr(0, 7), "code 1 ");
+}
+
+// The reader's codes for files of the later format, hostile ones among them.
+TEST_F(BitmapWindow, ReaderCodesOfTheLaterFormat) {
+    const std::string good = MakeLater(40, 7, 5, 8, 256);
+    auto with32 = [](std::string s, size_t at, uint32_t v) {
+        Put32(s, at, v);
+        return s;
+    };
+    const std::string rle8 = std::string("\x04\x01\x00\x00\x00\x03\x01\x02\x03\x00\x00\x01", 12);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int code;
+    } cases[] = {
+        {"40 bytes, 8 bits", good, 0},
+        {"40 bytes, 24 bits", MakeLater(40, 9, 4, 24, 0), 0},
+        {"40 bytes, 1 bit", MakeLater(40, 9, 4, 1, 2), 0},
+        {"108 bytes, 4 bits", MakeLater(108, 9, 4, 4, 16), 0},
+        {"124 bytes, 24 bits", MakeLater(124, 9, 4, 24, 0), 0},
+        {"64 bytes (2.x), 4 bits", MakeLater(64, 9, 4, 4, 16), 0},
+        {"16 bytes (2.x), 1 bit", MakeLater(16, 9, 4, 1, 2), 0},
+        {"rows top first", MakeLater(40, 9, -4, 24, 0), 0},
+        {"a table shorter than the depth has", MakeLater(40, 9, 4, 8, 16, true), 0},
+        {"a table longer than the depth has", MakeLater(40, 9, 4, 4, 17, true), 2},
+        {"16 bits, 5-5-5", MakeLater(40, 9, 4, 16, 0), 0},
+        {"16 bits, masks behind 40 bytes", MakeLater(40, 9, 4, 16, 0, false, 3), 0},
+        {"16 bits, masks in 56 bytes", MakeLater(56, 9, 4, 16, 0, false, 3), 0},
+        {"masks that overlap", with32(MakeLater(40, 9, 4, 16, 0, false, 3), 58, 0x1F80), 2},
+        {"a mask with a gap", with32(MakeLater(40, 9, 4, 16, 0, false, 3), 62, 0x0015), 2},
+        {"masks at 24 bits", with32(MakeLater(40, 9, 4, 24, 0), 30, 3), 2},
+        {"32 bits", MakeLater(40, 9, 4, 32, 0), 5},
+        {"124 bytes, 32 bits", MakeLater(124, 9, 4, 32, 0), 5},
+        {"rows wider than a band", MakeLater(40, 11000, 3, 24, 0), 0},
+        {"rows wider than a segment", MakeLater(40, 22000, 1, 24, 0), 2},
+        {"a 3840-pel row", MakeLater(40, 3840, 2, 24, 0), 0},
+        {"compressed 8 bits", MakeLater(40, 4, 2, 8, 4, true, 1, rle8), 0},
+        {"compressed 4 bits", MakeLater(40, 8, 2, 4, 4, true, 2, rle8), 0},
+        {"a run past the row",
+         MakeLater(40, 3, 2, 8, 4, true, 1, std::string("\x05\x01\x00\x01", 4)), 2},
+        {"a run past the picture",
+         MakeLater(40, 4, 1, 8, 4, true, 1, std::string("\x00\x00\x01\x01\x00\x01", 6)), 2},
+        {"a move past the picture",
+         MakeLater(40, 4, 2, 8, 4, true, 1, std::string("\x00\x02\x00\x05\x00\x01", 6)), 2},
+        {"an absolute run past the data",
+         MakeLater(40, 8, 2, 8, 4, true, 1, std::string("\x00\x06\x01\x02", 4)), 2},
+        {"no end mark", MakeLater(40, 4, 2, 8, 4, true, 1, std::string("\x04\x01\x00\x00", 4)), 2},
+        {"compressed rows top first", MakeLater(40, 4, -2, 8, 4, true, 1, rle8), 2},
+        {"compressed 24 bits", with32(MakeLater(40, 9, 4, 24, 0), 30, 1), 2},
+        {"embedded JPEG", with32(good, 30, 4), 2},
+        {"embedded PNG", with32(good, 30, 5), 2},
+        {"bits past the end", with32(good, 10, uint32_t(good.size()) + 1), 2},
+        {"bits inside the colour table", with32(good, 10, 14 + 40 + 1000), 2},
+        {"bits inside the header", with32(good, 10, 30), 2},
+        {"a 2 GB width", with32(good, 18, 0x7FFFFFFF), 2},
+        {"a negative width", with32(good, 18, 0xFFFFFFF9), 2},
+        {"a 2 GB height", with32(good, 22, 0x7FFFFFFF), 2},
+        {"the most negative height", with32(good, 22, 0x80000000), 2},
+        {"width times height past 32 bits", with32(with32(good, 18, 0x10000), 22, 0x10000), 2},
+        {"more than 64 Mi pels", with32(with32(good, 18, 20000), 22, 20000), 2},
+        {"no height", with32(good, 22, 0), 2},
+        {"no planes", with32(good, 26, 0x00080000), 2},
+        {"a header of 41 bytes", with32(good, 14, 41), 2},
+        {"a header of 200 bytes", with32(good, 14, 200), 2},
+        {"cut in the header", good.substr(0, 40), 2},
+        {"cut in the colour table", good.substr(0, 300), 2},
+        {"cut in the rows", good.substr(0, good.size() - 1), 2},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("case.bmp", c.bytes);
+        Process peer;
+        const std::string line = Peer(peer, "read", path);
+        EXPECT_EQ(line.substr(0, 7), "code " + std::to_string(c.code) + " ")
+            << c.name << ": " << line;
+        EXPECT_EQ(peer.Output().find("handles"), std::string::npos) << c.name;
+        EXPECT_EQ(peer.Wait(10s), 0) << c.name;
+    }
 }
 
 // Blanks around the path are removed before it is opened, in place.

@@ -76,3 +76,76 @@ TEST(PathList, SplitsAtBothSeparatorsButKeepsDrives) {
     EXPECT_EQ(pm::SplitPathList("ab:cd"), (V{"ab", "cd"}));
     EXPECT_EQ(pm::SplitPathList(""), V{});
 }
+
+// PmSearchHostProgram: the host PATH in order, only absolute entries, only
+// regular files the caller may run.
+class HostProgramTest : public pmtest::PmTest {
+  protected:
+    void SetUp() override {
+        PmTest::SetUp();
+        const char* p = getenv("PATH");
+        hadPath_ = p != nullptr;
+        path_ = p ? p : "";
+    }
+    void TearDown() override {
+        if (hadPath_)
+            setenv("PATH", path_.c_str(), 1);
+        else
+            unsetenv("PATH");
+        PmTest::TearDown();
+    }
+    // The result of the search, or "rc=N".
+    std::string Find(const char* name, ULONG cb = 4096) {
+        std::vector<char> buf(cb + 1, 'x');
+        USHORT rc = PmSearchHostProgram(name, buf.data(), cb);
+        return rc == NO_ERROR ? std::string(buf.data()) : "rc=" + std::to_string(rc);
+    }
+
+  private:
+    bool hadPath_ = false;
+    std::string path_;
+};
+
+TEST_F(HostProgramTest, TakesTheFirstRunnableFileAlongThePath) {
+    const std::string t = TempDir();
+    WriteFile("plain/prog", "", 0644);   // not executable
+    WriteFile("cwd/prog", "", 0755);     // only in the current directory
+    WriteFile("cwd/rel/prog", "", 0755); // only behind a relative entry
+    WriteFile("good/prog", "", 0755);    // the one to find
+    WriteFile("later/prog", "", 0755);   // found too, but later
+    WriteFile("other/tool", "", 0755);
+    std::filesystem::create_directories(t + "/dirs/prog"); // a directory is no program
+    ASSERT_EQ(chdir((t + "/cwd").c_str()), 0);
+    setenv(
+        "PATH",
+        (t + "/plain::rel:" + t + "/dirs:" + t + "/good/:" + t + "/later:" + t + "/other").c_str(),
+        1);
+    struct Case {
+        const char* name;
+        std::string want;
+    } cases[] = {
+        {"prog", t + "/good/prog"},
+        {"tool", t + "/other/tool"},
+        {"nosuch", "rc=" + std::to_string(ERROR_FILE_NOT_FOUND)},
+        // A name with a "/" stands as it is, and must be runnable itself.
+        {"./prog", "./prog"},
+        {"../plain/prog", "rc=" + std::to_string(ERROR_FILE_NOT_FOUND)},
+        {"../dirs/prog", "rc=" + std::to_string(ERROR_FILE_NOT_FOUND)},
+        {"", "rc=" + std::to_string(ERROR_INVALID_PARAMETER)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Find(c.name), c.want) << c.name;
+    EXPECT_EQ(PmSearchHostProgram(nullptr, nullptr, 0), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(PmSearchHostProgram("prog", nullptr, 10), ERROR_INVALID_PARAMETER);
+    // The buffer holds the path and its NUL, or nothing is written.
+    const std::string want = t + "/good/prog";
+    EXPECT_EQ(Find("prog", ULONG(want.size())), "rc=" + std::to_string(ERROR_BUFFER_OVERFLOW));
+    EXPECT_EQ(Find("prog", ULONG(want.size() + 1)), want);
+    ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST_F(HostProgramTest, AnUnsetPathMeansTheSystemDirectories) {
+    unsetenv("PATH");
+    std::string sh = Find("sh");
+    EXPECT_TRUE(sh == "/usr/local/bin/sh" || sh == "/usr/bin/sh" || sh == "/bin/sh") << sh;
+}

@@ -2,6 +2,7 @@
 // takes it only as 8-bit text of the types it asked for.
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,13 @@ using namespace pmtest;
 
 namespace {
 
-class ClipboardAnswers : public PmXTest {
+class ClipboardAnswers : public PmQueueTest {
   protected:
     void SetUp() override {
-        PmXTest::SetUp();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, 0u);
+        PmQueueTest::SetUp();
         ASSERT_TRUE(owner.Start());
     }
-    void TearDown() override {
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        PmXTest::TearDown();
-    }
+    void TearDown() override { PmQueueTest::TearDown(); }
     std::string Text() {
         if (!WinOpenClipbrd(hab))
             return "<not open>";
@@ -31,8 +25,6 @@ class ClipboardAnswers : public PmXTest {
         WinCloseClipbrd(hab);
         return t;
     }
-    HAB hab = 0;
-    HMQ hmq = 0;
     LinePeer owner{"untrusted_rawx"};
 };
 

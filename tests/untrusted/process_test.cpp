@@ -3,6 +3,7 @@
 // write a pm state naming any process and thread.
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 #include "win/state.h"
 
 #include <cstdlib>
@@ -13,32 +14,23 @@ using namespace pmtest;
 
 namespace {
 
-class WindowProcessTest : public PmXTest {
+class WindowProcessTest : public PmQueueTest {
   protected:
     void SetUp() override {
-        PmXTest::SetUp();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, 0u);
+        PmQueueTest::SetUp();
         ASSERT_TRUE(victim.Start());
         ASSERT_TRUE(liar.Start());
         vpid = victim.Ask("pid");
         vtid = victim.Ask("tid");
         victimFrame = victim.Ask("frame");
     }
-    void TearDown() override {
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        PmXTest::TearDown();
-    }
+    void TearDown() override { PmQueueTest::TearDown(); }
     static HWND H(const std::string& hex) { return HWND(strtoul(hex.c_str(), nullptr, 16)); }
     PID ProcessOf(HWND h) {
         PID pid = 0;
         TID tid = 0;
         return WinQueryWindowProcess(h, &pid, &tid) ? pid : PID(-1);
     }
-    HAB hab = 0;
-    HMQ hmq = 0;
     LinePeer victim{"untrusted_pm_peer"};
     LinePeer liar{"untrusted_rawx"};
     std::string vpid, vtid, victimFrame;

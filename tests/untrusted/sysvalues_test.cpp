@@ -3,6 +3,7 @@
 // range; a property of the wrong type, format or length is ignored.
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -11,20 +12,15 @@ using namespace pmtest;
 
 namespace {
 
-class SysValuesTest : public PmXTest {
+class SysValuesTest : public PmQueueTest {
   protected:
     void SetUp() override {
-        PmXTest::SetUp();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, 0u);
+        PmQueueTest::SetUp();
         ASSERT_TRUE(liar.Start());
     }
     void TearDown() override {
         liar.Ask("prop root _PM_SYSVALUES CARDINAL 32");
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        PmXTest::TearDown();
+        PmQueueTest::TearDown();
     }
     // The property as 32-bit little-endian words.
     std::string Words(std::initializer_list<uint32_t> words) {
@@ -37,8 +33,6 @@ class SysValuesTest : public PmXTest {
             }
         return hex;
     }
-    HAB hab = 0;
-    HMQ hmq = 0;
     LinePeer liar{"untrusted_rawx"};
 };
 

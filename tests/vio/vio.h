@@ -5,6 +5,7 @@
 
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 #include "wininfo.h"
 
 #include <cstdio>
@@ -50,20 +51,13 @@ inline bool Grab(HWND hwnd, const std::string& dir, Image& img) {
     return ok;
 }
 
-class Vio : public PmXTest {
+class Vio : public PmQueueTest {
   protected:
-    void SetUp() override {
-        PmXTest::SetUp();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, 0u);
-    }
+    void SetUp() override { PmQueueTest::SetUp(); }
     void TearDown() override {
         vio.Kill();
         vio.Wait();
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        PmXTest::TearDown();
+        PmQueueTest::TearDown();
     }
 
     // Starts build/bin/pmvio with args in the test's directory and waits
@@ -144,8 +138,6 @@ class Vio : public PmXTest {
         return FileText("keys.bin").substr(before);
     }
 
-    HAB hab = 0;
-    HMQ hmq = 0;
     Process vio;
     HWND frame = 0, client = 0;
 };

@@ -109,10 +109,13 @@ TEST_F(WindowTree, ClassesWordsAndTexts) {
 TEST_F(WindowTree, CreateParamsAndDestroyOrder) {
     static void* seenCtl;
     static CREATESTRUCT seenCs;
+    // The strings of the create structure are good only during WM_CREATE.
+    static std::string seenClass;
     PFNWP proc = [](HWND h, ULONG m, MPARAM mp1, MPARAM mp2) -> MRESULT {
         if (m == WM_CREATE) {
             seenCtl = mp1;
             seenCs = *static_cast<PCREATESTRUCT>(mp2);
+            seenClass = seenCs.pszClass ? seenCs.pszClass : "(null)";
         }
         return RecordProc(h, m, mp1, mp2);
     };
@@ -125,7 +128,7 @@ TEST_F(WindowTree, CreateParamsAndDestroyOrder) {
     EXPECT_EQ(seenCs.id, 9);
     EXPECT_EQ(seenCs.cx, 30);
     EXPECT_EQ(seenCs.cy, 40);
-    EXPECT_STREQ(seenCs.pszClass, "Creating");
+    EXPECT_EQ(seenClass, "Creating");
     EXPECT_EQ(MessagesOf(top), (std::vector<ULONG>{WM_CREATE, WM_SIZE}));
 
     HWND a = Make(top, 0, 0, 10, 10);

@@ -5,6 +5,7 @@
 // server itself reports it.
 #include "pm/pm.h"
 #include "pmtest.h"
+#include "queuetest.h"
 #include "wininfo.h"
 #include "wm.h"
 #include "xwin.h"
@@ -121,12 +122,10 @@ std::ostream& operator<<(std::ostream& o, const Rect& r) {
     return o << "(" << r.x << "," << r.y << " " << r.cx << "x" << r.cy << ")";
 }
 
-class Managed : public PmXTest, public ::testing::WithParamInterface<std::string> {
+class Managed : public PmQueueTest, public ::testing::WithParamInterface<std::string> {
   protected:
     void SetUp() override {
-        PmXTest::SetUp();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
+        PmQueueTest::SetUp();
         ASSERT_TRUE(wm.Start(GetParam())) << GetParam();
         screenCy = int(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
     }
@@ -134,9 +133,7 @@ class Managed : public PmXTest, public ::testing::WithParamInterface<std::string
         for (auto& [name, p] : programs)
             p.Kill();
         wm.Stop();
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        PmXTest::TearDown();
+        PmQueueTest::TearDown();
     }
 
     // Starts a program titled title; its top-level window once it shows.
@@ -211,8 +208,6 @@ class Managed : public PmXTest, public ::testing::WithParamInterface<std::string
         return {w, h};
     }
 
-    HAB hab = 0;
-    HMQ hmq = 0;
     WindowManager wm;
     std::map<std::string, Process> programs;
     int screenCy = 0;
@@ -381,6 +376,56 @@ TEST_P(Managed, AHiddenWindowComesBackWhereItWas) {
         EXPECT_EQ(t.count, 1);
         EXPECT_EQ(PmRect(t.hwnd), place);
         term = t.hwnd;
+    }
+}
+
+// Records that ask for no WM_ADJUSTWINDOWPOS are read in one batch; under a
+// manager the programs' windows of the frames must still be withdrawn and
+// mapped again, not the frames unmapped behind the manager's back.
+TEST_P(Managed, SeveralHiddenInOneCallComeBackWhereTheyWere) {
+    HWND term = StartTerm();
+    HWND logo = Start("wm-logo", {"xlogo", "-geometry", "120x100+400+80"});
+    ASSERT_NE(term, 0u);
+    ASSERT_NE(logo, 0u);
+    std::vector<HWND> tops = {term, logo};
+    std::vector<unsigned long> clients;
+    std::vector<Rect> places;
+    for (HWND h : tops) {
+        clients.push_back(ClientOf(h));
+        places.push_back(XOuter(h));
+    }
+    auto all = [&](auto pred) {
+        for (unsigned long c : clients)
+            if (!pred(ReadXWin(c)))
+                return false;
+        return true;
+    };
+    SWP swp[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        swp[i].hwnd = tops[i];
+        swp[i].fs = SWP_HIDE | SWP_NOADJUST | SWP_DEACTIVATE;
+    }
+    ASSERT_TRUE(WinSetMultWindowPos(hab, swp, 2));
+    EXPECT_TRUE(WaitFor([&] { return all([](const XWin& w) { return w.unmapped; }); }, 10s, 20ms))
+        << "the programs' windows are withdrawn";
+    for (int i = 0; i < 2; ++i) {
+        swp[i].hwnd = tops[i];
+        swp[i].fs = SWP_SHOW | SWP_NOADJUST;
+    }
+    ASSERT_TRUE(WinSetMultWindowPos(hab, swp, 2));
+    ASSERT_TRUE(WaitFor([&] { return all([](const XWin& w) { return w.viewable; }); }, 10s, 20ms))
+        << "shown again through the handles pm handed out before";
+    const char* titles[2] = {"wm-term", "wm-logo"};
+    for (size_t i = 0; i < tops.size(); ++i) {
+        Rect now{};
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                Top t = FindTop(titles[i]);
+                now = t.hwnd ? XOuter(t.hwnd) : Rect{};
+                return t.count == 1 && now == places[i];
+            },
+            10s, 20ms))
+            << i << ": X shows " << now << " not " << places[i];
     }
 }
 

@@ -3,6 +3,11 @@
 // windows of other processes and windows that vanish while it runs.
 #include "winsystest.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <xcb/xcb.h>
+
 using namespace winsystest;
 
 namespace {
@@ -206,4 +211,115 @@ TEST_F(WalkPeer, WindowsThatVanishDuringTheWalkAreSkipped) {
     EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, RecordWalk, &after);
     EXPECT_EQ(Among(after, {mine, doomed, client, k1, k2, survivor}),
               (std::vector<std::pair<HWND, SHORT>>{{mine, 0}, {survivor, 0}}));
+}
+
+namespace {
+
+// Another X client (not pm) that makes and destroys windows as fast as it
+// can until it is stopped: each round a top-level window with a child and
+// a grandchild, named, the round before destroyed.
+class ForeignChurn {
+  public:
+    ForeignChurn() {
+        thread_ = std::thread([this] {
+            xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(c)) {
+                xcb_disconnect(c);
+                return;
+            }
+            xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_window_t last = 0;
+            while (!stop_) {
+                xcb_window_t top = Make(c, root, "foreign churn");
+                Make(c, Make(c, top, "foreign churn kid"), "foreign churn grandkid");
+                if (last)
+                    xcb_destroy_window(c, last);
+                last = top;
+                // Each round is at the server before the next is counted.
+                free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+                ++rounds_;
+            }
+            xcb_disconnect(c);
+        });
+    }
+    ~ForeignChurn() {
+        stop_ = true;
+        thread_.join();
+    }
+    unsigned long Rounds() const { return rounds_; }
+
+  private:
+    static xcb_window_t Make(xcb_connection_t* c, xcb_window_t parent, const std::string& name) {
+        xcb_window_t w = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, parent, 1, 1, 20, 20, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            uint32_t(name.size()), name.data());
+        xcb_map_window(c, w);
+        return w;
+    }
+    std::atomic<bool> stop_{false};
+    std::atomic<unsigned long> rounds_{0};
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST_F(WalkPeer, WindowsComingAndGoingDuringAWalkLeaveTheOthersAsTheyAre) {
+    // Steady windows of both processes, three levels deep, while the peer
+    // and another X client make and destroy windows at every level as
+    // fast as they can; each walk reads every window's text, as the
+    // window list does.
+    HWND frame = peer.Frame("Steady frame");
+    ASSERT_NE(frame, 0u);
+    HWND client = WinWindowFromID(frame, FID_CLIENT);
+    HWND titleBar = WinWindowFromID(frame, FID_TITLEBAR); // it shows its frame's text
+    HWND kid = peer.Window(client, 7, "steady kid");
+    HWND mine = Make(HWND_DESKTOP, 0, 0, 30, 30, "steady mine");
+    HWND mineKid = Make(mine, 1, 1, 10, 10, "steady mine kid");
+    ASSERT_TRUE(client && kid && mine && mineKid);
+    const std::vector<HWND> steady = {mine, mineKid, frame, client, kid};
+    ASSERT_EQ(peer.Ask("churn " + Hex(client)), "ok");
+    ForeignChurn foreign;
+    // Walks until some of them ran while both churned (bounded).
+    int during = 0;
+    for (int walk = 0; walk < 40 && during < 3; ++walk) {
+        unsigned long before = foreign.Rounds();
+        std::vector<std::pair<HWND, std::string>> texts;
+        WalkLog log;
+        log.onSeen = [&](HWND h) { texts.push_back({h, TextAny(h)}); };
+        EXPECT_EQ(EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, RecordWalk, &log), 0u);
+        if (foreign.Rounds() > before)
+            ++during;
+        // The steady windows once each, in walk order, at their depths.
+        auto seen = Among(log, steady);
+        EXPECT_EQ(seen, (std::vector<std::pair<HWND, SHORT>>{
+                            {mine, 0}, {mineKid, 1}, {frame, 0}, {client, 1}, {kid, 2}}))
+            << "walk " << walk;
+        std::vector<HWND> all;
+        for (const auto& s : log.seen)
+            all.push_back(s.first);
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end())
+            << "a window reported twice in walk " << walk;
+        // The steady windows answer their texts, and no other window any of them.
+        for (const auto& [h, text] : texts) {
+            if (h == mine)
+                EXPECT_EQ(text, "steady mine");
+            else if (h == mineKid)
+                EXPECT_EQ(text, "steady mine kid");
+            else if (h == kid)
+                EXPECT_EQ(text, "steady kid");
+            else if (h == frame || h == titleBar)
+                EXPECT_EQ(text, "Steady frame");
+            else
+                EXPECT_TRUE(text.find("steady") == std::string::npos && text != "Steady frame")
+                    << Hex(h) << " answered \"" << text << "\"";
+        }
+    }
+    EXPECT_GE(during, 3) << "the other client made no windows during the walks";
+    unsigned long rounds = 0;
+    std::string calm = peer.Ask("calm");
+    ASSERT_EQ(sscanf(calm.c_str(), "calm %lu", &rounds), 1) << calm;
+    EXPECT_GT(rounds, 1u);
 }

@@ -13,6 +13,11 @@
 //   attr M ID           -> "attr A": the item's attributes, asked here
 //   count M             -> "count N"
 //   holds SEL           -> "holds N" (the segment's size) or "no"
+//   churn P             -> "ok": from now on, every millisecond, a
+//                          top-level window "churn N" with two children
+//                          and a child "churn kid N" of P come, and those
+//                          of the tick before go
+//   calm                -> "calm N": the churn stops after N rounds
 //   ping                -> "pong"
 #include "peer.h"
 #include "pm/pm.h"
@@ -35,6 +40,34 @@ std::string Hex(unsigned long v) {
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CLOSE)
         return nullptr; // the peer ends with its input, not with a close
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// The churn: what its last round made, and how many rounds it had.
+HWND churnParent = 0, churnTop = 0, churnKid = 0, churnTimer = 0;
+unsigned long churnRounds = 0;
+
+void ChurnRound() {
+    if (churnTop)
+        WinDestroyWindow(churnTop);
+    if (churnKid)
+        WinDestroyWindow(churnKid);
+    std::string n = std::to_string(++churnRounds);
+    churnTop =
+        WinCreateWindow(HWND_DESKTOP, "PeerClient", ("churn " + n).c_str(), WS_VISIBLE,
+                        SHORT(20 + churnRounds % 50), 20, 60, 40, 0, HWND_TOP, 1, nullptr, nullptr);
+    for (USHORT id = 1; id <= 2; ++id)
+        WinCreateWindow(churnTop, "PeerClient", ("churn child " + n).c_str(), WS_VISIBLE, 2, 2, 10,
+                        10, 0, HWND_TOP, id, nullptr, nullptr);
+    churnKid = WinCreateWindow(churnParent, "PeerClient", ("churn kid " + n).c_str(), WS_VISIBLE, 1,
+                               1, 10, 10, 0, HWND_TOP, 99, nullptr, nullptr);
+}
+
+MRESULT ChurnProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_TIMER) {
+        ChurnRound();
+        return nullptr;
+    }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
@@ -109,6 +142,18 @@ void Run(const std::string& line) {
         ULONG size = 0;
         pmtest::PeerAnswer(DosSizeSeg(SEL(sel), &size) == NO_ERROR ? "holds " + std::to_string(size)
                                                                    : std::string("no"));
+    } else if (cmd == "churn") {
+        unsigned long parent;
+        in >> std::hex >> parent;
+        churnParent = HWND(parent);
+        if (!churnTimer)
+            churnTimer = WinCreateWindow(HWND_OBJECT, "PeerChurn", "", 0, 0, 0, 0, 0, 0, HWND_TOP,
+                                         1, nullptr, nullptr);
+        ChurnRound();
+        pmtest::PeerAnswer(WinStartTimer(hab, churnTimer, 1, 1) ? "ok" : "failed");
+    } else if (cmd == "calm") {
+        WinStopTimer(hab, churnTimer, 1);
+        pmtest::PeerAnswer("calm " + std::to_string(churnRounds));
     } else if (cmd == "ping") {
         pmtest::PeerAnswer("pong");
     } else {
@@ -120,5 +165,10 @@ void Run(const std::string& line) {
 
 int main() {
     return pmtest::PeerMain(
-        hab, hmq, [] { return WinRegisterClass(hab, "PeerClient", ClientProc, 0, 4) != 0; }, Run);
+        hab, hmq,
+        [] {
+            return WinRegisterClass(hab, "PeerClient", ClientProc, 0, 4) &&
+                   WinRegisterClass(hab, "PeerChurn", ChurnProc, 0, 0);
+        },
+        Run);
 }

@@ -169,6 +169,17 @@ USHORT DosFindClose(HDIR hdir);
 USHORT DosSearchPath(USHORT fsSearch, PCSZ pszPathOrName, PCSZ pszFilename, PBYTE pBuf,
                      USHORT cbBuf);
 
+// Looks for a Linux program before it is run, in host terms (no drives, no
+// extension added). A name with a "/" is taken as it stands; a bare name is
+// looked for in each absolute directory of the host PATH, in order (when
+// PATH is unset: /usr/local/bin:/usr/bin:/bin). Empty and relative entries
+// are passed over, so the current directory never supplies the program.
+// The first regular file the caller may execute wins; its host path is
+// written, NUL-terminated, to pszPath. ERROR_FILE_NOT_FOUND when there is
+// none, ERROR_BUFFER_OVERFLOW when the path does not fit in cbPath,
+// ERROR_INVALID_PARAMETER for a null or empty name or a null buffer.
+USHORT PmSearchHostProgram(PCSZ pszName, PSZ pszPath, ULONG cbPath);
+
 // ---- Device control ----
 
 // Sends a request to a device opened with DosOpen(\DEV\<name>). The lengths

@@ -228,6 +228,81 @@ typedef struct _BITMAPINFO {
 } BITMAPINFO, *PBITMAPINFO;
 #pragma pack(pop)
 
+// The later bitmap header, as .BMP files carry it: cbFix is 16 to 64 (the
+// fields past cbFix count as 0), 40, or the 52, 56, 108 and 124-byte
+// extensions of the 40-byte one. A negative cy (read as signed) means rows
+// that run top first; ulCompression BCA_RLE8 and BCA_RLE4 are compressed
+// rows (cbImage bytes of them), BCA_BITFIELDS 16-bit pels with red, green
+// and blue masks (behind a 40-byte header, inside the longer ones); 16-bit
+// pels without it are 5-5-5. cclrUsed colour entries (0: 2^cBitCount) of 4
+// bytes follow the header and its masks.
+#pragma pack(push, 1)
+typedef struct _BITMAPINFOHEADER2 {
+    ULONG cbFix;
+    ULONG cx;
+    ULONG cy;
+    USHORT cPlanes;
+    USHORT cBitCount;
+    ULONG ulCompression;
+    ULONG cbImage;
+    ULONG cxResolution;
+    ULONG cyResolution;
+    ULONG cclrUsed;
+    ULONG cclrImportant;
+    USHORT usUnits;
+    USHORT usReserved;
+    USHORT usRecording;
+    USHORT usRendering;
+    ULONG cSize1;
+    ULONG cSize2;
+    ULONG ulColorEncoding;
+    ULONG ulIdentifier;
+} BITMAPINFOHEADER2, *PBITMAPINFOHEADER2;
+
+typedef struct _RGB2 {
+    BYTE bBlue;
+    BYTE bGreen;
+    BYTE bRed;
+    BYTE fcOptions;
+} RGB2, *PRGB2;
+#pragma pack(pop)
+
+#define BCA_UNCOMP 0L
+#define BCA_RLE8 1L
+#define BCA_RLE4 2L
+#define BCA_BITFIELDS 3L
+
+// Both headers go wherever the bitmap calls take a PBITMAPINFOHEADER or a
+// PBITMAPINFO: they tell them apart by cbFix (12 for the first one).
+
+// The head of a .BMP file as its reader needs it (pm's own call).
+typedef struct _BITMAPFILEHEAD {
+    ULONG cbHead;  // bytes from the file's start: headers and colour table
+    ULONG offBits; // where the rows start
+    ULONG cbBits;  // bytes of rows to read from there
+    ULONG cbRow;   // one row; 0 for compressed rows, which are read at once
+    USHORT cx;
+    USHORT cy;
+    USHORT cBitCount;
+} BITMAPFILEHEAD, *PBITMAPFILEHEAD;
+
+// The most bytes cbHead asks for: file header, a 124-byte header, 12 bytes
+// of masks and 256 colour entries of 4 bytes. A 12-byte header's head ends
+// by 824.
+#define CB_BITMAPFILEHEAD_MAX 1174
+
+// Checks the first cbHave bytes (at least 26) of a .BMP file of cbFile
+// bytes, whose types are "BM", "IC" and "PT". 0 for a file the bitmap calls
+// read: the bitmap-info structure starts at byte 14 of the head; when
+// cbHead comes back larger than cbHave, read the file up to cbHead and
+// check again. 2 for any other type, header, offset or size, or a file too
+// short for its rows; 5 for more than 24 bits per pel. A 12-byte header
+// keeps its own rules: only the low 16 bits of the offset count, the colour
+// table runs from 26 to the bits and ends by 824, 1, 4, 8 or 24 bits per
+// pel, a row of at most 0x8000 bytes whose size fits 16 bits. Every header:
+// at most 32767 pels a side and 64 Mi pels, a row of at most 65536 bytes.
+USHORT PmCheckBitmapFileHead(PBYTE pbHead, ULONG cbHave, ULONG cbFile, PBITMAPFILEHEAD pbfh);
+
 // Only OD_MEMORY contexts; 0 (DEV_ERROR) otherwise. DevCloseDC gives DEV_OK,
 // or DEV_ERROR for a context that is not open; a presentation space still
 // associated is left unassociated.
@@ -242,9 +317,9 @@ HPS GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
 BOOL GpiAssociate(HPS hps, HDC hdc);
 BOOL GpiDestroyPS(HPS hps);
 
-// Bitmaps of 1, 4, 8 or 24 bits per pel in one plane, at most 32767 pels a
-// side; with CBM_INIT pbInitData holds the rows as GpiSetBitmapBits takes
-// them, described by pbmiInfo.
+// Bitmaps of 1, 4, 8, 16 or 24 bits per pel in one plane, at most 32767
+// pels a side and 64 Mi pels; with CBM_INIT pbInitData holds the rows as
+// GpiSetBitmapBits takes them, described by pbmiInfo.
 HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER pbmpNew, ULONG flOptions, PBYTE pbInitData,
                         PBITMAPINFO pbmiInfo);
 BOOL GpiDeleteBitmap(HBITMAP hbm);
@@ -252,8 +327,10 @@ BOOL GpiDeleteBitmap(HBITMAP hbm);
 // selected before, 0 for none, or HBM_ERROR. A bitmap is selected in at
 // most one presentation space.
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
-// Sets lScans rows from lScanStart (row 0 is the bottom one); each row is
-// padded to 32 bits. The number of rows set, or GPI_ALTERROR.
+// Sets lScans rows from lScanStart (row 0 is the bottom one, or the top one
+// for rows that run top first); each row is padded to 32 bits. Compressed
+// rows describe the whole bitmap from row 0. The number of rows set, or
+// GPI_ALTERROR (also for compressed rows that do not fit the bitmap).
 LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer, PBITMAPINFO pbmi);
 BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
 
