@@ -9,7 +9,7 @@
 //   - `pmwin tree` and `xwininfo -root -tree` as processes,
 //   - the program from its start to its painted list (default options),
 //   - the program's CPU while it idles after its start, and this process's
-//     memory over 100 refreshes of the whole tree.
+//     memory over 100 refreshes of the whole tree (and 100 more).
 // Medians of ROUNDS runs (5). Usage: scale_bench [WINDOWS [ROUNDS]].
 #include "app/globals.h"
 #include "app/ids.h"
@@ -353,6 +353,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 100; ++i)
         RefreshList(hwndMain, 0, 1);
     long rssAfter = RssKb();
+    // And 100 more: a heap that only reached its high-water mark stays there.
+    for (int i = 0; i < 100; ++i)
+        RefreshList(hwndMain, 0, 1);
+    long rssAgain = RssKb();
 
     double f = Median(floors), w = Median(walks), wh = Median(wholes), tp = Median(tops),
            xw = Median(xwins), pw = Median(pmwins), st = Median(starts);
@@ -374,8 +378,8 @@ int main(int argc, char** argv) {
     printf("top-level refresh / whole-tree refresh: %.2f\n", tp / wh);
     printf("start -> list painted less one walk: %.1f ms\n", st - w);
     printf("idle CPU of the program after its start: %.2f %%\n", idleCpu);
-    printf("memory over 100 refreshes: %ld kB -> %ld kB (%+ld kB)\n", rssBefore, rssAfter,
-           rssAfter - rssBefore);
+    printf("memory over 100 refreshes: %ld kB -> %ld kB (%+ld kB); after 100 more %ld kB\n",
+           rssBefore, rssAfter, rssAfter - rssBefore, rssAgain);
 
     WinDestroyWindow(hwndMain);
     WinDestroyMsgQueue(hmq);

@@ -705,7 +705,11 @@ bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_
     return true;
 }
 
+// An answer without a process is not kept: it may be about a client that
+// went, whose ids the next client to come gets at once.
 void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point now) {
+    if (!pid)
+        return;
     std::lock_guard<std::mutex> g(pidCache.m);
     if (pidCache.map.size() > 4096)
         pidCache.map.clear();
@@ -716,7 +720,7 @@ void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point
 
 // The server's own knowledge of the client: what a property says about a
 // window's process is never taken for it. Cached per client (the resource
-// id base), unknown answers too, so that a walk asks once per client.
+// id base) while that process runs, so that a walk asks once per client.
 uint32_t Connection::ClientPid(Xid w) {
     uint32_t base = w & ~impl_->idMask;
     auto now = std::chrono::steady_clock::now();

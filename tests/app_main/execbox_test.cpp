@@ -229,8 +229,10 @@ TEST_F(ExecuteBoxTest, TheTitleReachesTheStartedProgramsWindow) {
         TID tid = 0;
         if (started && WinQueryWindowProcess(started, &pid, &tid) && pid > 0) {
             // It runs in the working path given.
-            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd"),
-                      fs::canonical(TempDir() + "/work"));
+            std::error_code ec;
+            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec),
+                      fs::canonical(TempDir() + "/work"))
+                << "process " << pid << ": " << ec.message();
             kill(pid, SIGKILL);
         }
     }

@@ -54,14 +54,15 @@ class ParameterGroupTest : public GroupTest {
             r.insert(r.end(), e.begin(), e.end());
         return WriteValue("WndGroup" + std::to_string(g), r);
     }
-    // The program's main window once the start-up run is over: out of its
-    // parked place.
+    // The program's main window once the start-up run is over: shown out of
+    // its parked place. (Before the dialog parks it, it stands hidden at its
+    // own place.)
     HWND MainAfterRun() {
         HWND m = 0;
         WaitFor(
             [&] {
                 m = FindTop("Parlanizer");
-                return m && PosOf(m).x < 10000 && PosOf(m).cx > 0;
+                return m && WinIsWindowVisible(m) && PosOf(m).x < 10000 && PosOf(m).cx > 0;
             },
             30s, 10ms);
         return m;

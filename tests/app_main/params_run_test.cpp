@@ -89,7 +89,10 @@ TEST_F(ParameterRunTest, HideAndIconizeTheMainWindowAfterTheRun) {
     HWND m = MainWindow();
     ASSERT_NE(m, 0u);
     // The window was placed (it left its parked place) and stays hidden.
-    ASSERT_TRUE(WaitFor([&] { return PosOf(m).x < 10000 && PosOf(m).cx > 0; }, 20s));
+    // Its Task List entry comes with the run: before it, the window that
+    // the dialog makes stands hidden at that place too, not yet parked.
+    ASSERT_TRUE(WaitFor(
+        [&] { return WinQuerySwitchHandle(m, 0) && PosOf(m).x < 10000 && PosOf(m).cx > 0; }, 20s));
     EXPECT_FALSE(WinIsWindowVisible(m));
     WinPostMsg(m, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
     EXPECT_EQ(hidden.Wait(20s), 1);

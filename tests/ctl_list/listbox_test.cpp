@@ -3,6 +3,8 @@
 // index and the scroll bar child that follows it, and five thousand items.
 #include "listtest.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace ctltest;
@@ -182,6 +184,31 @@ TEST_F(ListBox, SearchStringFlagsStartAndWrap) {
                                  MPFROMP(c.text))),
                   c.want)
             << c.text << " flags " << c.flags << " from " << c.start;
+}
+
+TEST_F(ListBox, AFillWithPaintingOffReachesTheScrollBarOnceItIsOn) {
+    // As the window list refreshes: painting off, everything deleted and
+    // filled anew, a top index set, painting on again.
+    ASSERT_TRUE(MakeList());
+    int page = Lay().visibleItems;
+    ASSERT_GT(page, 2);
+    AddNumbered(5);
+    struct Case {
+        int items;
+        SHORT top; // -1: none set
+    } cases[] = {{200, -1}, {300, 120}, {3, -1}, {page + 10, 4}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WinEnableWindowUpdate(list, FALSE));
+        WinSendMsg(list, LM_DELETEALL, 0, 0);
+        AddNumbered(c.items);
+        if (c.top >= 0)
+            WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(c.top), 0);
+        ASSERT_TRUE(WinEnableWindowUpdate(list, TRUE));
+        int last = std::max(0, c.items - page);
+        EXPECT_EQ(BarLast(), last) << c.items << " items";
+        EXPECT_EQ(BarPos(), c.top >= 0 ? std::min<int>(c.top, last) : 0) << c.items << " items";
+        EXPECT_EQ(Ret(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0)), c.items);
+    }
 }
 
 TEST_F(ListBox, TheTopmostChildIsAScrollBarThatFollowsTheList) {

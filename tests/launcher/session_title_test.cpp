@@ -212,4 +212,32 @@ TEST_F(SessionTitleTest, TheProgramMayRenameItsWindowLater) {
     unsetenv("GO");
 }
 
+// The server gives a new client the ids of one that went: the process of
+// the new client's window is its own, also right after the other's was
+// asked for.
+TEST_F(SessionTitleTest, AWindowsProcessIsItsClientsAlsoWhenTheIdsComeAgain) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Process gone;
+        ASSERT_TRUE(gone.Start({"xlogo", "-title", "gone"}));
+        HWND old = TopOf(PID(gone.Pid()));
+        ASSERT_NE(old, 0u);
+        gone.Kill();
+        ASSERT_TRUE(WaitFor([&] { return !WinIsWindow(hab_, old); }, 10s, 5ms));
+        Process next;
+        ASSERT_TRUE(next.Start({"xlogo", "-title", "next"}));
+        HWND w = 0;
+        ASSERT_TRUE(WaitFor([&] { return (w = WindowNamed("next")) != 0; }, 20s, 5ms));
+        PID pid = 0;
+        TID tid = 0;
+        // A cached process is looked at again within a moment (a walk pays
+        // once per client); the server's answer for the ids, long before.
+        EXPECT_TRUE(
+            WaitFor([&] { return WinQueryWindowProcess(w, &pid, &tid) && pid == PID(next.Pid()); },
+                    1s, 5ms))
+            << "the window of " << next.Pid() << " said " << pid << ", the one before was "
+            << gone.Pid() << (HIUSHORT(w) == HIUSHORT(old) ? " with the same ids" : "");
+    }
+}
+
 } // namespace
