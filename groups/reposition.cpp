@@ -34,8 +34,7 @@ typedef struct _Repositioning {
     USHORT topCount;
     PSWP swps;
     USHORT swpCount;
-    PSWP sizes; // the sizes, applied together before the moves
-    USHORT sizeCount;
+    PSWP restack; // the stacking asked once more (RestackShown)
     HWND keepFocusWindow;
     HWND bypassed;
     HWND firstRepositioned;
@@ -77,9 +76,8 @@ USHORT ReadRecord(PCSZ appName, SHORT group, Repositioning* r) {
     // holds, not by its windowCount: a window and its icon title each.
     r->items = static_cast<WindowGroupItem*>(calloc(r->itemCount + 1u, sizeof(WindowGroupItem)));
     r->swps = static_cast<PSWP>(calloc(2u * r->itemCount + 1u, sizeof(SWP)));
-    // The sizes, and later the stacking once more (icon titles too).
-    r->sizes = static_cast<PSWP>(calloc(2u * r->itemCount + 1u, sizeof(SWP)));
-    if (!r->items || !r->swps || !r->sizes) {
+    r->restack = static_cast<PSWP>(calloc(2u * r->itemCount + 1u, sizeof(SWP)));
+    if (!r->items || !r->swps || !r->restack) {
         ShowMessage(0, nullptr, MSG_GROUP_READ_MEMORY, STYLE_REPOS_ERROR);
         return 1;
     }
@@ -281,13 +279,6 @@ void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w, ULONG sty
     WinSetWindowUShort(w, QWS_XMINIMIZE, USHORT(e.minimizeX));
     WinSetWindowUShort(w, QWS_YMINIMIZE, USHORT(e.minimizeY));
 
-    SWP& size = r->sizes[r->sizeCount++];
-    memset(&size, 0, sizeof size);
-    size.hwnd = w;
-    size.fs = SWP_SIZE;
-    size.cx = e.cx;
-    size.cy = e.cy;
-
     SWP& s = r->swps[r->swpCount++];
     s.hwnd = w;
     s.hwndInsertBehind = HWND_BOTTOM;
@@ -295,10 +286,10 @@ void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w, ULONG sty
     s.y = e.y;
     s.cx = e.cx;
     s.cy = e.cy;
-    // The size goes with the move again: under a window manager the sizes
-    // asked just before may not be carried out yet, and a move alone would
-    // be asked with the old size (and, the origin being the bottom left,
-    // at the old top).
+    // The size goes with the move, all in the one call below: under a
+    // window manager a size asked on its own may not be carried out yet
+    // when the move comes, and the move would be asked with the old size
+    // (and, the origin being the bottom left, at the old top).
     s.fs = USHORT(fs | SWP_MOVE | SWP_SIZE | SWP_NOADJUST);
     if (w != r->keepFocusWindow)
         s.fs |= SWP_ZORDER | SWP_FOCUSDEACTIVATE;
@@ -334,14 +325,14 @@ void RestackShown(Repositioning* r) {
     for (USHORT i = 0; i < r->swpCount; ++i) {
         if (!(r->swps[i].fs & SWP_ZORDER))
             continue;
-        SWP& z = r->sizes[n++];
+        SWP& z = r->restack[n++];
         memset(&z, 0, sizeof z);
         z.hwnd = r->swps[i].hwnd;
         z.hwndInsertBehind = HWND_BOTTOM;
         z.fs = SWP_ZORDER | SWP_NOADJUST;
     }
     if (n)
-        WinSetMultWindowPos(0, r->sizes, n);
+        WinSetMultWindowPos(0, r->restack, n);
 }
 
 // Selects the saved program group of "Start Programs" when it is not.
@@ -393,7 +384,7 @@ void Release(Repositioning* r) {
     free(r->items);
     free(r->tops);
     free(r->swps);
-    free(r->sizes);
+    free(r->restack);
 }
 
 } // namespace
@@ -452,10 +443,7 @@ HWND RepositionWindowGroup(PCSZ appName, SHORT group, HWND captureWindow, USHORT
         ApplyEntry(&r, item, w, style);
     }
 
-    // The sizes in one call, then the moves and the stacking in one more:
-    // each under one server grab.
-    if (r.sizeCount)
-        WinSetMultWindowPos(0, r.sizes, r.sizeCount);
+    // Sizes, moves and the stacking in one call, under one server grab.
     if (r.swpCount)
         WinSetMultWindowPos(0, r.swps, r.swpCount);
     RestackShown(&r);

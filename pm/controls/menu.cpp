@@ -3,20 +3,20 @@
 // its address is valid here as it is.
 #include "controls/menu.h"
 #include "controls/control.h"
+#include "controls/records.h"
 
 #include "controls/builtin.h"
 #include "kernel/apiscope.h"
 #include "pm/pmctl.h"
 
 #include <cstring>
-#include <map>
 
 namespace pm::controls::menu {
 
 namespace {
 
-std::map<HWND, std::unique_ptr<Menu>>& Menus() {
-    static std::map<HWND, std::unique_ptr<Menu>> menus;
+WindowRecords<Menu>& Menus() {
+    static WindowRecords<Menu>& menus = *new WindowRecords<Menu>;
     return menus;
 }
 
@@ -229,7 +229,7 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         m->style = style & 0xFFFF;
         {
             std::lock_guard<std::recursive_mutex> g(Lock());
-            Menus()[hwnd] = std::move(m);
+            Menus().Add(hwnd, std::move(m));
         }
         if (!(style & WS_VISIBLE))
             PutAway(hwnd);
@@ -247,13 +247,10 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinSetCapture(HWND_DESKTOP, 0);
         {
             std::lock_guard<std::recursive_mutex> g(Lock());
-            auto it = Menus().find(hwnd);
-            if (it != Menus().end()) {
-                for (const Item& i : it->second->items)
+            if (std::unique_ptr<Menu> m = Menus().Remove(hwnd))
+                for (const Item& i : m->items)
                     if (i.sub)
                         subs.push_back(i.sub);
-                Menus().erase(it);
-            }
         }
         // Submenus go with their menu.
         for (HWND s : subs)
@@ -300,8 +297,7 @@ std::recursive_mutex& Lock() {
 }
 
 Menu* Find(HWND hwnd) {
-    auto it = Menus().find(hwnd);
-    return it == Menus().end() ? nullptr : it->second.get();
+    return Menus().Find(hwnd);
 }
 
 Where FindItem(Menu* m, USHORT id, bool deep, int depth) {

@@ -14,6 +14,8 @@ namespace {
 
 pm::Mutex focusMutex;
 HWND localFocus = 0; // this process's focus when X cannot hold it (hidden windows)
+// Under a manager: the X focus that WinSetFocus left alone for localFocus.
+pm::x11::Xid focusLeftAlone = 0;
 
 bool Exists(HWND hwnd, WinInfo* out = nullptr) {
     WinInfo info;
@@ -207,6 +209,7 @@ void FocusChanged() {
     {
         pm::MutexLock g(focusMutex);
         localFocus = 0;
+        focusLeftAlone = 0;
     }
     WinInfo oldInfo, newInfo, oldTop, newTop;
     bool oldPm = was.focus && Exists(was.focus, &oldInfo) && oldInfo.pm;
@@ -241,8 +244,10 @@ void FocusChanged() {
 
 void ForgetFocus(HWND hwnd) {
     pm::MutexLock g(focusMutex);
-    if (localFocus == hwnd)
+    if (localFocus == hwnd) {
         localFocus = 0;
+        focusLeftAlone = 0;
+    }
 }
 
 void ActivateOnClick(HWND hwnd) {
@@ -317,15 +322,17 @@ HWND WinQueryFocus(HWND, BOOL) try {
         root = c->Root();
     }
     HWND local;
+    Xid leftAlone;
     {
         pm::MutexLock g(focusMutex);
         local = localFocus;
+        leftAlone = focusLeftAlone;
     }
     // A focus X could not take (a hidden window) sits below the X focus,
-    // or, under a manager, beside it (WinSetFocus left the X focus alone).
+    // or, under a manager, beside the X focus that WinSetFocus left alone.
     if (local && FindLocal(local) &&
         (!f || f == root || IsDescendantOrSelf(local, HWND(f)) ||
-         WinQueryWindow(HWND(f), QW_OWNER, FALSE) == local || !WinIsWindowVisible(local)))
+         WinQueryWindow(HWND(f), QW_OWNER, FALSE) == local || (leftAlone && f == leftAlone)))
         return local;
     if (!f || f == root)
         return 0;
@@ -356,6 +363,7 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
     {
         pm::MutexLock g(focusMutex);
         localFocus = hwnd && FindLocal(hwnd) ? hwnd : 0;
+        focusLeftAlone = 0;
     }
     {
         x11::Lease c;
@@ -386,8 +394,14 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
         // the root makes the manager fall back to another window and
         // activate it after the dialog has come up. X takes the focus when
         // the window is shown and activated.
-        if (target != c->Root() || !hwnd || !c->WindowManagerRunning())
+        if (target != c->Root() || !hwnd || !c->WindowManagerRunning()) {
             c->SetInputFocus(target);
+        } else {
+            Xid now = c->InputFocus();
+            pm::MutexLock g(focusMutex);
+            if (localFocus == hwnd)
+                focusLeftAlone = now;
+        }
         c->Sync();
     }
     if (top && info.pm && (info.st.flags & kStateFrame) == 0) {

@@ -66,6 +66,13 @@ void SaveRestore(x11::Connection* c, Xid w, const WinInfo& i) {
     WriteWords(c, w, words);
 }
 
+// Windows the call under way mapped again for the manager to frame, and
+// the place and size asked for the ones among them that the manager has
+// yet to frame: asked of the manager once it has (its frame's extents
+// are known then).
+thread_local std::vector<Xid> framing;
+thread_local std::vector<std::pair<Xid, SWP>> placeWhenFramed;
+
 // Shows a window that pm withdrew from the manager where it was: the
 // manager honours a position the user gave (USPosition) instead of placing
 // the window anew, and gives it no focus that pm did not ask for (a user
@@ -95,6 +102,7 @@ void MapInPlace(x11::Connection* c, Xid w) {
         c->SetProperty(w, x11::Atom::NetWmUserTime, x11::Atom::Cardinal, 32, &zero, 1);
     }
     c->Map(w);
+    framing.push_back(w);
 }
 
 // Frames that went when pm withdrew their program's window: the handle
@@ -187,17 +195,39 @@ void FinishWithdrawals() {
     for (Xid w : withdrawing)
         x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
     withdrawing.clear();
-    if (showing.empty())
-        return;
-    for (Xid w : showing)
-        x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
-    x11::Lease c;
-    if (c) {
+    if (!showing.empty()) {
         for (Xid w : showing)
-            MapInPlace(c.get(), w);
-        c->Sync();
+            x11::WaitUntilOnRoot(w, kWithdrawBoundMs);
+        x11::Lease c;
+        if (c) {
+            for (Xid w : showing)
+                MapInPlace(c.get(), w);
+            c->Sync();
+        }
+        showing.clear();
     }
-    showing.clear();
+    // A window shown again is in its frame when the call returns, at the
+    // place asked for it.
+    std::vector<Xid> framed;
+    framed.swap(framing);
+    std::vector<std::pair<Xid, SWP>> places;
+    places.swap(placeWhenFramed);
+    for (Xid w : framed)
+        x11::WaitUntilFramed(w, kWithdrawBoundMs);
+    if (places.empty())
+        return;
+    x11::Lease c;
+    if (!c)
+        return;
+    for (auto& [client, swp] : places) {
+        WinInfo info;
+        HWND frame = PresentedWindow(HWND(client));
+        if (!GetInfo(frame, info) || !info.client)
+            continue;
+        swp.hwnd = frame;
+        ApplyForeignTop(c.get(), swp, info, true);
+    }
+    c->Sync();
 }
 
 Xid WithdrawnClient(HWND hwnd) {
@@ -260,16 +290,37 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
         }
     }
 
+    // A withdrawn window shown again by this call: the manager frames it
+    // after the call; its place and size are asked then (asked now, they
+    // would be the window's own, without the frame the manager adds).
+    bool framedLater = wm && !managed && !(i.style & WS_VISIBLE) && (s.fs & SWP_SHOW) &&
+                       !(s.fs & SWP_HIDE) && (s.fs & (SWP_MOVE | SWP_SIZE));
+    if (framedLater) {
+        SWP later = s;
+        later.fs = USHORT(s.fs & (SWP_MOVE | SWP_SIZE));
+        placeWhenFramed.push_back({target, later});
+    }
+
     // Place and size: the frame's outer rectangle.
-    if (s.fs & (SWP_MOVE | SWP_SIZE)) {
+    if ((s.fs & (SWP_MOVE | SWP_SIZE)) && !framedLater) {
         int cx = (s.fs & SWP_SIZE) ? std::max<int>(s.cx, 1) : i.cx;
         int cy = (s.fs & SWP_SIZE) ? std::max<int>(s.cy, 1) : i.cy;
         int x = (s.fs & SWP_MOVE) ? s.x : i.x;
         int y = (s.fs & SWP_MOVE) ? s.y : i.y;
         int fx = x, fy = ph - (y + cy);
         if (managed) {
-            int w = std::max(cx - i.extLeft - i.extRight, 1);
-            int h = std::max(cy - i.extTop - i.extBottom, 1);
+            // The extents as the manager announces them: taken from the
+            // frame's and the window's sizes they disagree while the
+            // manager is changing the window's state.
+            int l = i.extLeft, r = i.extRight, t = i.extTop, b = i.extBottom;
+            std::vector<uint32_t> ext;
+            if (c->GetCardinals(target, x11::Atom::NetFrameExtents, x11::Atom::Cardinal, ext) &&
+                ext.size() == 4 && ext[0] < 4096 && ext[1] < 4096 && ext[2] < 4096 &&
+                ext[3] < 4096) {
+                l = int(ext[0]), r = int(ext[1]), t = int(ext[2]), b = int(ext[3]);
+            }
+            int w = std::max(cx - l - r, 1);
+            int h = std::max(cy - t - b, 1);
             // North-west gravity: the frame's corner goes where asked.
             uint32_t flags =
                 1 | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (kSourcePager << 12);
@@ -377,16 +428,15 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
     }
 }
 
-bool ForeignFrameWord(HWND hwnd, int index, ULONG* read, const ULONG* write) {
-    WinInfo info;
-    if (!GetInfo(hwnd, info) || info.pm || info.parent != HWND_DESKTOP)
+bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* write) {
+    if (!info.exists || info.pm || info.parent != HWND_DESKTOP)
         return false;
     if (index < QWS_XRESTORE || index > QWS_YMINIMIZE || index % 2)
         return false;
     x11::Lease c;
     if (!c)
         return false;
-    Xid target = info.client ? info.client : Xid(hwnd);
+    Xid target = info.client ? info.client : Xid(info.hwnd);
     int16_t words[6] = {};
     bool stored = ReadWords(c.get(), target, words);
     int n = (index - QWS_XRESTORE) / 2;

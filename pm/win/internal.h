@@ -219,8 +219,9 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& info, bool
 // (outside any server grab).
 void FinishWithdrawals();
 // Reads (read) or writes (write) a frame word of a foreign top-level
-// window; false when hwnd is none or index no frame word.
-bool ForeignFrameWord(HWND hwnd, int index, ULONG* read, const ULONG* write);
+// window, of which info is what GetInfo said; false when it is none or
+// index no frame word.
+bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* write);
 // The program's window of a frame that went when pm withdrew the window
 // from its manager (0: none): the frame's handle stays good for it.
 Xid WithdrawnClient(HWND hwnd);

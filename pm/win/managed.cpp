@@ -172,7 +172,8 @@ void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG 
     if (!ManagedPm(i))
         return;
     // The size hints and what goes with them; the state stays as it is.
-    // Another process's frame: the hints as they would be made there.
+    // Another process's frame: the hints from what its state shows (its
+    // dialog kind is known only there).
     int kind = 0;
     HWND owner = i.st.owner;
     if (std::shared_ptr<Window> w = FindLocal(hwnd)) {

@@ -589,7 +589,7 @@ static bool FrameWordRead(HWND hwnd, SHORT index, ULONG& out, bool wide) {
     if (!GetInfo(hwnd, info, InfoBasic))
         return false;
     if (!info.pm)
-        return !wide && ForeignFrameWord(hwnd, index, &out, nullptr);
+        return !wide && ForeignFrameWord(info, index, &out, nullptr);
     if (!(info.st.flags & kStateFrame))
         return false;
     if (index == QWL_HWNDFOCUSSAVE && wide) {
@@ -608,7 +608,7 @@ static bool FrameWordWrite(HWND hwnd, SHORT index, ULONG v, bool wide) {
     if (!GetInfo(hwnd, info, InfoBasic))
         return false;
     if (!info.pm)
-        return !wide && ForeignFrameWord(hwnd, index, nullptr, &v);
+        return !wide && ForeignFrameWord(info, index, nullptr, &v);
     if (!(info.st.flags & kStateFrame))
         return false;
     if (index == QWL_HWNDFOCUSSAVE && wide)

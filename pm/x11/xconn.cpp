@@ -750,7 +750,10 @@ void Connection::SendWithdrawn(Xid w) {
                    reinterpret_cast<const char*>(&ev));
 }
 
-bool WaitUntilOnRoot(Xid w, int ms) {
+namespace {
+
+// Waits until w is a child of the root (onRoot) or of another window.
+bool WaitForParent(Xid w, int ms, bool onRoot) {
     // A client of its own: the structure events of another client's window
     // come to whoever selects them, and nobody else reads these.
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -764,13 +767,14 @@ bool WaitUntilOnRoot(Xid w, int ms) {
     // Asked after the selection: a change before it shows here, one after
     // it comes as an event.
     Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)};
-    bool done = !tree || tree->parent == root;
+    bool done = !tree || (tree->parent == root) == onRoot;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done && !xcb_connection_has_error(c)) {
         while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
             uint8_t type = ev->response_type & 0x7F;
             if (type == XCB_REPARENT_NOTIFY)
-                done |= reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent == root;
+                done |=
+                    (reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent == root) == onRoot;
             else if (type == XCB_DESTROY_NOTIFY || type == 0)
                 done = true;
             free(ev);
@@ -785,6 +789,68 @@ bool WaitUntilOnRoot(Xid w, int ms) {
     }
     xcb_disconnect(c);
     return done;
+}
+
+} // namespace
+
+bool WaitUntilOnRoot(Xid w, int ms) {
+    return WaitForParent(w, ms, true);
+}
+
+bool WaitUntilFramed(Xid w, int ms) {
+    // In a frame, and given its WM_STATE: the manager has done with it
+    // (it reparents first and marks the window after).
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    Reply<xcb_intern_atom_reply_t> atom{
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr)};
+    xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    auto marked = [&] {
+        Reply<xcb_get_property_reply_t> r{
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr)};
+        if (!r || r->format != 32 || xcb_get_property_value_length(r.p) < 4)
+            return false;
+        uint32_t state = *static_cast<const uint32_t*>(xcb_get_property_value(r.p));
+        return state == 1 || state == 3; // normal or iconic
+    };
+    // Asked after the selection: a change before it shows here, one after
+    // it comes as an event.
+    Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)};
+    bool gone = !tree;
+    bool framed = tree && tree->parent != root;
+    bool done = gone || (framed && marked());
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done && !xcb_connection_has_error(c)) {
+        bool look = false;
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+            uint8_t type = ev->response_type & 0x7F;
+            if (type == XCB_REPARENT_NOTIFY) {
+                framed = reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent != root;
+                look = true;
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                look |= reinterpret_cast<xcb_property_notify_event_t*>(ev)->atom == wmState;
+            } else if (type == XCB_DESTROY_NOTIFY || type == 0) {
+                gone = true;
+            }
+            free(ev);
+        }
+        done = gone || (framed && look && marked());
+        int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                           end - std::chrono::steady_clock::now())
+                           .count());
+        if (done || left <= 0)
+            break;
+        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&p, 1, left);
+    }
+    xcb_disconnect(c);
+    return done && !gone;
 }
 
 bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out) {

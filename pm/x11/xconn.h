@@ -435,6 +435,9 @@ class Lease {
 // Waits, at most ms, until another client's window is a child of the root
 // (a window manager let it go) or gone; false when it did not come to that.
 bool WaitUntilOnRoot(Xid w, int ms);
+// Waits, at most ms, until another client's window is no longer a child of
+// the root (a window manager took it into a frame) or gone.
+bool WaitUntilFramed(Xid w, int ms);
 
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);

@@ -120,9 +120,11 @@ TEST_F(ParameterGroupTest, PRepeatsTheGroupOfTheRunOnlyAfterItsSuccess) {
         ASSERT_NE(m, 0u);
         EXPECT_TRUE(WaitFor([&] { return At(w, *c.place) && WinIsWindowVisible(w); }, 10s, 10ms))
             << Show(w);
-        EXPECT_EQ(Beeps() - beepsBefore, c.beeps);
         WinPostMsg(m, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
         EXPECT_EQ(p.Wait(20s), 1);
+        // Counted once the program has ended: the window may be in place
+        // before the run's last restore has beeped.
+        EXPECT_EQ(Beeps() - beepsBefore, c.beeps);
     }
 }
 

@@ -32,8 +32,6 @@ void Run(const std::string& line) {
         MRESULT r = WinSendMsg(HWND(h), ULONG(msg), MPFROMLONG(mp1), MPFROMLONG(mp2));
         snprintf(buf, sizeof buf, "result %lx", (unsigned long)LONGFROMMR(r));
         pmtest::PeerAnswer(buf);
-    } else if (cmd == "ping") {
-        pmtest::PeerAnswer("pong");
     } else {
         pmtest::PeerAnswer("error");
     }

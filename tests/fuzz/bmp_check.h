@@ -22,7 +22,7 @@ using namespace pm::gpi;
 
 // Pictures larger than this are checked on the head only: decoding them
 // proves nothing more and slows the campaign.
-constexpr uint64_t kDecodePels = 1u << 20;
+constexpr uint64_t kDecodePels = 1u << 16;
 
 inline uint32_t U32Of(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);

@@ -87,6 +87,10 @@ struct FailCase {
     const char* text;
 };
 
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class FailedWriteTest : public ProfileFailTest, public ::testing::WithParamInterface<FailCase> {};
 
 // The write fails: the message, and the group as it was; once the profile

@@ -142,24 +142,6 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
     if (foreignStates) {
         ASSERT_NE(xterm2, 0u);
     }
-    // Under a manager an X client stands on the desktop by the manager's
-    // frame, once the manager has framed it: the handles are taken then.
-    if (!wmName.empty()) {
-        for (HWND* h : {&xterm, &xlogo1, &xlogo2, &xterm2}) {
-            if (!*h)
-                continue;
-            std::string title = TextOf(*h), id;
-            ASSERT_EQ(RunCommand({"xdotool", "search", "--name", "^" + title + "$"}, &id), 0);
-            HWND client = HWND(strtoul(id.c_str(), nullptr, 10));
-            ASSERT_TRUE(WaitFor(
-                [&] {
-                    HWND top = FindTop(title);
-                    return top && top != client && (*h = top);
-                },
-                10s, 10ms))
-                << title;
-        }
-    }
     ASSERT_TRUE(WinSetWindowPos(beta, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     ASSERT_TRUE(WinSetWindowPos(gamma, 0, 0, 0, 0, 0, SWP_MINIMIZE));
     ASSERT_TRUE(WinSetWindowPos(delta, 0, 0, 0, 0, 0, SWP_HIDE));
@@ -183,14 +165,40 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
     std::vector<HWND> all = {xterm, xlogo1, xlogo2, alpha, delta, beta, gamma, vioFrame, starter};
     if (foreignStates)
         all.push_back(xterm2);
+    // Under a manager an X client stands on the desktop by the manager's
+    // frame, which it may get later or anew (after a hide): its handle is
+    // looked up by its title (they differ) whenever it is used.
+    std::vector<std::string> names = {"term one", "logo one", "logo two", "alpha",         "delta",
+                                      "beta",     "gamma",    "vio one",  "Start Programs"};
+    if (foreignStates)
+        names.push_back("term two");
+    auto now = [&](size_t i) {
+        HWND found = 0;
+        for (HWND h : TopWindows())
+            if (!found && ClassOf(h) != "#32765" && TextOf(h) == names[i])
+                found = h;
+        return found;
+    };
+    // The windows' titles in the desktop's order, topmost first.
+    auto order = [&] {
+        std::vector<std::string> t;
+        for (HWND h : TopWindows())
+            if (ClassOf(h) != "#32765" && // an icon title bears its window's title
+                std::find(names.begin(), names.end(), TextOf(h)) != names.end())
+                t.push_back(TextOf(h));
+        return t;
+    };
     HWND box = OpenSaveBox();
     ASSERT_NE(box, 0u);
     ASSERT_TRUE(SaveWithBox(box, 3, "desk"));
     ASSERT_TRUE(CloseSaveBox(box));
     std::vector<Place> saved;
-    for (HWND h : all)
-        saved.push_back(PlaceOf(h));
-    std::vector<HWND> savedOrder = Stacking(all);
+    for (size_t i = 0; i < all.size(); ++i)
+        saved.push_back(PlaceOf(now(i)));
+    std::vector<std::string> savedTitles = order();
+    xterm = now(0), xlogo1 = now(1), xlogo2 = now(2);
+    if (foreignStates)
+        xterm2 = now(9);
     std::vector<std::pair<int32_t, uint32_t>> savedColors;
     LONG savedBackground = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0);
 
@@ -222,8 +230,9 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
     }
     ASSERT_TRUE(WinSetWindowPos(vioFrame, 0, 400, 40, 0, 0, SWP_MOVE));
     ASSERT_TRUE(WinSetWindowPos(starter, 0, 40, 200, 260, 180, SWP_MOVE | SWP_SIZE));
-    for (auto it = savedOrder.rbegin(); it != savedOrder.rend(); ++it)
-        WinSetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+    for (auto it = savedTitles.rbegin(); it != savedTitles.rend(); ++it)
+        WinSetWindowPos(now(size_t(std::find(names.begin(), names.end(), *it) - names.begin())),
+                        HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
     WinSendMsg(vioFrame, WM_SYSCOMMAND, MPFROMSHORT(FontItem(vioFrame)),
                MPFROM2SHORT(CMDSRC_MENU, FALSE));
     ASSERT_TRUE(WaitFor([&] { return FontText(vioFrame) != savedFont; }, 10s, 10ms));
@@ -234,33 +243,15 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
     ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, 0, LCOLF_INDRGB, 0, 2, changed));
     Sync();
     for (size_t i = 0; i < all.size(); ++i) {
-        EXPECT_FALSE(Same(PlaceOf(all[i]), saved[i])) << TextOf(all[i]) << " " << Show(saved[i]);
+        EXPECT_FALSE(Same(PlaceOf(now(i)), saved[i])) << names[i] << " " << Show(saved[i]);
     }
 
     // Ctrl+Shift+3, as the user types it.
     ASSERT_TRUE(Key("ctrl+shift+3"));
-    // Under a manager an X client that was hidden comes back in a new frame
-    // of the manager's, which stands on the desktop under a new handle: the
-    // order is compared by the windows' titles.
-    auto titles = [&](const std::vector<HWND>& ws) {
-        std::vector<std::string> t;
-        for (HWND h : ws)
-            t.push_back(TextOf(h));
-        return t;
-    };
-    std::vector<std::string> savedTitles = titles(savedOrder);
-    auto order = [&] {
-        std::vector<std::string> t;
-        for (HWND h : TopWindows())
-            if (ClassOf(h) != "#32765" && // an icon title bears its window's title
-                std::find(savedTitles.begin(), savedTitles.end(), TextOf(h)) != savedTitles.end())
-                t.push_back(TextOf(h));
-        return t;
-    };
     bool back = WaitFor(
         [&] {
             for (size_t i = 0; i < all.size(); ++i)
-                if (!Same(PlaceOf(all[i]), saved[i]))
+                if (!Same(PlaceOf(now(i)), saved[i]))
                     return false;
             return order() == savedTitles && FontText(vioFrame) == savedFont &&
                    CheckedGroup(programGroups) == savedProgramGroup &&
@@ -268,8 +259,8 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
         },
         30s, 20ms);
     for (size_t i = 0; i < all.size(); ++i)
-        EXPECT_TRUE(Same(PlaceOf(all[i]), saved[i]))
-            << TextOf(all[i]) << ": " << Show(PlaceOf(all[i])) << " saved " << Show(saved[i]);
+        EXPECT_TRUE(Same(PlaceOf(now(i)), saved[i]))
+            << names[i] << ": " << Show(PlaceOf(now(i))) << " saved " << Show(saved[i]);
     EXPECT_EQ(order(), savedTitles);
     EXPECT_EQ(FontText(vioFrame), savedFont);
     EXPECT_EQ(CheckedGroup(programGroups), savedProgramGroup);
@@ -284,6 +275,11 @@ struct ScenarioCase {
     std::string manager;
     bool foreignStates; // X clients minimized and maximized as well
 };
+
+void PrintTo(const ScenarioCase& c, std::ostream* os) {
+    *os << (c.manager.empty() ? "bare display" : c.manager)
+        << (c.foreignStates ? ", X clients minimized and maximized" : "");
+}
 
 class DesktopScenarioTest : public RepositionTest,
                             public ::testing::WithParamInterface<ScenarioCase> {};
@@ -301,12 +297,13 @@ INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
                          ::testing::Values(ScenarioCase{"", true}, ScenarioCase{"openbox", false}),
                          ScenarioName);
 
-// Under openbox the X clients saved minimized or maximized do not come
-// back yet: a client that was maximized and hidden comes back at the
-// left edge, one that was minimized and restored keeps a wrong size, and
-// the handle of a minimized one is lost. Under fluxbox a client that was
-// hidden is shown far off its saved place. Kept visible as disabled until
-// that is mended in pm.
+// Under openbox the X clients saved minimized or maximized do not all
+// come back yet: a client maximized and then hidden comes back at the
+// place where it was hidden (while withdrawn it no longer counts as
+// maximized, and pm shows it where it was), and a move asked of a
+// minimized client is not carried out. Under fluxbox a client that was
+// hidden and is shown again ends up one place too low in the order. Kept
+// visible as disabled until that is mended in pm.
 TEST_F(RepositionTest, DISABLED_XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
     ScenarioUnder("openbox", true);
 }

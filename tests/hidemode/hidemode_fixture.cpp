@@ -4,18 +4,6 @@
 
 namespace hidemodetest {
 
-HWND FindTop(const std::string& title) {
-    HWND found = 0;
-    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
-    while (HWND h = WinGetNextWindow(e)) {
-        WinLockWindow(h, FALSE);
-        if (!found && TextOf(h) == title)
-            found = h;
-    }
-    WinEndEnumWindows(e);
-    return found;
-}
-
 void HideModeTest::SetUp() {
     PmQueueTest::SetUp();
     DefaultOptions(&options);
@@ -76,20 +64,6 @@ void HideModeTest::KillHost() {
     host.Kill(9);
     host.Wait(10s);
     main_ = 0;
-}
-
-HWND HideModeTest::StartClient(Process& p, std::vector<std::string> argv,
-                               const std::string& title) {
-    if (!p.Start(argv, Process::Options{}))
-        return 0;
-    HWND h = 0;
-    WaitFor(
-        [&] {
-            h = FindTop(title);
-            return h != 0 && WinIsWindowVisible(h);
-        },
-        20s, 10ms);
-    return h;
 }
 
 bool HideModeTest::StartPeerFrames(HWND& first, HWND& second) {

@@ -19,14 +19,6 @@ namespace hidemodetest {
 
 using namespace pmtest;
 
-inline bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args) == 0;
-}
-
-// The desktop's child whose text is title, or 0.
-HWND FindTop(const std::string& title);
-
 class HideModeTest : public PmQueueTest {
   protected:
     void SetUp() override;
@@ -42,8 +34,6 @@ class HideModeTest : public PmQueueTest {
     // Kills the program as a crash would.
     void KillHost();
 
-    // A real X client, its top window once it is mapped.
-    HWND StartClient(Process& p, std::vector<std::string> argv, const std::string& title);
     // Another pm process with two frames; their handles.
     bool StartPeerFrames(HWND& first, HWND& second);
 

@@ -121,9 +121,11 @@ TEST_P(WmHideModeTest, EveryWindowComesBackAsItWasAndTheLockHolds) {
                 gone += " " + name;
         return gone;
     }();
-    for (const auto& [name, id] : x) {
+    for (const auto& [name, window] : x) {
         if (name == "Drz Hidden")
             continue;
+        // A named copy: lambdas cannot capture structured bindings in every compiler.
+        const auto id = window;
         XGeom now;
         bool same = WaitFor([&] { return (now = XGeomOf(id)) == before[id]; }, 10s, 50ms);
         EXPECT_TRUE(same) << name << " was at " << before[id].x << "," << before[id].y << " "

@@ -215,6 +215,10 @@ struct ShowCase {
     int cx, cy;
 };
 
+void PrintTo(const ShowCase& c, std::ostream* os) {
+    *os << c.type << " " << c.bits << " bits " << c.cx << "x" << c.cy;
+}
+
 class BitmapShown : public BitmapWindow, public ::testing::WithParamInterface<ShowCase> {};
 
 // The picture fills exactly the screen, sampled like ImageMagick's -sample
@@ -276,6 +280,10 @@ struct FormShowCase {
     std::vector<std::string> convert; // options, then the output format
     const char* handMade;
 };
+
+void PrintTo(const FormShowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FormShown : public BitmapWindow, public ::testing::WithParamInterface<FormShowCase> {};
 

@@ -80,6 +80,10 @@ const FormCase kForms[] = {
      2},
 };
 
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BmpFormat : public PmTest, public ::testing::WithParamInterface<FormCase> {
   protected:
     // A picture whose colours change from pel to pel, with flat areas

@@ -125,19 +125,25 @@ TEST_F(AllWindowsTest, IconizeAllAndUniconizeAll) {
 
     Command(ID_ICONIZE_ALL);
     std::map<HWND, TreeEntry> t;
-    ASSERT_TRUE(WaitFor(
+    // Every icon in a place of its own: the icons may be seen minimized
+    // before the last of them has reached its slot.
+    std::set<int> xs;
+    WaitFor(
         [&] {
             t = Tree();
-            for (HWND h : w)
+            xs = {t[already[0]].r.x};
+            for (HWND h : w) {
                 if (!(t[h].style & WS_MINIMIZED) || t[h].r.y != 0)
                     return false;
-            return true;
+                xs.insert(t[h].r.x);
+            }
+            return xs.size() == 5u;
         },
-        10s, 20ms));
-    // Every icon in a place of its own.
-    std::set<int> xs = {t[already[0]].r.x};
-    for (HWND h : w)
-        xs.insert(t[h].r.x);
+        10s, 20ms);
+    for (HWND h : w) {
+        EXPECT_TRUE(t[h].style & WS_MINIMIZED);
+        EXPECT_EQ(t[h].r.y, 0);
+    }
     EXPECT_EQ(xs.size(), 5u);
     EXPECT_EQ(t[already[0]].r, before[already[0]].r);
     EXPECT_EQ(t[dialog[0]].r, before[dialog[0]].r);

@@ -23,11 +23,7 @@ namespace {
 
 HAB hab;
 
-std::string Hex(unsigned long v) {
-    char b[32];
-    snprintf(b, sizeof b, "%lx", v);
-    return b;
-}
+using pmtest::Hex;
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CLOSE)
@@ -105,8 +101,6 @@ std::string Run(const std::string& line) {
                 : cmd == "activate" ? SWP_ACTIVATE | SWP_ZORDER
                 : cmd == "top"      ? SWP_ZORDER
                                     : 0;
-    if (cmd == "ping")
-        return "pong";
     if (!fs)
         return "unknown";
     return WinSetWindowPos(w, HWND_TOP, 0, 0, 0, 0, fs) ? "ok" : "failed";

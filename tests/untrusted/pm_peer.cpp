@@ -75,8 +75,6 @@ void Run(const std::string& line) {
                                  150, 20, frameB, HWND_TOP, 1, nullptr, nullptr);
         WinSetFocus(HWND_DESKTOP, e);
         pmtest::PeerAnswer(WinQueryFocus(HWND_DESKTOP, FALSE) == e ? "focused" : "not focused");
-    } else if (cmd == "ping") {
-        pmtest::PeerAnswer("pong");
     } else {
         pmtest::PeerAnswer("error");
     }

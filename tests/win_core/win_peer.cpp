@@ -155,8 +155,6 @@ void Run(const std::string& line) {
         unsigned long h;
         in >> std::hex >> h;
         Answer(WinDestroyWindow(HWND(h)) ? "ok" : "failed");
-    } else if (cmd == "ping") {
-        Answer("pong");
     } else {
         Answer("error " + cmd);
     }

@@ -23,11 +23,7 @@ void Answer(const std::string& s) {
     pmtest::PeerAnswer(s);
 }
 
-std::string Hex(unsigned long v) {
-    char b[32];
-    snprintf(b, sizeof b, "%lx", v);
-    return b;
-}
+using pmtest::Hex;
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CLOSE)
@@ -64,8 +60,6 @@ void Run(const std::string& line) {
         unsigned long h, fs;
         in >> std::hex >> h >> fs;
         Answer(WinSetWindowPos(HWND(h), 0, 0, 0, 0, 0, USHORT(fs)) ? "ok" : "failed");
-    } else if (cmd == "ping") {
-        Answer("pong");
     } else {
         Answer("error " + cmd);
     }

@@ -57,6 +57,9 @@ class FramesUnderWm : public FrameTest, public ::testing::WithParamInterface<std
         EXPECT_FALSE(g.overrideRedirect);
         if (!wm.Running())
             return;
+        // The window may stand where pm put it before the manager has
+        // taken it into its frame.
+        PumpUntil([&] { return (g = XGeomOf(f)).parent != root; });
         ASSERT_NE(g.parent, root);
         XGeom frame = XGeomOf(g.parent);
         EXPECT_EQ(frame.w, g.w);

@@ -78,8 +78,6 @@ void Run(const std::string& line) {
         Answer(WinSetHook(hab, 0, HK_INPUT, AsPfn(CountHook), 0) ? "ok" : "failed");
     } else if (cmd == "hooked") {
         Answer("hooked " + std::to_string(hooked));
-    } else if (cmd == "ping") {
-        Answer("pong");
     } else {
         Answer("error " + cmd);
     }

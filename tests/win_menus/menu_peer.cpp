@@ -55,8 +55,6 @@ void Run(const std::string& line) {
         char t[100] = "";
         WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof t), t);
         Answer(std::string("text ") + t);
-    } else if (cmd == "ping") {
-        Answer("pong");
     } else {
         Answer("error " + cmd);
     }

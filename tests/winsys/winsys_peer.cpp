@@ -31,11 +31,7 @@ namespace {
 HAB hab;
 HMQ hmq;
 
-std::string Hex(unsigned long v) {
-    char b[32];
-    snprintf(b, sizeof b, "%lx", v);
-    return b;
-}
+using pmtest::Hex;
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CLOSE)
@@ -154,8 +150,6 @@ void Run(const std::string& line) {
     } else if (cmd == "calm") {
         WinStopTimer(hab, churnTimer, 1);
         pmtest::PeerAnswer("calm " + std::to_string(churnRounds));
-    } else if (cmd == "ping") {
-        pmtest::PeerAnswer("pong");
     } else {
         pmtest::PeerAnswer("error " + cmd);
     }
