@@ -8,7 +8,6 @@
 // form (NextEvent). A window's process is never read from a property:
 // ClientPid asks the server.
 #include "x11/xconn.h"
-#include "kernel/hostproc.h"
 #include "x11/ximpl.h"
 
 #include <cairo-xcb.h>
@@ -17,7 +16,6 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -141,10 +139,27 @@ void NoteTime(Connection::Impl& im, const xcb_generic_event_t* ev) {
 // client goes and another comes.
 struct PidCache {
     std::mutex m;
+    // The process by a pidfd of its own, which turns readable when it ends
+    // and never names another process that later gets the same pid.
     struct Entry {
-        uint32_t pid;
+        uint32_t pid = 0;
         std::chrono::steady_clock::time_point at;
-        std::chrono::steady_clock::time_point aliveAt; // the process was seen running
+        int fd = -1;
+        Entry() = default;
+        Entry(uint32_t p, std::chrono::steady_clock::time_point t, int f) : pid(p), at(t), fd(f) {}
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        Entry(Entry&& o) noexcept : pid(o.pid), at(o.at), fd(o.fd) { o.fd = -1; }
+        Entry& operator=(Entry&& o) noexcept {
+            std::swap(pid, o.pid);
+            std::swap(at, o.at);
+            std::swap(fd, o.fd);
+            return *this;
+        }
+        ~Entry() {
+            if (fd >= 0)
+                close(fd);
+        }
     };
     std::unordered_map<uint32_t, Entry> map;
 };
@@ -720,23 +735,25 @@ namespace {
 
 constexpr auto kPidCacheAge = std::chrono::seconds(2);
 
-// How long a cached process is taken as running without looking: a walk
-// looks once per client.
-constexpr auto kPidAliveAge = std::chrono::milliseconds(50);
+// A process that has ended (a zombie too) took its connection with it: the
+// server may have handed its base to a new client already. Without a pidfd
+// the entry lives its short time.
+bool Ended(const PidCache::Entry& e) {
+    if (e.fd < 0)
+        return false;
+    pollfd p{e.fd, POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+}
 
 bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid) {
     std::lock_guard<std::mutex> g(pidCache.m);
     auto it = pidCache.map.find(base);
-    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge)
-        return false;
-    pid = it->second.pid;
-    if (pid == 0 || now - it->second.aliveAt < kPidAliveAge)
-        return true;
-    if (host::ProcessEnded(pid)) {
-        pidCache.map.erase(it);
+    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge || Ended(it->second)) {
+        if (it != pidCache.map.end())
+            pidCache.map.erase(it);
         return false;
     }
-    it->second.aliveAt = now;
+    pid = it->second.pid;
     return true;
 }
 
@@ -745,10 +762,11 @@ bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_
 void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point now) {
     if (!pid)
         return;
+    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
     std::lock_guard<std::mutex> g(pidCache.m);
-    if (pidCache.map.size() > 4096)
+    if (pidCache.map.size() > 256) // each entry holds a descriptor
         pidCache.map.clear();
-    pidCache.map[base] = {pid, now, now};
+    pidCache.map[base] = PidCache::Entry(pid, now, fd);
 }
 
 } // namespace

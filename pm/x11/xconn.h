@@ -65,9 +65,11 @@ enum class Atom : int {
     NetWmStateMaximizedHorz,
     NetWmStateHidden,
     Integer,
-    WindowType, // the type WINDOW
+    WindowType,  // the type WINDOW
     // On a foreign window: the frame words that pm keeps for it, and where
-    // a window that pm withdrew from its manager is to come back.
+    // a window that pm withdrew from its manager is to come back (x, y of
+    // its frame on the root, what the frame adds across and down, and the
+    // size it is to have then, 0 for as it is).
     PmFrameWords,
     PmPlace,
     NetWmStateFullscreen,

@@ -116,12 +116,20 @@ class ToolsTest : public MainWinTest {
         const SWP b = At(box);
         WinSetWindowPos(box, 0, W - b.cx, H - b.cy, 0, 0, SWP_MOVE);
         WinSetWindowPos(t_[kFrame], HWND_TOP, 0, 60, 0, 0, SWP_MOVE | SWP_ZORDER);
-        return WaitFor(
-            [&] {
-                return WindowAtCentre(t_[kPush]) == t_[kPush] &&
-                       WindowAtCentre(t_[kEntry]) == t_[kEntry];
-            },
-            10s, 10ms);
+        if (WaitFor(
+                [&] {
+                    return WindowAtCentre(t_[kPush]) == t_[kPush] &&
+                           WindowAtCentre(t_[kEntry]) == t_[kEntry];
+                },
+                10s, 10ms))
+            return true;
+        const SWP f = At(t_[kFrame]), nb = At(box), m = At(main_);
+        ADD_FAILURE() << "targets at " << f.x << "," << f.y << " " << f.cx << "x" << f.cy
+                      << ", box at " << nb.x << "," << nb.y << " " << nb.cx << "x" << nb.cy
+                      << ", main at " << m.x << "," << m.y << " " << m.cx << "x" << m.cy
+                      << "; at the push button " << Handle(WindowAtCentre(t_[kPush]))
+                      << ", at the entry " << Handle(WindowAtCentre(t_[kEntry]));
+        return false;
     }
     // The window pm finds at a window's centre.
     HWND WindowAtCentre(HWND window) {

@@ -193,6 +193,12 @@ TEST_F(ToolsTest, TheExplorerNeverHighlightsAWindowThatCameAfterTheOneShown) {
                std::string all;
                for (HWND h : TopWindows())
                    all += TextOf(h) + (WinIsWindowVisible(h) ? " (visible)\n" : "\n");
+               PID p = 0;
+               TID t = 0;
+               WinQueryWindowProcess(push, &p, &t);
+               all += "push " + Handle(push) + ", shown process " + Field(box, 77) + ", now " + std::to_string(p) +
+                      ", selected " +
+                      (Selection() >= 0 ? Handle(ItemHandle(Selection())) : std::string("none"));
                return all;
            }();
     EXPECT_FALSE(Selection() >= 0 && ItemHandle(Selection()) == push);

@@ -194,7 +194,8 @@ BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid);
 // same window, as PWC_ bits; 0 when nothing that a description of hwnd or
 // the choice of the window under the pointer builds on can have changed.
 // A call for another window than the previous one watches that window
-// from then on and answers PWC_WINDOW. 0 for hwnd watches only the desktop.
+// from then on and answers PWC_WINDOW (a process has one watch). 0 for
+// hwnd watches only the desktop.
 ULONG PmWatchPointerWindow(HWND hwnd, PPOINTL pptl);
 #define PWC_POINTER 0x0001 // the pointer is not where it was at the previous call
 #define PWC_WINDOW 0x0002  // the window, a window around it or the stacking changed
