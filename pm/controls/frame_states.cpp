@@ -36,6 +36,10 @@ int FirstFreeSlot(HWND frame, HWND parent) {
         WinQueryClassName(w, sizeof cls, cls);
         if (strcmp(cls, "#1") != 0)
             continue;
+        // The caller of a multiple positioning, often another process, marks
+        // each frame minimized after its adjustment: this process's copy of
+        // a sibling's state may not have seen that yet.
+        RefreshShared(w);
         if (!(WinQueryWindowULong(w, QWL_STYLE) & WS_MINIMIZED) || !WinIsWindowVisible(w))
             continue;
         SWP s;
