@@ -2,6 +2,8 @@
 // multiple positioning so that all windows change together.
 #include "tiler/tiler.h"
 
+#include "tiler/tilerimpl.h"
+
 #include "app/globals.h"
 #include "app/message.h"
 #include "winsys/winsys.h"
@@ -22,7 +24,8 @@ BOOL ClassIs(HWND window, PCSZ name) {
 }
 
 BOOL ShowHideFilter(HWND window, USHORT flag, HWND except, HWND exceptIcon) {
-    if (window == except || window == exceptIcon)
+    // Panels and docks stay: what the user hides is the windows of work.
+    if (window == except || window == exceptIcon || IsDesktopFixture(window))
         return FALSE;
     if (flag == SWP_HIDE)
         return WinIsWindowVisible(window);
@@ -101,7 +104,8 @@ void ShowHideAll(USHORT flag, HWND except) {
     HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
     while (HWND window = WinGetNextWindow(henum)) {
         WinLockWindow(window, FALSE);
-        if (window != except && window != exceptIcon && WinIsWindowVisible(window))
+        if (window != except && window != exceptIcon && WinIsWindowVisible(window) &&
+            !IsDesktopFixture(window))
             WinSetWindowPos(window, 0, 0, 0, 0, 0, SWP_HIDE | SWP_NOADJUST);
     }
     WinEndEnumWindows(henum);

@@ -278,14 +278,15 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
             if (maximize != maxed)
                 wmState(maximize ? 1 : 0);
         } else if (maximize && !maxed) {
-            c->Configure(target, true, 0, 0, true, c->RootWidth(), c->RootHeight(), false, 0,
-                         x11::Stack::Above);
+            c->Configure(target, true, 0, 0, true, std::max(c->RootWidth() - 2 * i.border, 1),
+                         std::max(c->RootHeight() - 2 * i.border, 1), false, 0, x11::Stack::Above);
             SetMaximizedState(c, target, true);
         } else if (!maximize && maxed) {
             int16_t words[6];
             if (ReadWords(c, target, words) && words[2] > 0 && words[3] > 0)
-                c->Configure(target, true, words[0], ph - (words[1] + words[3]), true, words[2],
-                             words[3], false, 0, x11::Stack::Above);
+                c->Configure(target, true, words[0], ph - (words[1] + words[3]), true,
+                             std::max(words[2] - 2 * i.border, 1),
+                             std::max(words[3] - 2 * i.border, 1), false, 0, x11::Stack::Above);
             SetMaximizedState(c, target, false);
         }
     }
@@ -331,6 +332,7 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
             // the one it had, at the new place rather than the one it had when
             // it was hidden; the rectangle asked is the frame's.
             std::vector<uint32_t> place;
+            int border = i.border; // X sizes the inside of the window's border
             if (wm && c->GetCardinals(target, x11::Atom::PmPlace, x11::Atom::Cardinal, place) &&
                 place.size() >= 4 && place[2] < 4096 && place[3] < 4096) {
                 WinInfo framed = i;
@@ -355,8 +357,10 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
                 c->SetProperty(target, x11::Atom::PmPlace, x11::Atom::Cardinal, 32, now, 6);
                 fx = px;
                 fy = py;
+                border = 0; // the sizes are those of the program's window already
             }
-            c->Configure(target, true, fx, fy, true, cx, cy, false, 0, x11::Stack::Above);
+            c->Configure(target, true, fx, fy, true, std::max(cx - 2 * border, 1),
+                         std::max(cy - 2 * border, 1), false, 0, x11::Stack::Above);
         }
     }
 

@@ -187,7 +187,7 @@ bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& 
         if (d.id == check || c->ClientBase(d.id) != c->ClientBase(check))
             return false;
         ReadFrames(c, {d.id}, check, data, out);
-        return out.clientOf.count(d.id) != 0;
+        return out.clientOf.count(d.id) != 0 || out.childless.count(d.id) != 0;
     }
     // Up to the root child that holds the window.
     data[d.id] = d;
@@ -212,6 +212,13 @@ bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& 
 
 void PresentManaged(const WindowMap& data, const Managed& m, Xid root, int rootHeight,
                     WinInfo& info, x11::Connection* conn) {
+    if (m.childless.count(info.hwnd)) {
+        // The manager's own tool bar or dock: the manager places and sizes
+        // it, not the user.
+        info.style &= ~FS_SIZEBORDER;
+        info.managerOwn = true;
+        return;
+    }
     if (auto it = m.clientOf.find(info.hwnd); it != m.clientOf.end()) {
         const x11::WindowData* f = Find(data, info.hwnd);
         const x11::WindowData* cd = Find(data, it->second);
@@ -230,12 +237,14 @@ void PresentManaged(const WindowMap& data, const Managed& m, Xid root, int rootH
         info.wmState = cd->wmState;
         info.maxVert = cd->maxVert;
         info.maxHorz = cd->maxHorz;
+        info.kind = cd->kind;
         info.style = (f->mapped ? WS_VISIBLE : 0) | (cd->sizeFixed ? 0 : FS_SIZEBORDER) |
                      (cd->wmState == 3 ? WS_MINIMIZED : 0) |
                      (cd->maxVert && cd->maxHorz ? WS_MAXIMIZED : 0);
         // The frame's whole rectangle, border included: what the user sees
         // of the program and what a move or size asks for.
         int w = f->w + 2 * f->border, h = f->h + 2 * f->border;
+        info.border = 0; // its border is one of the extents
         info.cx = w;
         info.cy = h;
         info.y = info.parentHeight - (f->y + h);

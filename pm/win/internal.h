@@ -149,8 +149,14 @@ struct WinInfo {
     bool wmClient = false;     // the program's window in a manager's frame (its FID_CLIENT)
     int extLeft = 0, extRight = 0, extTop = 0, extBottom = 0; // a frame's extents
     int gravity = 1;                                          // the program window's win_gravity
+    // A foreign top-level window's own X border, counted in its size (the
+    // whole rectangle is what the user sees); 0 for a manager's frame,
+    // whose border is one of its extents.
+    int border = 0;
     int wmState = -1; // WM_STATE of the window (of the program's window for a frame)
-    bool maxVert = false, maxHorz = false; // _NET_WM_STATE, the same way
+    bool maxVert = false, maxHorz = false;          // _NET_WM_STATE, the same way
+    x11::WindowKind kind = x11::WindowKind::Normal; // what a foreign program says it is
+    bool managerOwn = false;                        // a window manager's own window (its tool bar)
 };
 
 enum InfoWant : unsigned {
@@ -204,7 +210,8 @@ void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid chec
                 Managed& out);
 // Reads what presenting a window read alone takes: its frame and the
 // windows between (a program's window or a pm window in a frame), or the
-// program's window (a frame). False when it is none of those.
+// program's window (a frame), or the manager's own window listed without
+// children (its tool bar). False when it is none of those.
 bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& data, Managed& out);
 // Turns what InfoFromData made of a window into pm's view of it under the
 // manager: a frame presents its program's window, that window is the
@@ -324,6 +331,15 @@ void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG 
 // the root): kept until the manager's notice confirms it. False when the
 // window is not in a manager's frame.
 bool NoteManagedRequest(Window& w, Xid root, bool geom, int xx, int xy, int xcx, int xcy);
+// Another process's window on the desktop under a manager: the place and
+// size (pm coordinates) pm asked for last, which the manager carries out a
+// little later, and the frame's extents when it was asked. A request that
+// changes only the place or only the size builds on it meanwhile instead
+// of on what the server shows halfway (the manager sizes its frame and the
+// program's window one after the other: extents read in between are
+// wrong). Recall fills info with it for a short while.
+void NoteAskedPlace(HWND hwnd, USHORT fs, const WinInfo& info, int x, int y, int cx, int cy);
+void RecallAskedPlace(HWND hwnd, WinInfo& info);
 // Children of a managed frame under a manager keep their distance from
 // the top in X (north-west gravity), since the manager sizes the frame
 // later than pm places them; pm places them again for each new height.

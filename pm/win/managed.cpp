@@ -291,6 +291,58 @@ bool DeferMap(const Window& w, bool wm, bool zeroSize) {
     return wm && zeroSize && w.managed && IsTop(w);
 }
 
+namespace {
+
+constexpr auto kAskedFor = std::chrono::seconds(2);
+
+struct Asked {
+    int x, y, cx, cy;
+    int extLeft, extRight, extTop, extBottom;
+    Clock::time_point at;
+};
+
+std::mutex askedMutex;
+std::unordered_map<HWND, Asked> asked;
+
+} // namespace
+
+void NoteAskedPlace(HWND hwnd, USHORT fs, const WinInfo& info, int x, int y, int cx, int cy) {
+    std::lock_guard<std::mutex> g(askedMutex);
+    // Minimized, maximized or hidden: the manager decides the rectangle.
+    if (fs & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_HIDE)) {
+        asked.erase(hwnd);
+        return;
+    }
+    if (!(fs & (SWP_MOVE | SWP_SIZE)))
+        return;
+    if (asked.size() > 1024)
+        asked.clear();
+    asked[hwnd] = {x,           y, cx, cy, info.extLeft, info.extRight, info.extTop, info.extBottom,
+                   Clock::now()};
+}
+
+void RecallAskedPlace(HWND hwnd, WinInfo& info) {
+    std::lock_guard<std::mutex> g(askedMutex);
+    auto it = asked.find(hwnd);
+    if (it == asked.end())
+        return;
+    const Asked& a = it->second;
+    // Also once the frame shows it: the program's window may not yet (a
+    // manager with size steps never shows it exactly).
+    if (Clock::now() - a.at > kAskedFor) {
+        asked.erase(it);
+        return;
+    }
+    info.x = a.x;
+    info.y = a.y;
+    info.cx = a.cx;
+    info.cy = a.cy;
+    info.extLeft = a.extLeft;
+    info.extRight = a.extRight;
+    info.extTop = a.extTop;
+    info.extBottom = a.extBottom;
+}
+
 void StackUnderManager(x11::Connection* c, HWND hwnd, const WinInfo& i, Xid sibling,
                        x11::Stack mode) {
     Xid root = c->Root();

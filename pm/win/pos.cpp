@@ -67,6 +67,13 @@ void UpdateState(Planned& p) {
 void Apply(x11::Connection* c, Planned& p, bool wm) {
     const SWP& s = p.swp;
     WinInfo& i = p.info;
+    // Another process's window under a manager: what is asked now is what
+    // the next request builds on.
+    if (wm && !p.local && i.parent == HWND_DESKTOP)
+        NoteAskedPlace(s.hwnd, s.fs, i, (s.fs & SWP_MOVE) ? s.x : i.x,
+                       (s.fs & SWP_MOVE) ? s.y : i.y,
+                       (s.fs & SWP_SIZE) ? std::max<int>(s.cx, i.pm ? 0 : 1) : i.cx,
+                       (s.fs & SWP_SIZE) ? std::max<int>(s.cy, i.pm ? 0 : 1) : i.cy);
     if (!i.pm && i.parent == HWND_DESKTOP) {
         ApplyForeignTop(c, s, i, wm);
         SnapshotForget(s.hwnd);
@@ -188,6 +195,8 @@ bool Plan(const SWP& in, Planned& p, const WinInfo* known, bool knownOk) {
     p.local = FindLocal(in.hwnd);
     if (p.local)
         p.info.parentHeight = ParentHeightOf(p.info.parent);
+    else if (p.info.parent == HWND_DESKTOP)
+        RecallAskedPlace(p.swp.hwnd, p.info);
     return true;
 }
 

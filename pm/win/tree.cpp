@@ -3,6 +3,7 @@
 // window at once, one batch of pipelined requests per level, and answers
 // the queries of the walk from that snapshot until it ends.
 #include "kernel/apiscope.h"
+#include "kernel/hostproc.h"
 #include "kernel/locking.h"
 #include "win/queue.h"
 
@@ -300,13 +301,7 @@ const x11::WindowData* SnapshotFind(Xid id) {
 }
 
 bool ProcessEnded(PID pid) {
-    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (fd < 0)
-        return errno == ESRCH;
-    pollfd p{fd, POLLIN, 0};
-    bool ended = poll(&p, 1, 0) != 0;
-    close(fd);
-    return ended;
+    return host::ProcessEnded(pid);
 }
 
 bool SnapshotDefaultText(Xid id, std::string& text) {
@@ -450,12 +445,16 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
         if (d.maxVert && d.maxHorz)
             info.style |= WS_MAXIMIZED;
         info.deleteProtocol = d.deleteProtocol;
+        info.kind = d.kind;
         info.parent = HwndOfX(d.parent, root);
+        if (d.parent == root)
+            info.border = d.border;
     }
-    // As xwininfo reports it: the outer corner and the size inside the border.
+    // The outer corner; the size inside the border, and for a foreign
+    // top-level window with its border (on a bare display xterm has one).
     info.x = d.x;
-    info.cx = d.w;
-    info.cy = d.h;
+    info.cx = d.w + 2 * info.border;
+    info.cy = d.h + 2 * info.border;
     info.y = parentHeight - (d.y + info.cy);
     if (info.pm && (info.st.flags & kStateZeroCx))
         info.cx = 0;
@@ -548,7 +547,8 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     WindowMap data;
     Managed m;
     bool managed = ReadManagedAround(c.get(), d, data, m);
-    if (!managed && !pm && d.parent == c->Root() && withdrawn())
+    // (An emptied frame looks like the manager's own window meanwhile.)
+    if ((!managed || m.childless.count(d.id)) && !pm && d.parent == c->Root() && withdrawn())
         return true;
     int ph = c->RootHeight();
     if ((want & InfoGeom) && d.parent != c->Root() && !managed) {
@@ -572,8 +572,8 @@ void GetInfos(const std::vector<HWND>& hwnds, std::vector<WinInfo>& infos, std::
     std::vector<size_t> remote;
     for (size_t i = 0; i < n; ++i) {
         HWND h = hwnds[i];
-        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP ||
-            h == HWND_OBJECT || FindLocal(h) || SnapshotFind(h))
+        if (h == 0 || h == HWND_TOP || h == HWND_BOTTOM || h == HWND_DESKTOP || h == HWND_OBJECT ||
+            FindLocal(h) || SnapshotFind(h))
             ok[i] = GetInfo(h, infos[i]);
         else
             remote.push_back(i);

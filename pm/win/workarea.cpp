@@ -1,5 +1,6 @@
 // The work area of the desktop: what panels, docks and the other monitors
-// leave for the windows around a given one.
+// leave for the windows around a given one; and what a window is to the
+// desktop (a dock or panel is not one of the user's windows).
 #include "kernel/apiscope.h"
 #include "win/input.h"
 
@@ -35,3 +36,29 @@ BOOL PmQueryWorkArea(HWND hwnd, PRECTL prcl) try {
     return TRUE;
 }
 PM_API_CATCH(FALSE)
+
+USHORT PmQueryWindowType(HWND hwnd) try {
+    pm::ApiScope scope;
+    WinInfo info;
+    if (!hwnd || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT || !GetInfo(hwnd, info, InfoBasic))
+        return PMWT_ERROR;
+    if (info.managerOwn)
+        return PMWT_MANAGER;
+    if (info.pm)
+        return PMWT_NORMAL;
+    switch (info.kind) {
+    case x11::WindowKind::Normal: return PMWT_NORMAL;
+    case x11::WindowKind::Dialog: return PMWT_DIALOG;
+    case x11::WindowKind::Utility: return PMWT_UTILITY;
+    case x11::WindowKind::Desktop: return PMWT_DESKTOP;
+    case x11::WindowKind::Dock: return PMWT_DOCK;
+    case x11::WindowKind::Toolbar: return PMWT_TOOLBAR;
+    case x11::WindowKind::Menu: return PMWT_MENU;
+    case x11::WindowKind::Splash: return PMWT_SPLASH;
+    case x11::WindowKind::Notification: return PMWT_NOTIFICATION;
+    case x11::WindowKind::Tooltip: return PMWT_TOOLTIP;
+    case x11::WindowKind::Dnd: return PMWT_DND;
+    }
+    return PMWT_NORMAL;
+}
+PM_API_CATCH(PMWT_ERROR)

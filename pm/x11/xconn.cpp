@@ -8,6 +8,7 @@
 // form (NextEvent). A window's process is never read from a property:
 // ClientPid asks the server.
 #include "x11/xconn.h"
+#include "kernel/hostproc.h"
 #include "x11/ximpl.h"
 
 #include <cairo-xcb.h>
@@ -83,6 +84,14 @@ const char* const kAtomNames[] = {
     "_PM_FRAME_WORDS",
     "_PM_PLACE",
     "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_WM_WINDOW_TYPE_MENU",
+    "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "_NET_WM_WINDOW_TYPE_DND",
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 
@@ -366,10 +375,22 @@ namespace {
 // reading where the replies are taken (Connection::Query).
 // _NET_WM_PID is not among them: a window's process is the one the server
 // knows (ClientPid), never one a property claims.
-constexpr Atom kForeignProps[] = {Atom::WmClass,       Atom::NetWmName,           Atom::WmName,
-                                  Atom::WmNormalHints, Atom::WmProtocols,         Atom::WmState,
-                                  Atom::NetWmState,    Atom::NetSupportingWmCheck};
-enum ForeignBit { kClass, kNetName, kName, kHints, kProtocols, kWmState, kNetState, kCheck };
+constexpr Atom kForeignProps[] = {
+    Atom::WmClass,        Atom::NetWmName, Atom::WmName,     Atom::WmNormalHints,
+    Atom::WmProtocols,    Atom::WmState,   Atom::NetWmState, Atom::NetSupportingWmCheck,
+    Atom::NetWmWindowType};
+enum ForeignBit {
+    kClass,
+    kNetName,
+    kName,
+    kHints,
+    kProtocols,
+    kWmState,
+    kNetState,
+    kCheck,
+    kWindowType
+};
+static_assert(std::size(kForeignProps) == kWindowType + 1);
 static_assert(kForeignWmState == 1u << kWmState);
 static_assert(std::size(kForeignProps) <= 16); // pm's two follow as kListedPm...
 
@@ -438,6 +459,33 @@ std::string TakeTyped(xcb_connection_t* c, xcb_get_property_cookie_t ck, Atom ty
     if (!r || r->type != AtomValue(type) || r->format != format)
         return {};
     return PropBytes(r.p);
+}
+
+// The first kind of a _NET_WM_WINDOW_TYPE list that pm knows; a list of
+// none it knows (or none at all) is a normal window.
+WindowKind KindOf(const std::vector<uint32_t>& types) {
+    static const std::pair<Atom, WindowKind> kKinds[] = {
+        {Atom::NetWmWindowTypeNormal, WindowKind::Normal},
+        {Atom::NetWmWindowTypeDialog, WindowKind::Dialog},
+        {Atom::NetWmWindowTypeUtility, WindowKind::Utility},
+        {Atom::NetWmWindowTypeDesktop, WindowKind::Desktop},
+        {Atom::NetWmWindowTypeDock, WindowKind::Dock},
+        {Atom::NetWmWindowTypeToolbar, WindowKind::Toolbar},
+        {Atom::NetWmWindowTypeMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypeDropdownMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypePopupMenu, WindowKind::Menu},
+        {Atom::NetWmWindowTypeCombo, WindowKind::Menu},
+        {Atom::NetWmWindowTypeSplash, WindowKind::Splash},
+        {Atom::NetWmWindowTypeNotification, WindowKind::Notification},
+        {Atom::NetWmWindowTypeTooltip, WindowKind::Tooltip},
+        {Atom::NetWmWindowTypeDnd, WindowKind::Dnd},
+    };
+    // Any client may write a list of any length: the first few decide.
+    for (size_t i = 0; i < types.size() && i < 32; ++i)
+        for (const auto& [atom, kind] : kKinds)
+            if (types[i] == AtomValue(atom))
+                return kind;
+    return WindowKind::Normal;
 }
 
 } // namespace
@@ -636,6 +684,7 @@ void Connection::Query(const std::vector<Ask>& asks) {
             }
             v = items(kCheck, XCB_ATOM_WINDOW);
             d.wmCheck = v.size() == 1 ? v[0] : 0;
+            d.kind = KindOf(items(kWindowType, XCB_ATOM_ATOM));
         }
         d.exists = exists;
         d.have |= want;
@@ -648,17 +697,11 @@ bool Connection::QueryOne(WindowData& w, unsigned want) {
     return w.exists;
 }
 
-namespace {
-
-constexpr auto kPidCacheAge = std::chrono::seconds(2);
-
 xcb_res_query_client_ids_cookie_t AskClientPid(xcb_connection_t* c, Xid w) {
     xcb_res_client_id_spec_t ask{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     return xcb_res_query_client_ids(c, 1, &ask);
 }
 
-// The pid in the reply; 0 when the server does not know it (a client over
-// TCP, a server without the extension, a window that is gone).
 uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck) {
     xcb_generic_error_t* err = nullptr;
     Reply<xcb_res_query_client_ids_reply_t> r{xcb_res_query_client_ids_reply(c, ck, &err)};
@@ -673,17 +716,9 @@ uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck
     return 0;
 }
 
-// A process that has ended (a zombie too) took its connection with it: the
-// server may have handed its base to a new client already.
-bool PidEnded(uint32_t pid) {
-    int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (fd < 0)
-        return errno == ESRCH;
-    pollfd p{fd, POLLIN, 0};
-    bool ended = poll(&p, 1, 0) != 0;
-    close(fd);
-    return ended;
-}
+namespace {
+
+constexpr auto kPidCacheAge = std::chrono::seconds(2);
 
 // How long a cached process is taken as running without looking: a walk
 // looks once per client.
@@ -697,7 +732,7 @@ bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_
     pid = it->second.pid;
     if (pid == 0 || now - it->second.aliveAt < kPidAliveAge)
         return true;
-    if (PidEnded(pid)) {
+    if (host::ProcessEnded(pid)) {
         pidCache.map.erase(it);
         return false;
     }

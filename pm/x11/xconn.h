@@ -71,6 +71,15 @@ enum class Atom : int {
     PmFrameWords,
     PmPlace,
     NetWmStateFullscreen,
+    // The kinds of window a foreign client may say its window is.
+    NetWmWindowTypeDesktop,
+    NetWmWindowTypeDock,
+    NetWmWindowTypeToolbar,
+    NetWmWindowTypeMenu,
+    NetWmWindowTypeSplash,
+    NetWmWindowTypeNotification,
+    NetWmWindowTypeTooltip,
+    NetWmWindowTypeDnd,
     Count
 };
 
@@ -161,14 +170,31 @@ enum Want : unsigned {
     WantAttrs = 2, // map state, override-redirect, class
     WantGeom = 4,  // position, size, border
     WantPm = 8,    // the shared state property of pm windows
-    // WM_CLASS, names, size hints, protocols, WM_STATE, _NET_WM_STATE and
-    // _NET_SUPPORTING_WM_CHECK
+    // WM_CLASS, names, size hints, protocols, WM_STATE, _NET_WM_STATE,
+    // _NET_SUPPORTING_WM_CHECK and _NET_WM_WINDOW_TYPE
     WantForeign = 16,
     WantPmText = 32, // the text property of pm windows
     // Which of the WantForeign properties the window has: a later
     // WantForeign asks only for those.
     WantForeignList = 64,
     WantRootPos = 128, // the window's origin on the root (rootX, rootY)
+};
+
+// What a foreign window says it is: the first kind of its
+// _NET_WM_WINDOW_TYPE that pm knows (the list is in the program's order of
+// preference); Normal when it has none.
+enum class WindowKind : uint8_t {
+    Normal,
+    Dialog,
+    Utility,
+    Desktop,
+    Dock,
+    Toolbar,
+    Menu, // a torn-off menu, a drop-down, a pop-up or a combo list
+    Splash,
+    Notification,
+    Tooltip,
+    Dnd,
 };
 
 // Bits of WindowData::foreignProps.
@@ -194,6 +220,7 @@ struct WindowData {
     int gravity = 1;                       // win_gravity of the size hints (NorthWest unless given)
     int wmState = -1;                      // WM_STATE: 0 withdrawn, 1 normal, 3 iconic; -1 none
     bool maxVert = false, maxHorz = false; // _NET_WM_STATE
+    WindowKind kind = WindowKind::Normal;  // _NET_WM_WINDOW_TYPE
     Xid wmCheck = 0;           // _NET_SUPPORTING_WM_CHECK (root and the manager's check window)
     unsigned foreignProps = 0; // WantForeignList: bits of the foreign properties present
     int rootX = 0, rootY = 0;  // WantRootPos

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -19,6 +20,12 @@ template <typename T> struct Reply {
     T* operator->() const { return p; }
     explicit operator bool() const { return p != nullptr; }
 };
+
+// The process of the client that made a window, as the server knows it
+// (X-Resource): asked, then taken; 0 when the server does not know it (a
+// client over TCP, a server without the extension, a window that is gone).
+xcb_res_query_client_ids_cookie_t AskClientPid(xcb_connection_t* c, uint32_t w);
+uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck);
 
 // A second client of the display that the input layer keeps beside the
 // main connection.

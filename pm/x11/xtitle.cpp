@@ -17,20 +17,8 @@ uint32_t Intern(xcb_connection_t* c, xcb_intern_atom_cookie_t ck) {
     return r ? r->atom : 0;
 }
 
-// The process of the client that made w, as the server knows it; 0 when it
-// does not (a client over TCP, a window that is gone).
 uint32_t PidOf(xcb_connection_t* c, uint32_t w) {
-    xcb_res_client_id_spec_t ask{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    Reply<xcb_res_query_client_ids_reply_t> r{
-        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &ask), nullptr)};
-    if (!r)
-        return 0;
-    for (xcb_res_client_id_value_iterator_t it = xcb_res_query_client_ids_ids_iterator(r.p); it.rem;
-         xcb_res_client_id_value_next(&it))
-        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-            xcb_res_client_id_value_value_length(it.data) >= 1)
-            return *xcb_res_client_id_value_value(it.data);
-    return 0;
+    return TakeClientPid(c, AskClientPid(c, w));
 }
 
 } // namespace

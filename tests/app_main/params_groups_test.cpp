@@ -118,7 +118,13 @@ TEST_F(ParameterGroupTest, PRepeatsTheGroupOfTheRunOnlyAfterItsSuccess) {
         }
         HWND m = MainAfterRun();
         ASSERT_NE(m, 0u);
-        EXPECT_TRUE(WaitFor([&] { return At(w, *c.place) && WinIsWindowVisible(w); }, 10s, 10ms))
+        // The place alone may be the one of a first restore, before the
+        // hide all and the second restore that beeps again.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return At(w, *c.place) && WinIsWindowVisible(w) && Beeps() - beepsBefore >= c.beeps;
+            },
+            10s, 10ms))
             << Show(w);
         WinPostMsg(m, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
         EXPECT_EQ(p.Wait(20s), 1);

@@ -57,9 +57,13 @@ bool XRect(HWND hwnd, Rect& r) {
         return at == std::string::npos ? -1 : std::stoi(out.substr(at + name.size()));
     };
     int ax = field("Absolute upper-left X:"), ay = field("Absolute upper-left Y:");
-    int w = field("Width:"), h = field("Height:");
-    if (w < 0 || h < 0)
+    int w = field("Width:"), h = field("Height:"), border = field("Border width:");
+    if (w < 0 || h < 0 || border < 0)
         return false;
+    // xwininfo gives the outer corner and the size inside the border: the
+    // whole rectangle holds the border too (a manager's frame has one).
+    w += 2 * border;
+    h += 2 * border;
     int screenH = int(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
     r = {ax, screenH - (ay + h), w, h};
     return true;

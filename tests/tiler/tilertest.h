@@ -3,10 +3,11 @@
 // the places are read back from other processes (pmwin tree, xwininfo).
 #pragma once
 
-#include "mainwin.h"
 #include "app/ids.h"
+#include "mainwin.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 std::string ToString(const Rect& r);
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << ToString(r);
+}
 
 // One line of `pmwin tree`.
 struct TreeEntry {
@@ -32,7 +36,8 @@ struct TreeEntry {
 };
 // The desktop as `pmwin tree` prints it, by handle.
 std::map<HWND, TreeEntry> Tree();
-// A foreign window's place from xwininfo, turned into desktop coordinates.
+// A foreign window's place from xwininfo, its border included, turned into
+// desktop coordinates.
 bool XRect(HWND hwnd, Rect& r);
 
 // The places the tables give to count windows, in array order, within an

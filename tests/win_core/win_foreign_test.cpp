@@ -89,13 +89,15 @@ TEST_F(Foreign, EnumerationMeetsXtermAndXlogo) {
     EXPECT_STREQ(text, "Logo Title");
     EXPECT_EQ(WinSendMsg(logo.hwnd, WM_USER + 1, MPFROMLONG(1), 0), nullptr);
 
-    // Moved, sized, hidden and shown with X requests.
+    // Moved, sized, hidden and shown with X requests; the window's own
+    // border is part of its size, as the user sees it.
     ASSERT_TRUE(WinSetWindowPos(logo.hwnd, 0, 100, 200, 120, 90, SWP_MOVE | SWP_SIZE));
     auto info = XwinInfo(logo.hwnd);
+    long border = info["Border width"];
     EXPECT_EQ(info["Absolute upper-left X"], 100);
     EXPECT_EQ(info["Absolute upper-left Y"], 768 - (200 + 90));
-    EXPECT_EQ(info["Width"], 120);
-    EXPECT_EQ(info["Height"], 90);
+    EXPECT_EQ(info["Width"] + 2 * border, 120);
+    EXPECT_EQ(info["Height"] + 2 * border, 90);
     SWP swp;
     WinQueryWindowPos(logo.hwnd, &swp);
     EXPECT_EQ(std::vector<int>({swp.x, swp.y, swp.cx, swp.cy}),
@@ -141,13 +143,14 @@ TEST_F(Foreign, PmwinTreeShowsXlogoInPmCoordinates) {
     }
     EXPECT_EQ(pmwin.Wait(), 0);
     auto xi = XwinInfo(logo);
+    // Its size with its border.
+    long cx = xi["Width"] + 2 * xi["Border width"], cy = xi["Height"] + 2 * xi["Border width"];
     char expected[200];
     snprintf(expected, sizeof expected,
              "0x%04X:%04X XLogo 0x0000 0x%08lX %d %ld %ld %ld %ld visible \"logo\"",
              unsigned(logo >> 16), unsigned(logo & 0xFFFF),
              (unsigned long)WinQueryWindowULong(logo, QWL_STYLE), xlogo.Pid(),
-             xi["Absolute upper-left X"], 768 - (xi["Absolute upper-left Y"] + xi["Height"]),
-             xi["Width"], xi["Height"]);
+             xi["Absolute upper-left X"], 768 - (xi["Absolute upper-left Y"] + cy), cx, cy);
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(expected)), lines.end())
         << expected << "\n"
         << [&] {

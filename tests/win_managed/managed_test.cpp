@@ -172,7 +172,7 @@ class Managed : public PmQueueTest, public ::testing::WithParamInterface<std::st
 
     // Where the X server shows the program, frame included, in pm
     // coordinates: the program's window and the manager's frame extents
-    // under a manager, the window itself on a bare display.
+    // under a manager, the window itself with its border on a bare display.
     Rect XOuter(HWND top, const std::string& = "") {
         unsigned long client = ClientOf(top);
         XWin w = ReadXWin(client);
@@ -189,7 +189,9 @@ class Managed : public PmQueueTest, public ::testing::WithParamInterface<std::st
             int cx = w.w + l + r, cy = w.h + t + b;
             return {x, screenCy - (y + cy), cx, cy};
         }
-        return {w.x, screenCy - (w.y + w.h), w.w, w.h};
+        // Its own border is part of what the user sees of it.
+        int cx = w.w + 2 * w.border, cy = w.h + 2 * w.border;
+        return {w.x, screenCy - (w.y + cy), cx, cy};
     }
 
     static Rect PmRect(HWND h) {

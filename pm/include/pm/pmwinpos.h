@@ -47,4 +47,25 @@ BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, SHORT cwpt);
 // and no panel it is the whole screen.
 BOOL PmQueryWorkArea(HWND hwnd, PRECTL prcl);
 
+// Extension: what a top-level window is to the desktop. pm's windows and
+// the programs' ordinary windows are PMWT_NORMAL; another X program may say
+// that its window is a dialog, a dock or panel, the desktop's background,
+// a splash screen... (the first kind of its _NET_WM_WINDOW_TYPE that is
+// known here). PMWT_MANAGER is a window manager's own window, such as its
+// tool bar. PMWT_ERROR when hwnd is no window.
+#define PMWT_NORMAL 0
+#define PMWT_DIALOG 1
+#define PMWT_UTILITY 2
+#define PMWT_DESKTOP 3
+#define PMWT_DOCK 4
+#define PMWT_TOOLBAR 5
+#define PMWT_MENU 6
+#define PMWT_SPLASH 7
+#define PMWT_NOTIFICATION 8
+#define PMWT_TOOLTIP 9
+#define PMWT_DND 10
+#define PMWT_MANAGER 11
+#define PMWT_ERROR 0xFFFF
+USHORT PmQueryWindowType(HWND hwnd);
+
 PM_API_END
