@@ -387,7 +387,8 @@ int main(int argc, char** argv) {
     row("start -> list painted", st);
     printf("CPU of this process: floor %.1f ms, walk %.1f ms\n", Median(floorCpu), Median(walkCpu));
     printf("top-level refresh / whole-tree refresh: %.2f\n", tp / wh);
-    printf("start -> list painted less one walk: %.1f ms\n", st - w);
+    printf("start -> list painted less one walk: %.1f ms, less the search: %.1f ms\n", st - w,
+           st - Median(searches));
     printf("idle CPU of the program after its start: %.2f %%\n", idleCpu);
     printf("memory over 100 refreshes: %ld kB -> %ld kB (%+ld kB); after 100 more %ld kB\n",
            rssBefore, rssAfter, rssAfter - rssBefore, rssAgain);
