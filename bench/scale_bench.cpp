@@ -4,6 +4,8 @@
 // run and given as a ratio to the floor (bench/floor.h) and to
 // `xwininfo -root -tree`:
 //   - the walk of pm in process (class, text, style, rectangle of each),
+//   - the running-instance search of the program's start (a frame titled
+//     "Parlanizer", none on this desktop, so the whole tree is searched),
 //   - a refresh of the window list of the whole tree (window texts) and of
 //     the top-level windows ("Just Top-Level Windows", the default),
 //   - `pmwin tree` and `xwininfo -root -tree` as processes,
@@ -18,6 +20,7 @@
 #include "app/winlist.h"
 #include "desktop.h"
 #include "floor.h"
+#include "winsys/winsys.h"
 
 #include <cerrno>
 #include <csignal>
@@ -297,7 +300,8 @@ int main(int argc, char** argv) {
     if (!FloorWalk(fc, ms))
         return 1;
 
-    std::vector<double> floors, walks, wholes, tops, xwins, pmwins, starts, floorCpu, walkCpu;
+    std::vector<double> floors, walks, searches, wholes, tops, xwins, pmwins, starts, floorCpu,
+        walkCpu;
     int walked = 0;
     size_t wholeEntries = 0, topEntries = 0;
     for (int i = 0; i < rounds; ++i) {
@@ -317,6 +321,12 @@ int main(int argc, char** argv) {
         walked = Walk(HWND_DESKTOP);
         walks.push_back(MsSince(t));
         walkCpu.push_back(CpuMs() - cpu);
+        t = Clock::now();
+        if (FindWindowByClassText(HWND_DESKTOP, WC_FRAME, "Parlanizer", FALSE)) {
+            fprintf(stderr, "scale_bench: a frame titled Parlanizer is on the desktop\n");
+            return 1;
+        }
+        searches.push_back(MsSince(t));
         Options.listMode = ID_LIST_WINDOWTEXT;
         t = Clock::now();
         RefreshList(hwndMain, 0, 1);
@@ -369,6 +379,7 @@ int main(int argc, char** argv) {
     };
     row("floor (pipelined XCB walk)", f);
     row("walk (in process)", w);
+    row("running-instance search (in process)", Median(searches));
     row("refresh of the whole tree", wh);
     row("refresh, \"Just Top-Level Windows\"", tp);
     row("xwininfo -root -tree (process)", xw);
@@ -376,7 +387,8 @@ int main(int argc, char** argv) {
     row("start -> list painted", st);
     printf("CPU of this process: floor %.1f ms, walk %.1f ms\n", Median(floorCpu), Median(walkCpu));
     printf("top-level refresh / whole-tree refresh: %.2f\n", tp / wh);
-    printf("start -> list painted less one walk: %.1f ms\n", st - w);
+    printf("start -> list painted less one walk: %.1f ms, less the search: %.1f ms\n", st - w,
+           st - Median(searches));
     printf("idle CPU of the program after its start: %.2f %%\n", idleCpu);
     printf("memory over 100 refreshes: %ld kB -> %ld kB (%+ld kB); after 100 more %ld kB\n",
            rssBefore, rssAfter, rssAfter - rssBefore, rssAgain);

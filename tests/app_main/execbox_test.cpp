@@ -52,22 +52,36 @@ class ExecuteBoxTest : public MainWinTest {
             10s, 5ms);
         return message;
     }
+    // The box once it is up: shown, with the focus its dialog gives the
+    // program field. Until then the box may still take the focus there
+    // itself, away from a field the test clicked, in the middle of typing.
     HWND OpenBox() {
         Command(40);
         HWND box = 0;
-        WaitFor(
-            [&] {
-                box = FindTop("Execute A Program or Command File");
-                return box && WinIsWindowVisible(box);
-            },
-            10s, 5ms);
+        if (!WaitFor(
+                [&] {
+                    box = FindTop("Execute A Program or Command File");
+                    return box && WinIsWindowVisible(box) &&
+                           WinQueryFocus(HWND_DESKTOP, FALSE) == WinWindowFromID(box, 50);
+                },
+                10s, 5ms))
+            ADD_FAILURE() << "the box is not up with the focus on its program field, focus "
+                          << WinQueryFocus(HWND_DESKTOP, FALSE) << ", X focus " << XInputFocus();
         return box;
     }
     // Gives a field the focus with a click, replaces its text by typing.
+    // Keys go where pm's focus is when the program takes them: both X and
+    // pm must have the field first.
     bool TypeInto(HWND box, USHORT id, const std::string& text) {
         HWND field = WinWindowFromID(box, id);
-        if (!ClickOn(field) || !WaitFor([&] { return XInputFocus() == field; }, 5s, 5ms)) {
-            ADD_FAILURE() << "no focus on " << id;
+        if (!ClickOn(field) || !WaitFor(
+                                   [&] {
+                                       return XInputFocus() == field &&
+                                              WinQueryFocus(HWND_DESKTOP, FALSE) == field;
+                                   },
+                                   5s, 5ms)) {
+            ADD_FAILURE() << "no focus on " << id << ": " << WinQueryFocus(HWND_DESKTOP, FALSE)
+                          << ", X focus " << XInputFocus();
             return false;
         }
         // The whole text is selected, then typed over.
@@ -79,7 +93,8 @@ class ExecuteBoxTest : public MainWinTest {
         if (!text.empty() && !Xdo({"type", "--delay", "1", text}))
             return false;
         if (!WaitFor([&] { return TextOf(field) == text; }, 5s, 5ms)) {
-            ADD_FAILURE() << "typed " << TextOf(field);
+            ADD_FAILURE() << "typed " << TextOf(field) << "; focus "
+                          << WinQueryFocus(HWND_DESKTOP, FALSE) << ", X focus " << XInputFocus();
             return false;
         }
         return true;

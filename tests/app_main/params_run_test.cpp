@@ -25,13 +25,18 @@ class ParameterRunTest : public MainWinTest {
             20s, 10ms);
         return m;
     }
-    // The box titled title once it has the focus; its body's text.
+    // The box titled title once the X focus lies in it, so that a key
+    // typed now reaches it and not the window that had the focus before;
+    // its body's text.
     HWND Box(const std::string& title, std::string* body = nullptr) {
         HWND box = 0;
         WaitFor(
             [&] {
                 box = FindTop(title);
-                return box && WinIsWindowVisible(box) && XInputFocus() != 0;
+                if (!box || !WinIsWindowVisible(box))
+                    return false;
+                HWND focus = HWND(XInputFocus());
+                return focus == box || WinIsChild(focus, box);
             },
             20s, 10ms);
         if (box && body) {

@@ -20,13 +20,21 @@ class MessageBox : public DlgTest {
     // keys typed now reach it.
     static HWND FindBox() {
         HWND box = 0;
-        WaitFor([&] {
-            box = WinWindowFromID(HWND_DESKTOP, kBoxId);
+        if (!WaitFor([&] {
+                box = WinWindowFromID(HWND_DESKTOP, kBoxId);
+                HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+                return box && WinIsWindowVisible(box) &&
+                       WinQueryActiveWindow(HWND_DESKTOP, FALSE) == box && focus &&
+                       WinQueryWindow(focus, QW_PARENT, FALSE) == box;
+            })) {
+            // What stood in the way, for a failure that shows only under load.
             HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
-            return box && WinIsWindowVisible(box) &&
-                   WinQueryActiveWindow(HWND_DESKTOP, FALSE) == box && focus &&
-                   WinQueryWindow(focus, QW_PARENT, FALSE) == box;
-        });
+            ADD_FAILURE() << "box " << box << " visible " << (box && WinIsWindowVisible(box))
+                          << ", active " << WinQueryActiveWindow(HWND_DESKTOP, FALSE) << ", focus "
+                          << focus << " in "
+                          << (focus ? WinQueryWindow(focus, QW_PARENT, FALSE) : 0) << ", X focus "
+                          << XInputFocus();
+        }
         return box;
     }
     struct ButtonSeen {
