@@ -302,8 +302,11 @@ INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
 // place where it was hidden (while withdrawn it no longer counts as
 // maximized, and pm shows it where it was), and a move asked of a
 // minimized client is not carried out. Under fluxbox a client that was
-// hidden and is shown again ends up one place too low in the order. Kept
-// visible as disabled until that is mended in pm.
+// hidden and is shown again ends up, in about one run of four, one place
+// too low in the order: the order is right for a moment during the
+// restore and wrong right after (the restore's second stacking pass cannot
+// simply be left out: without it the windows shown stay where the manager
+// put them). Kept visible as disabled until that is mended in pm.
 TEST_F(RepositionTest, DISABLED_XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
     ScenarioUnder("openbox", true);
 }
