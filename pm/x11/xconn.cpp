@@ -798,15 +798,35 @@ void Connection::SendWithdrawn(Xid w) {
 
 namespace {
 
+// A client of its own for a wait, or null.
+xcb_connection_t* ConnectWatcher() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(c))
+        return c;
+    xcb_disconnect(c);
+    return nullptr;
+}
+
+// Sleeps until the connection has something to read or the time is up;
+// false once it is up.
+bool AwaitInput(xcb_connection_t* c, std::chrono::steady_clock::time_point end) {
+    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                       end - std::chrono::steady_clock::now())
+                       .count());
+    if (left <= 0)
+        return false;
+    pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&p, 1, left);
+    return true;
+}
+
 // Waits until w is a child of the root (onRoot) or of another window.
 bool WaitForParent(Xid w, int ms, bool onRoot) {
     // A client of its own: the structure events of another client's window
     // come to whoever selects them, and nobody else reads these.
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    xcb_connection_t* c = ConnectWatcher();
+    if (!c)
         return false;
-    }
     uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
     Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -825,13 +845,8 @@ bool WaitForParent(Xid w, int ms, bool onRoot) {
                 done = true;
             free(ev);
         }
-        int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           end - std::chrono::steady_clock::now())
-                           .count());
-        if (done || left <= 0)
+        if (done || !AwaitInput(c, end))
             break;
-        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&p, 1, left);
     }
     xcb_disconnect(c);
     return done;
@@ -846,11 +861,9 @@ bool WaitUntilOnRoot(Xid w, int ms) {
 bool WaitUntilFramed(Xid w, int ms) {
     // In a frame, and given its WM_STATE: the manager has done with it
     // (it reparents first and marks the window after).
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    xcb_connection_t* c = ConnectWatcher();
+    if (!c)
         return false;
-    }
     uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
     Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -887,13 +900,8 @@ bool WaitUntilFramed(Xid w, int ms) {
             free(ev);
         }
         done = gone || (framed && look && marked());
-        int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           end - std::chrono::steady_clock::now())
-                           .count());
-        if (done || left <= 0)
+        if (done || !AwaitInput(c, end))
             break;
-        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&p, 1, left);
     }
     xcb_disconnect(c);
     return done && !gone;
