@@ -41,17 +41,6 @@ Top FindTop(const std::string& title) {
     return t;
 }
 
-std::vector<HWND> DesktopChildren() {
-    std::vector<HWND> v;
-    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
-    while (HWND h = WinGetNextWindow(e)) {
-        WinLockWindow(h, FALSE);
-        v.push_back(h);
-    }
-    WinEndEnumWindows(e);
-    return v;
-}
-
 // Every window below hwnd in pm's tree, in one walk.
 int CountBelow(HWND hwnd) {
     int n = 0;
@@ -252,7 +241,7 @@ TEST_P(Managed, EachProgramIsOneTopLevelWindowWithItsTitleClassAndProcess) {
     }
     // The manager's hidden helpers and its check window are not listed.
     unsigned long check = SupportingWmCheck();
-    for (HWND h : DesktopChildren()) {
+    for (HWND h : ChildrenOf(HWND_DESKTOP)) {
         EXPECT_NE(h, HWND(check));
         if (wm.Running() && !WinIsWindowVisible(h)) {
             PID pid = 0;
@@ -345,7 +334,7 @@ TEST_P(Managed, RestackingPutsTheWindowWherePmAsked) {
             << testing::PrintToString(order());
         // pm's view agrees with the server's.
         std::vector<HWND> pmOrder;
-        for (HWND h : DesktopChildren())
+        for (HWND h : ChildrenOf(HWND_DESKTOP))
             if (h == term || h == logo || h == calc)
                 pmOrder.push_back(h);
         EXPECT_EQ(pmOrder, order());
