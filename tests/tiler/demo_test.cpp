@@ -193,10 +193,15 @@ TEST_F(DemoTest, FortyChildWindowsInsideTheParentWindow) {
     ASSERT_TRUE(WaitFor([&] { return Checked(ID_DEMO_CHILDREN); }, 5s));
     ASSERT_TRUE(Go("40"));
     HWND parent = 0;
-    ASSERT_TRUE(WaitFor([&] { return (parent = FindTop("Parent Window")) != 0; }, 20s, 20ms));
+    // The frame comes up in the program's process before its client does.
+    HWND client = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            parent = FindTop("Parent Window");
+            return parent && (client = WinWindowFromID(parent, FID_CLIENT)) != 0;
+        },
+        20s, 20ms));
     EXPECT_NE(WinWindowFromID(parent, FID_MINMAX), 0u);
-    HWND client = WinWindowFromID(parent, FID_CLIENT);
-    ASSERT_NE(client, 0u);
     ASSERT_TRUE(WaitDemoWindows(40, client));
     EXPECT_TRUE(DemoWindows().empty());
     for (HWND w : DemoWindows(client))
