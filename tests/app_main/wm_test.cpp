@@ -5,6 +5,7 @@
 // a move by its title bar.
 #include "mainwin.h"
 #include "wm.h"
+#include "xmapwatch.h"
 #include "xwin.h"
 
 #include <cstdlib>
@@ -131,9 +132,30 @@ TEST_P(MainUnderWm, ToggleAndFlashLeaveItWhereItWas) {
         ASSERT_TRUE(WaitFor([&] { return WinIsWindowVisible(main_) != FALSE; }, 10s, 5ms));
         ASSERT_TRUE(WaitAt(want));
     }
-    // Flash of its own entry (the first, selected) from the Flash button.
+    // Flash of its own entry from the Flash button. The toggles refill the
+    // list, and one made while the window was away leaves the selection on
+    // another entry: its own is selected anew.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            int i = IndexOf(main_);
+            if (i < 0)
+                return false;
+            if (Selection() != i)
+                Select(SHORT(i));
+            return Selection() == i && ItemHandle(SHORT(i)) == main_;
+        },
+        10s, 10ms))
+        << "its own entry is at " << IndexOf(main_) << ", selected " << Selection();
+    // Hidden for 300 ms, which a poll of its state can miss under load.
+    XMapWatch watch;
+    ASSERT_TRUE(watch.Start(uint32_t(main_)));
     ASSERT_TRUE(ClickOn(Item(20)));
-    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(main_); }, 10s, 1ms));
+    ASSERT_TRUE(watch.WaitHiddenAndShown(10s))
+        << "unmaps and maps seen: \"" << watch.Seen() << "\"; focus "
+        << WinQueryFocus(HWND_DESKTOP, FALSE) << " (Flash " << Item(20) << "), X focus "
+        << XInputFocus() << ", active " << WinQueryActiveWindow(HWND_DESKTOP, FALSE)
+        << ", selected " << Selection() << " (" << ItemHandle(Selection()) << ", main " << main_
+        << ")";
     ASSERT_TRUE(WaitFor([&] { return WinIsWindowVisible(main_) != FALSE; }, 10s, 5ms));
     EXPECT_TRUE(WaitAt(want));
 }
