@@ -907,6 +907,46 @@ bool WaitUntilFramed(Xid w, int ms) {
     return done && !gone;
 }
 
+bool WaitUntilWmState(Xid w, uint32_t state, int ms) {
+    xcb_connection_t* c = ConnectWatcher();
+    if (!c)
+        return false;
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    Reply<xcb_intern_atom_reply_t> atom{
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr)};
+    xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    // Any client may write it: only a WM_STATE of format 32 counts.
+    auto reached = [&] {
+        Reply<xcb_get_property_reply_t> r{
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr)};
+        if (!r || r->format != 32 || xcb_get_property_value_length(r.p) < 4)
+            return false;
+        return *static_cast<const uint32_t*>(xcb_get_property_value(r.p)) == state;
+    };
+    // Asked after the selection: a change before it shows here, one after
+    // it comes as an event.
+    bool gone = false;
+    bool done = reached();
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done && !gone && !xcb_connection_has_error(c)) {
+        bool look = false;
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+            uint8_t type = ev->response_type & 0x7F;
+            if (type == XCB_PROPERTY_NOTIFY)
+                look |= reinterpret_cast<xcb_property_notify_event_t*>(ev)->atom == wmState;
+            else if (type == XCB_DESTROY_NOTIFY || type == 0)
+                gone = true;
+            free(ev);
+        }
+        done = !gone && look && reached();
+        if (done || gone || !AwaitInput(c, end))
+            break;
+    }
+    xcb_disconnect(c);
+    return done;
+}
+
 bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out) {
     std::string bytes;
     out.clear();

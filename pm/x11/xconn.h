@@ -65,7 +65,7 @@ enum class Atom : int {
     NetWmStateMaximizedHorz,
     NetWmStateHidden,
     Integer,
-    WindowType,  // the type WINDOW
+    WindowType, // the type WINDOW
     // On a foreign window: the frame words that pm keeps for it, and where
     // a window that pm withdrew from its manager is to come back (x, y of
     // its frame on the root, what the frame adds across and down, and the
@@ -465,6 +465,9 @@ bool WaitUntilOnRoot(Xid w, int ms);
 // Waits, at most ms, until another client's window is no longer a child of
 // the root (a window manager took it into a frame) or gone.
 bool WaitUntilFramed(Xid w, int ms);
+// Waits, at most ms, until another client's window has the WM_STATE state
+// (1 normal, 3 iconic); false when it did not come to that or it went.
+bool WaitUntilWmState(Xid w, uint32_t state, int ms);
 
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);

@@ -297,20 +297,19 @@ INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
                          ::testing::Values(ScenarioCase{"", true}, ScenarioCase{"openbox", false}),
                          ScenarioName);
 
-// Under openbox the X clients saved minimized or maximized do not all
-// come back yet: a client maximized and then hidden comes back at the
-// place where it was hidden (while withdrawn it no longer counts as
-// maximized, and pm shows it where it was), and a move asked of a
-// minimized client is not carried out. Under fluxbox a client that was
-// hidden and is shown again ends up, in about one run of four, one place
-// too low in the order: the order is right for a moment during the
-// restore and wrong right after (the restore's second stacking pass cannot
-// simply be left out: without it the windows shown stay where the manager
-// put them). Kept visible as disabled until that is mended in pm.
-TEST_F(RepositionTest, DISABLED_XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
+// Under openbox with X clients minimized and maximized too: one that was
+// maximized and then hidden comes back where it was saved, one saved
+// minimized that was restored and moved goes back to its icon's place.
+TEST_F(RepositionTest, XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
     ScenarioUnder("openbox", true);
 }
 
+// Under fluxbox a client that was hidden and is shown again ends up, in
+// about one run of four, one place too low in the order: the order is
+// right for a moment during the restore and wrong right after (the
+// restore's second stacking pass cannot simply be left out: without it the
+// windows shown stay where the manager put them). Kept visible as disabled
+// until that is mended in pm.
 TEST_F(RepositionTest, DISABLED_TheSavedDesktopComesBackUnderFluxbox) {
     ScenarioUnder("fluxbox", false);
 }
