@@ -525,17 +525,6 @@ bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* 
     int16_t words[6] = {};
     bool stored = ReadWords(c.get(), target, words);
     int n = (index - QWS_XRESTORE) / 2;
-    // The rectangle it comes back to: where it is while it is neither
-    // minimized nor maximized, else where pm recorded it before (a manager
-    // may shrink an iconified frame), or where it is when pm did not.
-    bool changed = info.wmState == int(kIconicState) || (info.maxVert && info.maxHorz);
-    auto current = [&] {
-        if (n < 4 && !(changed && stored)) {
-            int now[4] = {info.x, info.y, info.cx, info.cy};
-            return USHORT(int16_t(now[n]));
-        }
-        return USHORT(words[n]);
-    };
     if (write) {
         // A word that holds the value already is not written again, nor an
         // icon place of 0 on a window without words (a read gives 0).
@@ -552,7 +541,16 @@ bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* 
         c->Sync();
         return true;
     }
-    *read = current();
+    // The rectangle it comes back to: where it is while it is neither
+    // minimized nor maximized, else where pm recorded it before (a manager
+    // may shrink an iconified frame), or where it is when pm did not.
+    bool changed = info.wmState == int(kIconicState) || (info.maxVert && info.maxHorz);
+    if (n < 4 && !(changed && stored)) {
+        int now[4] = {info.x, info.y, info.cx, info.cy};
+        *read = USHORT(int16_t(now[n]));
+    } else {
+        *read = USHORT(words[n]);
+    }
     return true;
 }
 

@@ -184,9 +184,9 @@ bool Plan(const SWP& in, Planned& p, const WinInfo* known, bool knownOk) {
         return false;
     // A program's window in a manager's frame: what it is asked goes to the
     // frame that presents it, except a place or size inside the frame,
-    // which is the manager's to give.
-    // A handle that the caller had for the window on the desktop, before pm
-    // showed it for the manager to frame, stands for the frame with it.
+    // which is the manager's to give. A handle the caller had for the
+    // window on the desktop, before pm showed it for the manager to frame,
+    // stands for the frame with it, place and size too.
     if (p.info.wmClient) {
         HWND frame = p.info.parent;
         if (!GetInfo(frame, p.info))
