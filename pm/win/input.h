@@ -31,9 +31,10 @@ struct KeyRoute {
     TID tid = 0;
 };
 // A key that the program of q is about to take goes to the focus: true
-// when that is a window of q (m.hwnd is set to it); false when it went on
-// to another queue or process, or nowhere.
-bool RouteKey(Queue* q, QMSG& m, KeyRoute& route);
+// when that is a window of q (p.q.hwnd is set to it); false when it went
+// on to another queue or process, or nowhere (a key typed before the box
+// that now has the focus was shown goes nowhere).
+bool RouteKey(Queue* q, Posted& p, KeyRoute& route);
 // Input was taken from a queue: a button press activates its window.
 void InputTaken(const Posted& p);
 

@@ -178,6 +178,24 @@ TEST_F(MessageBox, EscapeAnswersCancelOnlyWhereThereIsOne) {
     }
 }
 
+TEST_F(MessageBox, AKeyTypedBeforeTheBoxIsShownDoesNotAnswerIt) {
+    // Enter is typed to a window, and the box comes up before the program
+    // has read it: the box gets the focus first, the key is read after.
+    HWND w = MakeIn(0, 0, 100, 100);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, w));
+    ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == w; })) << "X focus " << XInputFocus();
+    ASSERT_TRUE(Xdo({"key", "Return"}));
+    bool seen = false;
+    USHORT r = Show(MB_OKCANCEL, [&](HWND box) {
+        ASSERT_TRUE(box) << "answered before it was seen";
+        seen = true;
+        Xdo({"key", "Escape"});
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(r, MBID_CANCEL);
+}
+
 TEST_F(MessageBox, KeysMoveAmongTheButtonsAndMnemonicsAnswer) {
     USHORT r = Show(MB_ABORTRETRYIGNORE, [](HWND box) {
         ASSERT_TRUE(box);
