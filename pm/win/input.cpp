@@ -38,8 +38,12 @@ std::array<bool, 256> rawDown{};
 // process was last mapped: a key read before a box was mapped was typed
 // before the box was on the screen.
 std::atomic<uint64_t> inputOrder{0};
-std::unordered_map<HWND, uint64_t>&
-    shownAt PM_GUARDED_BY(stateMutex) = *new std::unordered_map<HWND, uint64_t>;
+struct Shown {
+    uint64_t order;
+    Queue* queue; // whose connection reported it
+};
+std::unordered_map<HWND, Shown>&
+    shownAt PM_GUARDED_BY(stateMutex) = *new std::unordered_map<HWND, Shown>;
 
 std::atomic<HWND> systemModal{0};
 
@@ -197,7 +201,7 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
 }
 
 // A top-level window of this process was mapped, unmapped or destroyed.
-void NoteShown(const x11::Event& e) {
+void NoteShown(Queue* q, const x11::Event& e) {
     if (e.kind == x11::Event::Map) {
         std::shared_ptr<Window> w = FindLocal(e.window);
         if (!w)
@@ -208,7 +212,7 @@ void NoteShown(const x11::Event& e) {
                 return;
         }
         pm::MutexLock g(stateMutex);
-        shownAt[e.window] = ++inputOrder;
+        shownAt[e.window] = Shown{++inputOrder, q};
         return;
     }
     pm::MutexLock g(stateMutex);
@@ -229,7 +233,7 @@ bool MayTakeKeyTypedTo(HWND focus, HWND typedTo, uint64_t order) {
         return true;
     pm::MutexLock g(stateMutex);
     auto it = shownAt.find(top);
-    return it != shownAt.end() && it->second < order;
+    return it != shownAt.end() && it->second.order < order;
 }
 
 // A raw event of the display as the hook sees it.
@@ -385,7 +389,10 @@ bool HandleInputEvent(Queue* q, const x11::Event& e) {
         return true;
     case x11::Event::Map:
     case x11::Event::Unmap:
-    case x11::Event::Destroy: NoteShown(e); return false; // the window's own handling follows
+    case x11::Event::Destroy:
+        // Only noted: the window's own handling follows.
+        NoteShown(q, e);
+        return false;
     default: return false;
     }
 }
@@ -427,6 +434,11 @@ bool RouteKey(Queue* q, Posted& p, KeyRoute& route) {
     routed.input = true;
     PostInputToQueue(w->queue, routed);
     return false;
+}
+
+void ForgetShown(Queue* q) {
+    pm::MutexLock g(stateMutex);
+    std::erase_if(shownAt, [q](const auto& s) { return s.second.queue == q; });
 }
 
 void InputTaken(const Posted& p) {

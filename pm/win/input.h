@@ -70,8 +70,10 @@ struct PointerImage {
     uint8_t xorMask[128]{};
 };
 bool PointerImageOf(HPOINTER hptr, PointerImage& out);
-// A queue ends: its hooks and hot keys go with it.
+// A queue ends: its hooks and hot keys go with it, and what it saw shown
+// (its window handles are given out again to later connections).
 void ForgetQueueInput(Queue* q);
+void ForgetShown(Queue* q);
 
 // The current value of a system value.
 LONG SysValue(int index);
