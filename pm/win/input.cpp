@@ -413,10 +413,13 @@ bool RouteKey(Queue* q, Posted& p, KeyRoute& route) {
     }
     // Without a focus of pm the key stays with the window it came to.
     HWND target = route.focus ? route.focus : m.hwnd;
+    if (route.focus && !MayTakeKeyTypedTo(route.focus, m.hwnd, p.order)) {
+        // Typed before the focus's box was shown: it answers nothing there
+        // and stays with the window it was typed to, if that still takes
+        // input.
+        target = FindLocal(m.hwnd) && !InputRefused(m.hwnd) ? m.hwnd : 0;
+    }
     if (!target || (systemModal.load() && InputRefused(target)))
-        return false;
-    // Typed before the focus's box was shown: it answers nothing there.
-    if (route.focus && !MayTakeKeyTypedTo(route.focus, m.hwnd, p.order))
         return false;
     m.hwnd = target;
     std::shared_ptr<Window> w = FindLocal(target);

@@ -32,8 +32,9 @@ struct KeyRoute {
 };
 // A key that the program of q is about to take goes to the focus: true
 // when that is a window of q (p.q.hwnd is set to it); false when it went
-// on to another queue or process, or nowhere (a key typed before the box
-// that now has the focus was shown goes nowhere).
+// on to another queue or process, or nowhere. A key typed before the box
+// that now has the focus was shown stays with the window it was typed to,
+// or goes nowhere when that one is gone or takes no input.
 bool RouteKey(Queue* q, Posted& p, KeyRoute& route);
 // Input was taken from a queue: a button press activates its window.
 void InputTaken(const Posted& p);

@@ -181,7 +181,8 @@ TEST_F(MessageBox, EscapeAnswersCancelOnlyWhereThereIsOne) {
 TEST_F(MessageBox, AKeyTypedBeforeTheBoxIsShownDoesNotAnswerIt) {
     // Enter is typed to a window before the box comes up. The program reads
     // it before the box, or after the box has taken the focus but before it
-    // is on the screen; either way it is no answer to the box.
+    // is on the screen; either way it is no answer to the box. It stays with
+    // the window it was typed to, while that is there.
     struct Case {
         const char* what;
         bool readFirst;  // in the queue before the box is made
@@ -214,8 +215,15 @@ TEST_F(MessageBox, AKeyTypedBeforeTheBoxIsShownDoesNotAnswerIt) {
         });
         EXPECT_TRUE(seen);
         EXPECT_EQ(r, MBID_CANCEL);
-        if (!c.windowGoes)
+        if (!c.windowGoes) {
+            EXPECT_TRUE(PumpUntil([&] {
+                for (const Got& g : GotOf(w, WM_CHAR))
+                    if (CHARMSG_VKEY(MPFROMLONG(g.mp2)) == VK_NEWLINE && !(g.mp1 & KC_KEYUP))
+                        return true;
+                return false;
+            })) << "the key was lost";
             WinDestroyWindow(w);
+        }
     }
 }
 
