@@ -1001,8 +1001,18 @@ bool Connection::HasQueuedEvent() {
 }
 
 bool Connection::NextEvent(Event& e) {
+    return NextEventFrom(e, true);
+}
+
+bool Connection::NextQueuedEvent(Event& e) {
+    return NextEventFrom(e, false);
+}
+
+bool Connection::NextEventFrom(Event& e, bool readSocket) {
     for (;;) {
-        xcb_generic_event_t* ev = impl_->held ? impl_->held : xcb_poll_for_event(impl_->c);
+        xcb_generic_event_t* ev = impl_->held  ? impl_->held
+                                  : readSocket ? xcb_poll_for_event(impl_->c)
+                                               : xcb_poll_for_queued_event(impl_->c);
         impl_->held = nullptr;
         if (!ev)
             return false;
@@ -1143,8 +1153,11 @@ Lease::Lease(ProcessWide) {
 Lease::~Lease() {
     if (conn_ && lock_.owns_lock()) {
         // Nobody reads events here; drop the errors of vanished windows.
+        // Only those read already: what is still in the socket comes in
+        // with the next reply or flush and goes at the next lease's end,
+        // and a lease costs no system call.
         Event e;
-        while (conn_->NextEvent(e)) {
+        while (conn_->NextQueuedEvent(e)) {
         }
     }
 }

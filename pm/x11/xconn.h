@@ -65,7 +65,7 @@ enum class Atom : int {
     NetWmStateMaximizedHorz,
     NetWmStateHidden,
     Integer,
-    WindowType,  // the type WINDOW
+    WindowType, // the type WINDOW
     // On a foreign window: the frame words that pm keeps for it, and where
     // a window that pm withdrew from its manager is to come back (x, y of
     // its frame on the root, what the frame adds across and down, and the
@@ -366,6 +366,8 @@ class Connection {
 
     // The next queued event without blocking; false when none is queued.
     bool NextEvent(Event& e);
+    // The same, but only of what was read from the server already.
+    bool NextQueuedEvent(Event& e);
     // True when an event was read from the server and waits in memory.
     bool HasQueuedEvent();
 
@@ -434,6 +436,7 @@ class Connection {
 
   private:
     Connection() = default;
+    bool NextEventFrom(Event& e, bool readSocket);
     std::unique_ptr<Impl> impl_;
 };
 
