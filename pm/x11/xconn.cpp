@@ -145,15 +145,19 @@ struct PidCache {
         uint32_t pid = 0;
         std::chrono::steady_clock::time_point at;
         int fd = -1;
+        // When the pidfd last said that the process runs.
+        std::chrono::steady_clock::time_point alive;
         Entry() = default;
-        Entry(uint32_t p, std::chrono::steady_clock::time_point t, int f) : pid(p), at(t), fd(f) {}
+        Entry(uint32_t p, std::chrono::steady_clock::time_point t, int f)
+            : pid(p), at(t), fd(f), alive(t) {}
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
-        Entry(Entry&& o) noexcept : pid(o.pid), at(o.at), fd(o.fd) { o.fd = -1; }
+        Entry(Entry&& o) noexcept : pid(o.pid), at(o.at), fd(o.fd), alive(o.alive) { o.fd = -1; }
         Entry& operator=(Entry&& o) noexcept {
             std::swap(pid, o.pid);
             std::swap(at, o.at);
             std::swap(fd, o.fd);
+            std::swap(alive, o.alive);
             return *this;
         }
         ~Entry() {
@@ -201,6 +205,9 @@ std::unique_ptr<Connection> Connection::Open() {
                 im.visual = v.data;
                 break;
             }
+    // Asked now, its answer comes with the atoms': the first question about
+    // a window's process then waits for no round trip of its own.
+    xcb_prefetch_extension_data(c, &xcb_res_id);
     InternAtoms(c);
     return conn;
 }
@@ -735,20 +742,29 @@ namespace {
 
 constexpr auto kPidCacheAge = std::chrono::seconds(2);
 
+// How long a look at the pidfd holds. A walk asks about the windows of one
+// client one after another; before the base can name another process, this
+// one has to end, the server to see its connection close and the next
+// client to connect and make a window that a reply then names.
+constexpr auto kAliveFor = std::chrono::milliseconds(1);
+
 // A process that has ended (a zombie too) took its connection with it: the
 // server may have handed its base to a new client already. Without a pidfd
 // the entry lives its short time.
-bool Ended(const PidCache::Entry& e) {
-    if (e.fd < 0)
+bool Ended(PidCache::Entry& e, std::chrono::steady_clock::time_point now) {
+    if (e.fd < 0 || now - e.alive < kAliveFor)
         return false;
     pollfd p{e.fd, POLLIN, 0};
-    return poll(&p, 1, 0) != 0;
+    if (poll(&p, 1, 0) != 0)
+        return true;
+    e.alive = now;
+    return false;
 }
 
 bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid) {
     std::lock_guard<std::mutex> g(pidCache.m);
     auto it = pidCache.map.find(base);
-    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge || Ended(it->second)) {
+    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge || Ended(it->second, now)) {
         if (it != pidCache.map.end())
             pidCache.map.erase(it);
         return false;
