@@ -12,11 +12,12 @@
 namespace {
 
 // The whole tree goes to `out`, written at the end in one go: no write
-// per line while the walk waits for the server.
-void PrintTree(HWND parent, int depth, std::string& out) {
+// per line while the walk waits for the server. False when the windows of
+// parent cannot be enumerated (of the desktop: there is no display).
+bool PrintTree(HWND parent, int depth, std::string& out) {
     HENUM e = WinBeginEnumWindows(parent);
     if (!e)
-        return;
+        return false;
     while (HWND h = WinGetNextWindow(e)) {
         WinLockWindow(h, FALSE);
         char cls[256] = "";
@@ -44,6 +45,7 @@ void PrintTree(HWND parent, int depth, std::string& out) {
         PrintTree(h, depth + 1, out);
     }
     WinEndEnumWindows(e);
+    return true;
 }
 
 } // namespace
@@ -54,13 +56,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     HAB hab = WinInitialize(0);
-    if (!WinIsWindow(hab, HWND_DESKTOP)) {
+    std::string out;
+    bool shown = PrintTree(HWND_DESKTOP, 0, out);
+    WinTerminate(hab);
+    if (!shown) {
         fprintf(stderr, "pmwin: cannot open the display\n");
         return 1;
     }
-    std::string out;
-    PrintTree(HWND_DESKTOP, 0, out);
-    WinTerminate(hab);
     if (fwrite(out.data(), 1, out.size(), stdout) != out.size() || fflush(stdout) != 0) {
         fprintf(stderr, "pmwin: cannot write the tree: %s\n", strerror(errno));
         return 1;
