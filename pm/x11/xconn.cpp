@@ -8,6 +8,7 @@
 // form (NextEvent). A window's process is never read from a property:
 // ClientPid asks the server.
 #include "x11/xconn.h"
+#include "kernel/lazylib.h"
 #include "x11/ximpl.h"
 
 #include <cairo-xcb.h>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -1129,19 +1131,47 @@ bool Connection::NextEventFrom(Event& e, bool readSocket) {
     }
 }
 
+namespace {
+
+// cairo's drawing on X windows, from the library lazycairo.h loads.
+#define PM_CAIRO_XCB_FUNCTIONS(X)                                                                  \
+    X(cairo_xcb_surface_create)                                                                    \
+    X(cairo_xcb_surface_set_size)
+
+struct CairoXcb {
+    PM_CAIRO_XCB_FUNCTIONS(PM_LAZY_MEMBER)
+};
+
+const CairoXcb& XcbSurfaces() {
+    static const CairoXcb* table = [] {
+        pm::Cairo(); // the library, or the process ends with a message
+        const CairoXcb* got = LoadLazy<CairoXcb>("libcairo.so.2", [](CairoXcb& t, void* lib) {
+            return true PM_CAIRO_XCB_FUNCTIONS(PM_LAZY_BIND);
+        });
+        if (!got) {
+            fprintf(stderr, "pm: cannot paint without cairo's X surfaces\n");
+            abort();
+        }
+        return got;
+    }();
+    return *table;
+}
+
+} // namespace
+
 void* Connection::CreateSurface(Xid w, int width, int height) {
     if (!impl_->visual)
         return nullptr;
-    cairo_surface_t* s = cairo_xcb_surface_create(impl_->c, w, impl_->visual, width < 1 ? 1 : width,
-                                                  height < 1 ? 1 : height);
+    cairo_surface_t* s = XcbSurfaces().cairo_xcb_surface_create(
+        impl_->c, w, impl_->visual, width < 1 ? 1 : width, height < 1 ? 1 : height);
     if (!impl_->cairoDevice && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
         impl_->cairoDevice = cairo_device_reference(cairo_surface_get_device(s));
     return s;
 }
 
 void Connection::ResizeSurface(void* surface, int width, int height) {
-    cairo_xcb_surface_set_size(static_cast<cairo_surface_t*>(surface), width < 1 ? 1 : width,
-                               height < 1 ? 1 : height);
+    XcbSurfaces().cairo_xcb_surface_set_size(static_cast<cairo_surface_t*>(surface),
+                                             width < 1 ? 1 : width, height < 1 ? 1 : height);
 }
 
 uint32_t Connection::LastEventTime() const {
