@@ -43,4 +43,20 @@ TEST_F(PmWinTree, WithoutADisplayItSaysSo) {
     EXPECT_NE(said.find("usage: pmwin tree"), std::string::npos) << said;
 }
 
+// A process that only walks the windows starts and walks without the
+// painting, sound and bus libraries; the first painted frame brings cairo
+// and fontconfig.
+TEST_F(PmWinTree, APaintedFrameBringsThePaintingLibrariesAndAWalkDoesNot) {
+    Process logo;
+    ASSERT_TRUE(logo.Start({"xlogo", "-title", "logo"}));
+    ASSERT_TRUE(WaitFor([] { return Tree().find(" XLogo ") != std::string::npos; }, 20s));
+    std::string out;
+    ASSERT_EQ(RunCommand({TestBinPath("pmwin_libraries")}, &out), 0) << out;
+    EXPECT_NE(out.find("start:\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(":\npainted:"), std::string::npos) << "loaded by the walk:\n" << out;
+    EXPECT_EQ(out.find("walked 0:"), std::string::npos) << out;
+    EXPECT_NE(out.find("painted: libcairo.so.2 libfontconfig.so.1\n"), std::string::npos) << out;
+    logo.Kill();
+}
+
 } // namespace
