@@ -6,6 +6,8 @@
 // Every function of theirs that pm calls is then a name of the table below,
 // and a call such as cairo_create(s) goes through it. A library that is
 // missing ends the process with a message: pm cannot paint without them.
+// A function that pm starts to call is added to its list below (libpm is
+// linked with --no-undefined, so one that is not fails the link).
 #pragma once
 
 #include <cairo-ft.h>
