@@ -95,21 +95,44 @@ const char* const kAtomNames[] = {
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 
-std::once_flag atomsOnce;
+// The atoms are asked for on the process's first connection and their
+// answers taken at the first use of one: the round trip overlaps the first
+// requests about windows (a walk's first batch needs no atom).
+struct Atoms {
+    std::mutex m;
+    std::atomic<bool> ready{false};
+    bool asked = false;
+    xcb_connection_t* from = nullptr; // answers still to take from it
+    xcb_intern_atom_cookie_t cookies[size_t(Atom::Count)];
+};
+Atoms atoms;
 uint32_t atomValues[size_t(Atom::Count)];
 
-// All atoms in one batch: every request first, then the replies.
-void InternAtoms(xcb_connection_t* c) {
-    std::call_once(atomsOnce, [c] {
-        xcb_intern_atom_cookie_t cookies[size_t(Atom::Count)];
-        for (size_t i = 0; i < size_t(Atom::Count); ++i)
-            cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
-        for (size_t i = 0; i < size_t(Atom::Count); ++i) {
-            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookies[i], nullptr);
-            atomValues[i] = r ? r->atom : 0;
-            free(r);
-        }
-    });
+// All atoms in one batch: every request now, the replies in TakeAtoms.
+void AskAtoms(xcb_connection_t* c) {
+    std::lock_guard<std::mutex> g(atoms.m);
+    if (atoms.asked)
+        return;
+    atoms.asked = true;
+    for (size_t i = 0; i < size_t(Atom::Count); ++i)
+        atoms.cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
+    atoms.from = c;
+}
+
+// Takes the answers from the connection that asked, if that is `only` (or
+// any connection when `only` is null): at the first use of an atom, and
+// before that connection closes.
+void TakeAtoms(xcb_connection_t* only = nullptr) {
+    std::lock_guard<std::mutex> g(atoms.m);
+    if (!atoms.from || (only && atoms.from != only))
+        return;
+    for (size_t i = 0; i < size_t(Atom::Count); ++i) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(atoms.from, atoms.cookies[i], nullptr);
+        atomValues[i] = r ? r->atom : 0;
+        free(r);
+    }
+    atoms.from = nullptr;
+    atoms.ready.store(true, std::memory_order_release);
 }
 
 std::string PropBytes(xcb_get_property_reply_t* r) {
@@ -178,6 +201,8 @@ thread_local Connection* threadConn = nullptr;
 } // namespace
 
 uint32_t AtomValue(Atom a) {
+    if (!atoms.ready.load(std::memory_order_acquire))
+        TakeAtoms();
     return atomValues[size_t(a)];
 }
 
@@ -210,7 +235,7 @@ std::unique_ptr<Connection> Connection::Open() {
     // Asked now, its answer comes with the atoms': the first question about
     // a window's process then waits for no round trip of its own.
     xcb_prefetch_extension_data(c, &xcb_res_id);
-    InternAtoms(c);
+    AskAtoms(c);
     return conn;
 }
 
@@ -225,6 +250,7 @@ Connection::~Connection() {
             xcb_key_symbols_free(impl_->keysyms);
     }
     if (impl_ && impl_->c) {
+        TakeAtoms(impl_->c);
         // A server that sees the hang-up before it has read the last
         // requests drops them: one round trip first has them carried out.
         if (!Broken())
