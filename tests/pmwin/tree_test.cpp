@@ -22,11 +22,13 @@ std::string Tree() {
 TEST_F(PmWinTree, AWriteThatFailsIsSaidAndEndsInAnError) {
     Process logo;
     ASSERT_TRUE(logo.Start({"xlogo", "-title", "logo"}));
+    // Once it is mapped and named: its line is whole, the tree ends with it.
     std::string out;
-    ASSERT_TRUE(WaitFor([&] { return (out = Tree()).find(" XLogo ") != std::string::npos; }, 20s))
+    ASSERT_TRUE(WaitFor(
+        [&] { return (out = Tree()).find(" visible \"logo\"\n") != std::string::npos; }, 20s))
         << out;
+    EXPECT_NE(out.find(" XLogo "), std::string::npos) << out;
     EXPECT_EQ(out.back(), '\n');
-    EXPECT_NE(out.find(" visible \"logo\"\n"), std::string::npos) << out;
 
     std::string said;
     EXPECT_EQ(RunCommand({"sh", "-c", BinPath("pmwin") + " tree > /dev/full"}, &said), 1);
