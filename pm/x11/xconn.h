@@ -366,6 +366,8 @@ class Connection {
 
     // The next queued event without blocking; false when none is queued.
     bool NextEvent(Event& e);
+    // The same, but only of what was read from the server already.
+    bool NextQueuedEvent(Event& e);
     // True when an event was read from the server and waits in memory.
     bool HasQueuedEvent();
 
@@ -434,6 +436,7 @@ class Connection {
 
   private:
     Connection() = default;
+    bool NextEventFrom(Event& e, bool readSocket);
     std::unique_ptr<Impl> impl_;
 };
 
