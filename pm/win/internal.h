@@ -162,6 +162,9 @@ struct WinInfo {
 enum InfoWant : unsigned {
     InfoBasic = 1, // class, state, style, process
     InfoGeom = 2,  // position and size
+    // Alone: whether the window exists, and its class and pm state; the
+    // rest of the info may be missing (a lean record of an enumeration).
+    InfoClass = 4,
 };
 
 // Where messages for a window that is not local go: its pm process and

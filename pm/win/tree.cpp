@@ -23,6 +23,8 @@ namespace {
 struct Snapshot {
     Xid root = 0;
     Xid top = 0;               // the window the outermost enumeration began at
+    USHORT scope = ENS_LEVEL;  // what is read at once (PmSetEnumScope)
+    std::string wantedClass;   // ENS_CLASS: the class whose windows are read whole
     bool complete = false;     // the whole tree below top is read
     std::vector<Xid> frontier; // else the windows of the first level not read
     int rootHeight = 0;
@@ -54,70 +56,115 @@ struct Enumeration {
 };
 
 thread_local std::unique_ptr<Snapshot> snapshot;
+// The scope the next outermost enumeration reads in (PmSetEnumScope).
+thread_local USHORT pendingScope = ENS_LEVEL;
+thread_local std::string pendingClass;
 thread_local std::vector<Enumeration> enumerations;
 thread_local HENUM nextEnum = 1;
 
 // What every window of a snapshot is asked for: its place in the tree, its
-// state on the screen and which properties it has. Then, in the batch of
-// the next level, a pm window (one with pm's state) for its state and
-// text, any other for the foreign properties it has: pm windows are
-// described by their state and text, and most foreign windows have few of
-// the foreign properties.
+// state on the screen, which properties it has, and its client's process.
+// Then, in the batch of the next level, a pm window (one with pm's state)
+// for its state and text, any other for the foreign properties it has: pm
+// windows are described by their state and text, and most foreign windows
+// have few of the foreign properties.
 constexpr unsigned kStructure =
-    x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantForeignList;
+    x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantForeignList | x11::WantClientPid;
 constexpr unsigned kPmFollow = x11::WantPm | x11::WantPmText;
 constexpr unsigned kForeignFollow = x11::WantPm | x11::WantForeign;
+// A lean record (ENS_CLASS, below the desktop's children): the place in
+// the tree and the class alone. A window of the wanted class is read whole
+// in the batch after its class; any other when a question needs more.
+constexpr unsigned kLeanStructure = x11::WantTree | x11::WantForeignList;
+constexpr unsigned kLeanPmFollow = x11::WantPm;
+constexpr unsigned kLeanForeignFollow = x11::WantPm | x11::WantClass;
 
 bool HasPmState(const x11::WindowData& d) {
     SharedState st;
     return UnpackState(d.pmState, st, nullptr);
 }
 
+// Every record but a lean one has the window's attributes.
+bool Lean(const x11::WindowData& d) {
+    return !(d.have & x11::WantAttrs);
+}
+
+// What a lean record lacks of a whole one.
+unsigned CompletionOf(const x11::WindowData& d) {
+    return x11::WantAttrs | x11::WantGeom | x11::WantClientPid |
+           (HasPmState(d) ? x11::WantPmText : x11::WantForeign);
+}
+
+// The class a check of the class sees: pm's class, else WM_CLASS's.
+bool OfWantedClass(const x11::WindowData& d) {
+    SharedState st;
+    std::string cls;
+    if (UnpackState(d.pmState, st, &cls))
+        return cls == snapshot->wantedClass;
+    return d.wmClass == snapshot->wantedClass;
+}
+
 // Reads `levels` levels of the tree from `level` down into the snapshot,
 // one batch of pipelined requests a level; the later questions about the
-// windows of one level travel in the batch of the next, so n levels cost
-// n + 1 waits. Returns the windows of the level below the last one read.
+// windows of one level travel in the batches of the next, so n levels cost
+// n + 1 waits (n + 2 with lean records). Returns the windows of the level
+// below the last one read.
 std::vector<Xid> ReadTree(x11::Connection* c, std::vector<Xid> level, int levels) {
     std::vector<x11::Connection::Ask> asks, follow, nextFollow;
     std::vector<x11::WindowData*> current;
-    std::vector<Xid> nextLevel, read;
+    std::vector<Xid> nextLevel;
+    const bool classScope = snapshot->scope == ENS_CLASS;
     for (int done = 0;;) {
         bool readLevel = !level.empty() && done < levels;
         if (!readLevel && follow.empty())
             break;
+        // The top and its children are read whole in every scope: the
+        // window manager's frames are found among them.
+        bool lean = classScope && done >= 2;
         asks = follow;
         current.clear();
-        if (readLevel)
+        if (readLevel) {
+            asks.reserve(asks.size() + level.size());
+            current.reserve(level.size());
             for (Xid id : level) {
                 x11::WindowData& d = snapshot->data[id];
                 d.id = id;
                 current.push_back(&d);
-                asks.push_back({&d, kStructure});
-                read.push_back(id);
+                asks.push_back({&d, lean ? kLeanStructure : kStructure});
             }
+        }
         c->Query(asks);
         nextFollow.clear();
-        // A _PM_STATE that is none (another client's bytes) leaves a
-        // foreign window.
-        for (const x11::Connection::Ask& a : follow)
-            if (a.want == kPmFollow && a.window->exists && !HasPmState(*a.window))
-                nextFollow.push_back({a.window, kForeignFollow});
+        for (const x11::Connection::Ask& a : follow) {
+            x11::WindowData& d = *a.window;
+            if (!d.exists)
+                continue;
+            // A _PM_STATE that is none (another client's bytes) leaves a
+            // foreign window.
+            if ((a.want == kPmFollow || a.want == kLeanPmFollow) && !HasPmState(d)) {
+                nextFollow.push_back({&d, Lean(d) ? kLeanForeignFollow : kForeignFollow});
+                continue;
+            }
+            // A lean window whose class is known: whole if of the class.
+            if (Lean(d) && OfWantedClass(d))
+                nextFollow.push_back({&d, CompletionOf(d)});
+        }
         if (readLevel) {
             nextLevel.clear();
             for (x11::WindowData* d : current) {
                 if (!d->exists)
                     continue;
                 nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
-                nextFollow.push_back(
-                    {d, (d->foreignProps & x11::kListedPmState) ? kPmFollow : kForeignFollow});
+                bool pm = (d->foreignProps & x11::kListedPmState) != 0;
+                unsigned want = lean ? (pm ? kLeanPmFollow : kLeanForeignFollow)
+                                     : (pm ? kPmFollow : kForeignFollow);
+                nextFollow.push_back({d, want});
             }
             level.swap(nextLevel);
             ++done;
         }
         follow.swap(nextFollow);
     }
-    // The processes of the windows, one question per client, all at once.
-    c->PrefetchClientPids(read);
     return level;
 }
 
@@ -145,9 +192,12 @@ void FindSnapshotFrames(x11::Connection* c) {
 }
 
 // Reads the window `top` and its children: what an enumeration of them
-// needs. The rest of the tree is read when a walk goes deeper (DeepenSnapshot).
-void BuildSnapshot(x11::Connection* c, Xid top) {
+// needs. The rest of the tree is read when a walk goes deeper
+// (DeepenSnapshot), or at once in the scopes of a whole walk.
+void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
     snapshot = std::make_unique<Snapshot>();
+    snapshot->scope = scope;
+    snapshot->wantedClass = std::move(wantedClass);
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
     snapshot->top = top;
@@ -155,7 +205,7 @@ void BuildSnapshot(x11::Connection* c, Xid top) {
     snapshot->serialKnown = snapshot->serial != nullptr;
     if (snapshot->serial)
         snapshot->textSerial = snapshot->serial->load(std::memory_order_acquire);
-    snapshot->frontier = ReadTree(c, {top}, 2);
+    snapshot->frontier = ReadTree(c, {top}, scope == ENS_LEVEL ? 2 : INT_MAX);
     snapshot->complete = snapshot->frontier.empty();
     FindSnapshotFrames(c);
 }
@@ -170,6 +220,68 @@ void DeepenSnapshot(x11::Connection* c) {
     snapshot->complete = true;
     snapshot->infos.clear(); // the frames are found anew
     FindSnapshotFrames(c);
+}
+
+// The class of a window of a lean record (and whether it is a pm
+// window), as GetInfo would tell it, without reading the rest of it: a
+// manager's frame has its program window's class. False for a whole
+// record: GetInfo builds and keeps its info.
+bool ClassFromSnapshot(const x11::WindowData& d, WinInfo& info) {
+    const x11::WindowData* client = nullptr;
+    if (auto it = snapshot->managed.clientOf.find(d.id); it != snapshot->managed.clientOf.end())
+        client = SnapshotFind(it->second);
+    if (!Lean(d) && !(client && Lean(*client)))
+        return false;
+    info.exists = true;
+    info.hwnd = d.id;
+    if (UnpackState(d.pmState, info.st, &info.className)) {
+        info.pm = true;
+        return true;
+    }
+    info.className = client && !HasPmState(*client) ? client->wmClass : d.wmClass;
+    return true;
+}
+
+// Reads the rest of the lean records that GetInfo builds a window's info
+// from: the window's, its parent's, and under a window manager those of
+// the windows between it and its frame, in one batch.
+void CompleteAround(x11::Connection* c, const x11::WindowData& d) {
+    if (!c || snapshot->scope != ENS_CLASS)
+        return;
+    std::vector<x11::WindowData*> chain;
+    auto add = [&](Xid id) {
+        auto it = snapshot->data.find(id);
+        if (it != snapshot->data.end() && it->second.exists && Lean(it->second) &&
+            std::find(chain.begin(), chain.end(), &it->second) == chain.end())
+            chain.push_back(&it->second);
+    };
+    // Up from a window to an ancestor (or the root).
+    auto upTo = [&](Xid from, Xid to) {
+        Xid id = from;
+        for (int depth = 0; id && id != to && depth < 64; ++depth) {
+            add(id);
+            auto it = snapshot->data.find(id);
+            id = it != snapshot->data.end() ? it->second.parent : 0;
+        }
+        add(to);
+    };
+    const Managed& m = snapshot->managed;
+    add(d.id);
+    add(d.parent);
+    if (auto it = m.clientOf.find(d.id); it != m.clientOf.end())
+        upTo(it->second, d.id);
+    if (auto it = m.frameOf.find(d.id); it != m.frameOf.end())
+        upTo(d.id, it->second);
+    else if (SharedState st; d.parent != snapshot->root && UnpackState(d.pmState, st, nullptr) &&
+                             (st.flags & kStateTopLevel))
+        upTo(d.id, snapshot->root); // a pm top-level window's place on the root
+    if (chain.empty())
+        return;
+    std::vector<x11::Connection::Ask> asks;
+    asks.reserve(chain.size());
+    for (x11::WindowData* w : chain)
+        asks.push_back({w, CompletionOf(*w)});
+    c->Query(asks);
 }
 
 int SnapshotParentHeight(const x11::WindowData& d) {
@@ -507,7 +619,12 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         return true;
     }
     if (const x11::WindowData* d = SnapshotFind(hwnd)) {
+        if (want == InfoClass && ClassFromSnapshot(*d, info))
+            return true;
         x11::Lease c;
+        CompleteAround(c.get(), *d);
+        if (!d->exists)
+            return false;
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
                        info, c.get());
@@ -680,9 +797,14 @@ HENUM WinBeginEnumWindows(HWND hwnd) try {
         pm::x11::Lease c;
         if (!c)
             return 0;
+        // A scope is for the next enumeration only, outermost or not.
+        USHORT reads = pendingScope;
+        std::string wantedClass = std::move(pendingClass);
+        pendingScope = ENS_LEVEL;
+        pendingClass.clear();
         if (enumerations.empty()) {
             Xid top = (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) ? c->Root() : hwnd;
-            BuildSnapshot(c.get(), top);
+            BuildSnapshot(c.get(), top, reads, std::move(wantedClass));
         } else if (snapshot && !snapshot->complete) {
             // A walk that goes below the first level goes through the tree.
             DeepenSnapshot(c.get());
@@ -701,6 +823,18 @@ HENUM WinBeginEnumWindows(HWND hwnd) try {
     return enumerations.back().handle;
 }
 PM_API_CATCH(0)
+
+BOOL PmSetEnumScope(USHORT usScope, PCSZ pszClass) try {
+    pm::ApiScope scope;
+    if (usScope > ENS_CLASS || (usScope == ENS_CLASS && !pszClass)) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    pendingScope = usScope;
+    pendingClass = usScope == ENS_CLASS ? ClassNameOf(pszClass) : std::string();
+    return TRUE;
+}
+PM_API_CATCH(FALSE)
 
 HWND WinGetNextWindow(HENUM henum) try {
     pm::ApiScope scope;
@@ -740,7 +874,7 @@ static bool WindowKnown(HWND hwnd) {
         if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end())
             return it->second.exists;
     WinInfo info;
-    return GetInfo(hwnd, info, InfoBasic);
+    return GetInfo(hwnd, info, InfoClass);
 }
 
 BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
