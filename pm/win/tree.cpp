@@ -36,6 +36,10 @@ struct Snapshot {
     // What GetInfo made of each window, built once: a walk asks several
     // questions of every window.
     std::unordered_map<Xid, WinInfo> infos;
+    // The processes of the clients (by id base) as the server told them
+    // when the walk first asked: one look-up, not the shared cache's lock
+    // and liveness check, for each question of the walk.
+    std::unordered_map<uint32_t, uint32_t> clientPids;
     // Processes whose windows' texts were answered, with a pidfd that turns
     // readable when the process ends (-1: not to be had).
     std::unordered_map<PID, int> processes;
@@ -403,6 +407,21 @@ pm::Mutex routeMutex;
 std::unordered_map<HWND, std::pair<PID, TID>>&
     routes PM_GUARDED_BY(routeMutex) = *new std::unordered_map<HWND, std::pair<PID, TID>>;
 
+// The process of a window's client; for a window of the open snapshot from
+// the snapshot's own record of it (the walk answers as of its snapshot).
+uint32_t ClientPidOf(x11::Connection* c, Xid id) {
+    if (!snapshot || !SnapshotFind(id))
+        return c->ClientPid(id);
+    uint32_t base = c->ClientBase(id);
+    auto it = snapshot->clientPids.find(base);
+    if (it != snapshot->clientPids.end())
+        return it->second;
+    uint32_t pid = c->ClientPid(id);
+    if (pid)
+        snapshot->clientPids.emplace(base, pid);
+    return pid;
+}
+
 } // namespace
 
 const x11::WindowData* SnapshotFind(Xid id) {
@@ -429,7 +448,7 @@ bool SnapshotDefaultText(Xid id, std::string& text) {
     PID pid = 0;
     {
         x11::Lease c;
-        pid = c ? PID(c->ClientPid(id)) : 0;
+        pid = c ? PID(ClientPidOf(c.get(), id)) : 0;
     }
     if (!pid)
         return false;
@@ -502,7 +521,7 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
     // The process is the one the server knows for the window's client, for
     // pm windows too: a state whose pid says otherwise (any client can
     // write it) names the window's own client all the same.
-    uint32_t clientPid = conn ? conn->ClientPid(d.id) : 0;
+    uint32_t clientPid = conn ? ClientPidOf(conn, d.id) : 0;
     if (UnpackState(d.pmState, info.st, &info.className)) {
         info.pm = true;
         info.st.pid = clientPid;
