@@ -35,7 +35,10 @@ struct Snapshot {
     const std::atomic<uint64_t>* serial = nullptr; // where it is read
     // What GetInfo made of each window, built once: a walk asks several
     // questions of every window.
-    std::unordered_map<Xid, WinInfo> infos;
+    // By the place of the window's record in data: where its info lies in
+    // infoStore, -1 while none is built.
+    std::vector<int32_t> infoAt;
+    std::vector<WinInfo> infoStore;
     // The processes of the clients (by id base) as the server told them
     // when the walk first asked: one look-up, not the shared cache's lock
     // and liveness check, for each question of the walk.
@@ -106,6 +109,29 @@ bool OfWantedClass(const x11::WindowData& d) {
     if (UnpackState(d.pmState, st, &cls))
         return cls == snapshot->wantedClass;
     return d.wmClass == snapshot->wantedClass;
+}
+
+// What GetInfo made of a window of the snapshot (nullptr: nothing yet).
+const WinInfo* KeptInfo(Xid id) {
+    size_t at = snapshot->data.Position(id);
+    if (at == WindowMap::npos || at >= snapshot->infoAt.size() || snapshot->infoAt[at] < 0)
+        return nullptr;
+    return &snapshot->infoStore[size_t(snapshot->infoAt[at])];
+}
+
+void KeepInfo(Xid id, const WinInfo& info) {
+    size_t at = snapshot->data.Position(id);
+    if (at == WindowMap::npos)
+        return;
+    if (at >= snapshot->infoAt.size())
+        snapshot->infoAt.resize(snapshot->data.Places(), -1);
+    snapshot->infoAt[at] = int32_t(snapshot->infoStore.size());
+    snapshot->infoStore.push_back(info);
+}
+
+void ForgetInfos() {
+    snapshot->infoAt.clear();
+    snapshot->infoStore.clear();
 }
 
 // Reads `levels` levels of the tree from `level` down into the snapshot,
@@ -222,7 +248,7 @@ void DeepenSnapshot(x11::Connection* c) {
     ReadTree(c, std::move(snapshot->frontier), INT_MAX);
     snapshot->frontier.clear();
     snapshot->complete = true;
-    snapshot->infos.clear(); // the frames are found anew
+    ForgetInfos(); // the frames are found anew
     FindSnapshotFrames(c);
 }
 
@@ -466,8 +492,10 @@ bool SnapshotDefaultText(Xid id, std::string& text) {
 
 void SnapshotForget(Xid id) {
     if (snapshot) {
+        if (size_t at = snapshot->data.Position(id);
+            at != WindowMap::npos && at < snapshot->infoAt.size())
+            snapshot->infoAt[at] = -1;
         snapshot->data.erase(id);
-        snapshot->infos.erase(id);
     }
 }
 
@@ -597,8 +625,8 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     // A window another client made, as the open walk saw it (its id never
     // turns into one of this process's windows).
     if (snapshot)
-        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end()) {
-            info = it->second;
+        if (const WinInfo* kept = KeptInfo(hwnd)) {
+            info = *kept;
             return info.exists;
         }
     info = WinInfo{};
@@ -647,7 +675,7 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
                        info, c.get());
-        snapshot->infos.emplace(hwnd, info);
+        KeepInfo(hwnd, info);
         return info.exists;
     }
     x11::Lease c;
@@ -890,8 +918,8 @@ PM_API_CATCH(FALSE)
 // there is one (a walk locks and unlocks every window it hands out).
 static bool WindowKnown(HWND hwnd) {
     if (snapshot)
-        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end())
-            return it->second.exists;
+        if (const WinInfo* kept = KeptInfo(hwnd))
+            return kept->exists;
     WinInfo info;
     return GetInfo(hwnd, info, InfoClass);
 }
