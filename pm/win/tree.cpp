@@ -123,8 +123,11 @@ void KeepInfo(Xid id, const WinInfo& info) {
     size_t at = snapshot->data.Position(id);
     if (at == WindowMap::npos)
         return;
-    if (at >= snapshot->infoAt.size())
+    if (at >= snapshot->infoAt.size()) {
         snapshot->infoAt.resize(snapshot->data.Places(), -1);
+        // A walk asks of most windows: room for all at once.
+        snapshot->infoStore.reserve(snapshot->data.size());
+    }
     snapshot->infoAt[at] = int32_t(snapshot->infoStore.size());
     snapshot->infoStore.push_back(info);
 }
