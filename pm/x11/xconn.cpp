@@ -538,7 +538,23 @@ WindowKind KindOf(const std::vector<uint32_t>& types) {
     return WindowKind::Normal;
 }
 
+// The class part of WM_CLASS (instance NUL class NUL).
+std::string ClassPart(const std::string& cls) {
+    size_t nul = cls.find('\0');
+    if (nul == std::string::npos)
+        return {};
+    size_t end = cls.find('\0', nul + 1);
+    return cls.substr(nul + 1, end == std::string::npos ? std::string::npos : end - nul - 1);
+}
+
 } // namespace
+
+namespace {
+bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid);
+void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point now);
+} // namespace
+xcb_res_query_client_ids_cookie_t AskClientPid(xcb_connection_t* c, Xid w);
+uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck);
 
 void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
     std::vector<Ask> asks;
@@ -551,10 +567,21 @@ void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
 void Connection::Query(const std::vector<Ask>& asks) {
     xcb_connection_t* c = impl_->c;
     std::vector<Cookies> cookies(asks.size());
+    // The clients' processes travel in the same batch, one question a
+    // client that the cache does not know.
+    auto now = std::chrono::steady_clock::now();
+    std::vector<std::pair<uint32_t, xcb_res_query_client_ids_cookie_t>> pidAsks;
+    std::unordered_map<uint32_t, bool> pidAsked;
     for (size_t i = 0; i < asks.size(); ++i) {
         Xid w = asks[i].window->id;
         unsigned want = asks[i].want;
         Cookies& k = cookies[i];
+        if (want & WantClientPid) {
+            uint32_t base = w & ~impl_->idMask;
+            uint32_t pid;
+            if (pidAsked.emplace(base, true).second && !CachedPid(base, now, pid))
+                pidAsks.push_back({base, AskClientPid(c, w)});
+        }
         if (want & WantTree)
             k.tree = xcb_query_tree(c, w);
         if (want & WantAttrs)
@@ -582,6 +609,11 @@ void Connection::Query(const std::vector<Ask>& asks) {
             for (size_t b = 0; b < std::size(kForeignProps); ++b)
                 if (k.foreignAsked & (1u << b))
                     k.foreign[b] = AskProp(c, w, kForeignProps[b]);
+        } else if (want & WantClass) {
+            if (!listed || (known.foreignProps & (1u << kClass))) {
+                k.foreignAsked = 1u << kClass;
+                k.foreign[kClass] = AskProp(c, w, Atom::WmClass);
+            }
         }
     }
     for (size_t i = 0; i < asks.size(); ++i) {
@@ -691,14 +723,7 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 }
                 return v;
             };
-            std::string cls = take(kClass, 8);
-            size_t nul = cls.find('\0');
-            if (nul != std::string::npos) {
-                std::string rest = cls.substr(nul + 1);
-                d.wmClass = rest.substr(0, rest.find('\0'));
-            } else {
-                d.wmClass.clear();
-            }
+            d.wmClass = ClassPart(take(kClass, 8));
             bool haveNet = false;
             std::string net = take(kNetName, 8, &haveNet);
             std::string name = take(kName, 8);
@@ -735,10 +760,16 @@ void Connection::Query(const std::vector<Ask>& asks) {
             v = items(kCheck, XCB_ATOM_WINDOW);
             d.wmCheck = v.size() == 1 ? v[0] : 0;
             d.kind = KindOf(items(kWindowType, XCB_ATOM_ATOM));
+        } else if (want & WantClass) {
+            d.wmClass = (k.foreignAsked & (1u << kClass))
+                            ? ClassPart(TakeProp(c, k.foreign[kClass], nullptr, 8))
+                            : std::string();
         }
         d.exists = exists;
         d.have |= want;
     }
+    for (auto& [base, ck] : pidAsks)
+        CachePid(base, TakeClientPid(c, ck), now);
 }
 
 bool Connection::QueryOne(WindowData& w, unsigned want) {

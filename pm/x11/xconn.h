@@ -180,6 +180,12 @@ enum Want : unsigned {
     // WantForeign asks only for those.
     WantForeignList = 64,
     WantRootPos = 128, // the window's origin on the root (rootX, rootY)
+    // WM_CLASS alone (the class part in wmClass): what a check of the class
+    // needs of a foreign window, without the rest of WantForeign.
+    WantClass = 256,
+    // The process of the window's client (X-Resource), asked once a client
+    // in the batch and kept for ClientPid.
+    WantClientPid = 512,
 };
 
 // What a foreign window says it is: the first kind of its
