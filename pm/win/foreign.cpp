@@ -174,6 +174,13 @@ std::vector<Xid> ManagedStacking(x11::Connection* c) {
     return out;
 }
 
+// A window the running manager made itself (its toolbar, its menus): by the
+// client that made it, as the server numbers its windows.
+bool ManagersOwn(x11::Connection* c, Xid w) {
+    Xid check = c->WindowManagerWindow();
+    return check && c->ClientBase(w) == c->ClientBase(check);
+}
+
 void Restack(x11::Connection* c, Xid w, Xid sibling, bool below) {
     uint32_t data[5] = {kSourcePager, sibling, below ? 1u : 0u, 0, 0};
     c->SendWmMessage(w, x11::Atom::NetRestackWindow, data);
@@ -401,6 +408,8 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
 
     // Stacking: behind a sibling, or at the top or the bottom.
     bool stack = (s.fs & SWP_ZORDER) || (s.fs & SWP_ACTIVATE);
+    if (stack && wm && !i.client && ManagersOwn(c, target))
+        stack = false;
     if (stack) {
         Xid sibling = 0;
         bool below = false;
