@@ -385,7 +385,7 @@ bool HandleInputEvent(Queue* q, const x11::Event& e) {
     case x11::Event::FocusOut:
         // Focus moves of keyboard grabs (hot keys) are no focus changes.
         if (e.state == x11::FocusModeNormal || e.state == x11::FocusModeWhileGrabbed)
-            FocusChanged();
+            FocusChanged(e);
         return true;
     case x11::Event::Map:
     case x11::Event::Unmap:

@@ -45,9 +45,9 @@ void CharParams(x11::Connection& c, uint8_t keycode, uint16_t state, bool up, bo
 // KC_ shift flags of a core modifier mask.
 USHORT ShiftFlags(uint16_t state);
 
-// The X focus moved: the windows that lose and gain the focus and the
-// activation hear of it, unless pm itself made the change.
-void FocusChanged();
+// The X focus moved (e: the focus event): the windows that lose and gain
+// the focus and the activation hear of it, unless pm itself made the change.
+void FocusChanged(const x11::Event& e);
 // A window went: a handle the server gives out again later is not the focus.
 void ForgetFocus(HWND hwnd);
 // A button went down on hwnd: its top-level window becomes active.

@@ -165,6 +165,11 @@ enum FocusMode : uint16_t {
     FocusModeUngrab = 2,
     FocusModeWhileGrabbed = 3,
 };
+// Details of focus events that say where the focus came from.
+enum FocusDetail : uint16_t {
+    FocusDetailInferior = 2,
+    FocusDetailPointer = 5, // and above: PointerRoot, None
+};
 
 // What a query collects for one window; each part is asked for with a bit.
 enum Want : unsigned {
