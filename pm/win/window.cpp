@@ -570,7 +570,7 @@ PM_API_CATCH(FALSE)
 SHORT WinQueryClassName(HWND hwnd, SHORT cchMax, PCH pch) try {
     pm::ApiScope scope;
     WinInfo info;
-    if (!pch || cchMax <= 0 || !GetInfo(hwnd, info, InfoBasic))
+    if (!pch || cchMax <= 0 || !GetInfo(hwnd, info, InfoClass))
         return 0;
     size_t n = std::min<size_t>(info.className.size(), size_t(cchMax - 1));
     memcpy(pch, info.className.data(), n);
