@@ -19,11 +19,13 @@ pm::x11::Xid focusLeftAlone = 0;
 
 // A frame of this process that has just come to the focus under a manager.
 // While a manager settles a new frame it may still put the focus on the
-// root after the frame had it (fluxbox does, late, when it is loaded): that
-// revert is undone, at most kTakeBacks times and only within kSettle of the
-// focus coming, so that pm never fights a manager or a client that means it.
+// root after the frame had it (fluxbox does, late, when it is loaded; it
+// also answers a focus that left its client for nowhere with a revert of
+// its own): that revert is undone, at most kTakeBacks times and only within
+// kSettle of the focus coming, so that pm never fights a manager or a
+// client that means it.
 constexpr auto kSettle = std::chrono::seconds(2);
-constexpr int kTakeBacks = 2;
+constexpr int kTakeBacks = 3;
 struct Settling {
     HWND frame = 0;
     Clock::time_point since{};
