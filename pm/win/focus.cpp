@@ -358,6 +358,21 @@ void FocusChanged(const x11::Event& e) {
     }
 }
 
+void FocusWhenManaged(x11::Connection* c, HWND frame) {
+    // pm holds the frame active, but asked the manager before the manager
+    // had taken it in (the request went nowhere), and a manager may leave
+    // the focus where it was: it is asked again.
+    if (!c->WindowManagerRunning() || ReadReported(*c).active != frame)
+        return;
+    Xid f = c->InputFocus();
+    if (f && f != c->Root() && IsDescendantOrSelf(HWND(f), frame))
+        return;
+    StartSettling(frame);
+    uint32_t data[5] = {1, c->LastEventTime(), 0, 0, 0};
+    c->SendWmMessage(frame, x11::Atom::NetActiveWindow, data);
+    c->Flush();
+}
+
 void ForgetFocus(HWND hwnd) {
     pm::MutexLock g(focusMutex);
     if (localFocus == hwnd) {

@@ -221,8 +221,12 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
                 hints.size() >= sizeof v)
                 memcpy(v, hints.data(), sizeof v);
             bool off = (v[0] & 1) && v[1] == 0;
-            pm::MutexLock g(RegistryMutex());
-            w->inputOff = off;
+            {
+                pm::MutexLock g(RegistryMutex());
+                w->inputOff = off;
+            }
+            if (!off)
+                FocusWhenManaged(c, w->hwnd);
         }
         return true;
     }
