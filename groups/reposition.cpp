@@ -379,6 +379,29 @@ void Activate(HWND w, BOOL raise) {
         WinSetWindowPos(w, 0, 0, 0, 0, 0, SWP_DEACTIVATE);
 }
 
+// The first window repositioned becomes the active one. A hidden one is
+// deactivated again at once, and the activation goes on to the next window
+// of the group that is shown and framed, as when an active window goes
+// away; that window keeps its place behind the ones above it. (Left with
+// no active window, a window manager gives the focus to one of its own
+// choosing, such as the window it mapped last, and may raise it out of
+// the order.)
+void ActivateFirst(const Repositioning* r) {
+    HWND first = r->firstRepositioned;
+    Activate(first, FALSE);
+    if (!first || WinIsWindowVisible(first))
+        return;
+    for (USHORT i = 1; i < r->swpCount; ++i) {
+        HWND w = r->swps[i].hwnd;
+        if (!(r->swps[i].fs & SWP_ZORDER) || !WinWindowFromID(w, FID_CLIENT) ||
+            !WinIsWindowVisible(w))
+            continue;
+        WinSetActiveWindow(HWND_DESKTOP, w);
+        WinSetWindowPos(w, r->swps[i - 1].hwnd, 0, 0, 0, 0, SWP_ZORDER);
+        return;
+    }
+}
+
 void Release(Repositioning* r) {
     free(r->record);
     free(r->items);
@@ -460,7 +483,7 @@ HWND RepositionWindowGroup(PCSZ appName, SHORT group, HWND captureWindow, USHORT
     if (r.keepFocusWindow)
         Activate(r.keepFocusWindow, TRUE);
     else
-        Activate(r.firstRepositioned, FALSE);
+        ActivateFirst(&r);
 
     WinSetPointer(HWND_DESKTOP, pointer);
     WinSetCapture(HWND_DESKTOP, 0);

@@ -228,6 +228,13 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& info, bool
 // Waits for the manager to let go of the windows ApplyForeignTop withdrew
 // (outside any server grab).
 void FinishWithdrawals();
+// Whether pm mapped hwnd from the root for a manager to frame: a caller's
+// handle for it is then the desktop's window it was, in its frame now.
+bool ShownThroughOwnHandle(HWND hwnd);
+// Under a manager, the move or size of s for an iconic program's window
+// (info: its frame), which managers do not carry out: made before the rest
+// of the call, outside any grab, and taken out of s.
+void MoveIconicFirst(SWP& s, WinInfo& info);
 // Reads (read) or writes (write) a frame word of a foreign top-level
 // window, of which info is what GetInfo said; false when it is none or
 // index no frame word.

@@ -243,6 +243,16 @@ void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wanted
     FindSnapshotFrames(c);
 }
 
+// The level below the snapshot's windows, for questions about the children
+// of the windows a walk hands out: one batch for all of them, not each
+// child asked alone. The frames found stay as they were.
+void DeepenSnapshotLevel(x11::Connection* c) {
+    if (snapshot->complete)
+        return;
+    snapshot->frontier = ReadTree(c, std::move(snapshot->frontier), 1);
+    snapshot->complete = snapshot->frontier.empty();
+}
+
 // The whole tree below the snapshot's top, for a walk that goes below its
 // children: every level left, in one go.
 void DeepenSnapshot(x11::Connection* c) {
@@ -1088,6 +1098,16 @@ HWND WinWindowFromID(HWND hwndParent, USHORT id) try {
     std::vector<HWND> list;
     if (!ChildrenOf(hwndParent, list))
         return 0;
+    // A window of an open walk whose children it has not read: they are read
+    // with those of every other window of the walk.
+    if (snapshot && !snapshot->complete && SnapshotFind(Xid(hwndParent)))
+        for (HWND h : list)
+            if (!snapshot->data.count(Xid(h))) {
+                x11::Lease c;
+                if (c)
+                    DeepenSnapshotLevel(c.get());
+                break;
+            }
     for (HWND h : list) {
         WinInfo info;
         if (GetInfo(h, info, InfoBasic) && (info.pm || info.wmClient) && USHORT(info.st.id) == id)

@@ -7,6 +7,8 @@
 
 #include "default_options.h"
 #include "wm.h"
+#include "xstack.h"
+#include "xwin.h"
 
 #include <algorithm>
 
@@ -246,6 +248,13 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
         EXPECT_FALSE(Same(PlaceOf(now(i)), saved[i])) << names[i] << " " << Show(saved[i]);
     }
 
+    // The manager's own windows above its frames (fluxbox's toolbar) are
+    // left where the manager keeps them.
+    std::vector<uint32_t> managerOnTop = ManagerWindowsAboveItsFrames();
+    if (wmName == "fluxbox") {
+        EXPECT_FALSE(managerOnTop.empty()) << "no toolbar above the frames";
+    }
+
     // Ctrl+Shift+3, as the user types it.
     ASSERT_TRUE(Key("ctrl+shift+3"));
     bool back = WaitFor(
@@ -262,6 +271,16 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
         EXPECT_TRUE(Same(PlaceOf(now(i)), saved[i]))
             << names[i] << ": " << Show(PlaceOf(now(i))) << " saved " << Show(saved[i]);
     EXPECT_EQ(order(), savedTitles);
+    // A manager may restack a window on its own a little later (fluxbox
+    // raises the window it gave the focus a quarter of a second after):
+    // the order holds for a second after the restore.
+    EXPECT_FALSE(WaitFor([&] { return order() != savedTitles; }, 1s, 20ms)) << "the order changed";
+    std::vector<uint32_t> managerOnTopAfter = ManagerWindowsAboveItsFrames();
+    for (uint32_t w : managerOnTop) {
+        bool stillAbove = std::find(managerOnTopAfter.begin(), managerOnTopAfter.end(), w) !=
+                          managerOnTopAfter.end();
+        EXPECT_TRUE(stillAbove) << XHex(w) << " of the manager is no longer above its frames";
+    }
     EXPECT_EQ(FontText(vioFrame), savedFont);
     EXPECT_EQ(CheckedGroup(programGroups), savedProgramGroup);
     EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0), savedBackground);
@@ -294,25 +313,15 @@ std::string ScenarioName(const ::testing::TestParamInfo<ScenarioCase>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
-                         ::testing::Values(ScenarioCase{"", true}, ScenarioCase{"openbox", false}),
+                         ::testing::Values(ScenarioCase{"", true}, ScenarioCase{"openbox", false},
+                                           ScenarioCase{"fluxbox", false}),
                          ScenarioName);
 
-// Under openbox the X clients saved minimized or maximized do not all
-// come back yet: a client maximized and then hidden comes back at the
-// place where it was hidden (while withdrawn it no longer counts as
-// maximized, and pm shows it where it was), and a move asked of a
-// minimized client is not carried out. Under fluxbox a client that was
-// hidden and is shown again ends up, in about one run of four, one place
-// too low in the order: the order is right for a moment during the
-// restore and wrong right after (the restore's second stacking pass cannot
-// simply be left out: without it the windows shown stay where the manager
-// put them). Kept visible as disabled until that is mended in pm.
-TEST_F(RepositionTest, DISABLED_XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
+// Under openbox with X clients minimized and maximized too: one that was
+// maximized and then hidden comes back where it was saved, one saved
+// minimized that was restored and moved goes back to its icon's place.
+TEST_F(RepositionTest, XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
     ScenarioUnder("openbox", true);
-}
-
-TEST_F(RepositionTest, DISABLED_TheSavedDesktopComesBackUnderFluxbox) {
-    ScenarioUnder("fluxbox", false);
 }
 
 // How entries find their windows: by instance; a changed title by the
