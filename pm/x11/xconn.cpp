@@ -105,34 +105,35 @@ struct Atoms {
     xcb_connection_t* from = nullptr; // answers still to take from it
     xcb_intern_atom_cookie_t cookies[size_t(Atom::Count)];
 };
-Atoms atoms;
+Atoms interned;
 uint32_t atomValues[size_t(Atom::Count)];
 
 // All atoms in one batch: every request now, the replies in TakeAtoms.
 void AskAtoms(xcb_connection_t* c) {
-    std::lock_guard<std::mutex> g(atoms.m);
-    if (atoms.asked)
+    std::lock_guard<std::mutex> g(interned.m);
+    if (interned.asked)
         return;
-    atoms.asked = true;
+    interned.asked = true;
     for (size_t i = 0; i < size_t(Atom::Count); ++i)
-        atoms.cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
-    atoms.from = c;
+        interned.cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
+    interned.from = c;
 }
 
 // Takes the answers from the connection that asked, if that is `only` (or
 // any connection when `only` is null): at the first use of an atom, and
 // before that connection closes.
 void TakeAtoms(xcb_connection_t* only = nullptr) {
-    std::lock_guard<std::mutex> g(atoms.m);
-    if (!atoms.from || (only && atoms.from != only))
+    std::lock_guard<std::mutex> g(interned.m);
+    if (!interned.from || (only && interned.from != only))
         return;
     for (size_t i = 0; i < size_t(Atom::Count); ++i) {
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(atoms.from, atoms.cookies[i], nullptr);
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(interned.from, interned.cookies[i], nullptr);
         atomValues[i] = r ? r->atom : 0;
         free(r);
     }
-    atoms.from = nullptr;
-    atoms.ready.store(true, std::memory_order_release);
+    interned.from = nullptr;
+    interned.ready.store(true, std::memory_order_release);
 }
 
 std::string PropBytes(xcb_get_property_reply_t* r) {
@@ -201,7 +202,7 @@ thread_local Connection* threadConn = nullptr;
 } // namespace
 
 uint32_t AtomValue(Atom a) {
-    if (!atoms.ready.load(std::memory_order_acquire))
+    if (!interned.ready.load(std::memory_order_acquire))
         TakeAtoms();
     return atomValues[size_t(a)];
 }
