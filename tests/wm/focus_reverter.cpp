@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
             int type = e->response_type & 0x7F;
             if (type == XCB_PROPERTY_NOTIFY)
                 look();
-            else if ((type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) &&
-                     reinterpret_cast<xcb_focus_in_event_t*>(e)->mode == XCB_NOTIFY_MODE_NORMAL)
+            // Also a move while a client holds the keyboard (its mode is
+            // then WhileGrabbed): where the focus is counts.
+            else if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT)
                 check();
             free(e);
         }
