@@ -338,36 +338,40 @@ TEST_F(RepositionTest, DISABLED_TheSavedDesktopComesBackUnderFluxbox) {
 }
 
 // The restore leaves the manager's own windows (fluxbox's toolbar, which a
-// saved group holds as any child of the desktop) where the manager keeps
-// them, and the group's windows come back in their order below it.
+// saved group holds as children of the desktop without text or class)
+// where the manager keeps them, and the group's frames come back in their
+// order below it.
 TEST_F(RepositionTest, TheManagersToolbarStaysAboveTheFramesUnderFluxbox) {
     WindowManager wm;
     ASSERT_TRUE(wm.Start("fluxbox"));
+    ASSERT_TRUE(WriteNames({{3, "bar"}}));
+    ASSERT_TRUE(StartHost());
     HWND lower = PeerFrame(peerA, "GrpA", 100, 100, 300, 200, "lower");
     HWND upper = PeerFrame(peerB, "GrpB", 200, 150, 300, 200, "upper");
     ASSERT_NE(lower, 0u);
     ASSERT_NE(upper, 0u);
-    ASSERT_TRUE(StartHost());
-    std::vector<uint32_t> toolbar = ManagerWindowsAboveItsFrames();
-    ASSERT_FALSE(toolbar.empty()) << "no toolbar above the frames";
     auto below = [&](HWND a, HWND b) {
         std::vector<HWND> tops = TopWindows();
         auto ia = std::find(tops.begin(), tops.end(), a),
              ib = std::find(tops.begin(), tops.end(), b);
         return ia != tops.end() && ib != tops.end() && ia > ib;
     };
-    // Raised as a user raises them, by the manager's activation.
-    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, upper));
+    // The frame that came last is on top.
     ASSERT_TRUE(WaitFor([&] { return below(lower, upper); }, 10s, 10ms));
-    HWND box = OpenSaveBox();
-    ASSERT_NE(box, 0u);
-    ASSERT_TRUE(SaveWithBox(box, 3, "bar"));
-    ASSERT_TRUE(CloseSaveBox(box));
-    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, lower));
-    ASSERT_TRUE(WaitFor([&] { return below(upper, lower); }, 10s, 10ms));
+    std::vector<uint32_t> toolbar = ManagerWindowsAboveItsFrames();
+    ASSERT_FALSE(toolbar.empty()) << "no toolbar above the frames";
 
-    ASSERT_TRUE(Key("ctrl+shift+3"));
-    EXPECT_TRUE(WaitFor([&] { return below(lower, upper); }, 20s, 10ms));
+    // Saved the other way round, with the manager's windows at their places.
+    Bytes r = HeaderBytes(uint16_t(2 + toolbar.size()), -1);
+    auto add = [&](const Bytes& e) { r.insert(r.end(), e.begin(), e.end()); };
+    add(EntryOf('W', 0x0C, 1, PosOf(lower), "lower", "GrpA"));
+    add(EntryOf('W', 0x0C, 1, PosOf(upper), "upper", "GrpB"));
+    for (size_t i = 0; i < toolbar.size(); ++i)
+        add(EntryOf('N', 0x0C, uint16_t(i + 1), PosOf(HWND(toolbar[i])), "", ""));
+    ASSERT_TRUE(WriteValue("WndGroup3", r));
+
+    Reposition(3);
+    EXPECT_TRUE(WaitFor([&] { return below(upper, lower); }, 20s, 10ms));
     std::vector<uint32_t> after = ManagerWindowsAboveItsFrames();
     for (uint32_t w : toolbar) {
         bool stillAbove = std::find(after.begin(), after.end(), w) != after.end();
