@@ -4,6 +4,7 @@
 // run and given as a ratio to the floor (bench/floor.h) and to
 // `xwininfo -root -tree`:
 //   - the walk of pm in process (class, text, style, rectangle of each),
+//   - the snapshot of the whole tree that a walk reads, alone,
 //   - the running-instance search of the program's start (a frame titled
 //     "Parlanizer", none on this desktop, so the whole tree is searched),
 //   - a refresh of the window list of the whole tree (window texts) and of
@@ -74,6 +75,20 @@ int Walk(HWND parent) {
     }
     WinEndEnumWindows(e);
     return n;
+}
+
+// The snapshot an enumeration of the whole tree reads, and no question
+// asked of it: an enumeration of the desktop and one below its first child.
+void ReadSnapshot() {
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    if (!e)
+        return;
+    if (HWND h = WinGetNextWindow(e)) {
+        WinLockWindow(h, FALSE);
+        if (HENUM below = WinBeginEnumWindows(h))
+            WinEndEnumWindows(below);
+    }
+    WinEndEnumWindows(e);
 }
 
 std::vector<std::string> ListEntries(HWND list) {
@@ -302,6 +317,14 @@ int main(int argc, char** argv) {
 
     std::vector<double> floors, walks, searches, wholes, tops, xwins, pmwins, starts, floorCpu,
         walkCpu;
+    // Each figure over the floor measured right before it: the load of a
+    // shared machine moves both alike.
+    std::vector<double> walkRatios, searchRatios, wholeRatios, snapshots, snapshotRatios;
+    auto floorNow = [&] {
+        FloorWalk(fc, ms);
+        floors.push_back(ms);
+        return ms;
+    };
     int walked = 0;
     size_t wholeEntries = 0, topEntries = 0;
     for (int i = 0; i < rounds; ++i) {
@@ -313,24 +336,33 @@ int main(int argc, char** argv) {
         Options.listMode = ID_LIST_WINDOWTEXT;
         RefreshList(hwndMain, 0, 1);
         double cpu = CpuMs();
-        FloorWalk(fc, ms);
-        floors.push_back(ms);
+        double fl = floorNow();
         floorCpu.push_back(CpuMs() - cpu);
         cpu = CpuMs();
         auto t = Clock::now();
         walked = Walk(HWND_DESKTOP);
         walks.push_back(MsSince(t));
         walkCpu.push_back(CpuMs() - cpu);
+        walkRatios.push_back(walks.back() / fl);
+        fl = floorNow();
+        t = Clock::now();
+        ReadSnapshot();
+        snapshots.push_back(MsSince(t));
+        snapshotRatios.push_back(snapshots.back() / fl);
+        fl = floorNow();
         t = Clock::now();
         if (FindWindowByClassText(HWND_DESKTOP, WC_FRAME, "Parlanizer", FALSE)) {
             fprintf(stderr, "scale_bench: a frame titled Parlanizer is on the desktop\n");
             return 1;
         }
         searches.push_back(MsSince(t));
+        searchRatios.push_back(searches.back() / fl);
         Options.listMode = ID_LIST_WINDOWTEXT;
+        fl = floorNow();
         t = Clock::now();
         RefreshList(hwndMain, 0, 1);
         wholes.push_back(MsSince(t));
+        wholeRatios.push_back(wholes.back() / fl);
         wholeEntries = ListEntries(list).size();
         Options.listMode = ID_LIST_TOPLEVEL;
         t = Clock::now();
@@ -379,6 +411,7 @@ int main(int argc, char** argv) {
     };
     row("floor (pipelined XCB walk)", f);
     row("walk (in process)", w);
+    row("snapshot of the tree alone (in process)", Median(snapshots));
     row("running-instance search (in process)", Median(searches));
     row("refresh of the whole tree", wh);
     row("refresh, \"Just Top-Level Windows\"", tp);
@@ -386,6 +419,9 @@ int main(int argc, char** argv) {
     row("pmwin tree (process)", pw);
     row("start -> list painted", st);
     printf("CPU of this process: floor %.1f ms, walk %.1f ms\n", Median(floorCpu), Median(walkCpu));
+    printf("medians of the ratios to the floor just before: walk %.2f, snapshot %.2f, search "
+           "%.2f, whole-tree refresh %.2f\n",
+           Median(walkRatios), Median(snapshotRatios), Median(searchRatios), Median(wholeRatios));
     printf("top-level refresh / whole-tree refresh: %.2f\n", tp / wh);
     printf("start -> list painted less one walk: %.1f ms, less the search: %.1f ms\n", st - w,
            st - Median(searches));

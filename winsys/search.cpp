@@ -47,7 +47,11 @@ HWND FindWindowByClassText(HWND start, PCSZ pszClass, PCSZ pszText, BOOL lock) {
         match.className = pszClass;
     }
     match.text = pszText;
-    HWND found = EnumWindowTree(HWND_DESKTOP, start, MatchClassAndText, &match);
+    // Only windows of the class are asked for their text: pm reads the rest
+    // of the tree no further than their classes.
+    HWND found = match.className ? EnumWindowTreeIn(ENS_CLASS, match.className, HWND_DESKTOP, start,
+                                                    MatchClassAndText, &match)
+                                 : EnumWindowTree(HWND_DESKTOP, start, MatchClassAndText, &match);
     if (found && lock)
         WinLockWindow(found, TRUE);
     return found;

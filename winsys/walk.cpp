@@ -37,7 +37,8 @@ HWND EnumLevel(HWND parent, WalkState* walk, EnumWindowCallback callback, PVOID 
 
 } // namespace
 
-HWND EnumWindowTree(HWND root, HWND start, EnumWindowCallback callback, PVOID context) {
+HWND EnumWindowTreeIn(USHORT scope, PCSZ className, HWND root, HWND start,
+                      EnumWindowCallback callback, PVOID context) {
     if ((root != HWND_DESKTOP && root != HWND_OBJECT) || !callback)
         return 0;
     WalkState walk;
@@ -45,5 +46,11 @@ HWND EnumWindowTree(HWND root, HWND start, EnumWindowCallback callback, PVOID co
     walk.started = start == root ? TRUE : FALSE;
     walk.keepGoing = 1;
     walk.startWindow = start;
+    // The walk goes through the whole tree: pm reads it at once.
+    PmSetEnumScope(scope, className);
     return EnumLevel(root, &walk, callback, context);
+}
+
+HWND EnumWindowTree(HWND root, HWND start, EnumWindowCallback callback, PVOID context) {
+    return EnumWindowTreeIn(ENS_TREE, nullptr, root, start, callback, context);
 }

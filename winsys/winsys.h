@@ -23,6 +23,11 @@ typedef struct _WalkState {
 // topmost first, and calls callback for every window after start (start ==
 // root: every window). The window on which the callback returned 0, or 0.
 HWND EnumWindowTree(HWND root, HWND start, EnumWindowCallback callback, PVOID context);
+// The same, the tree read as scope says (ENS_TREE, or ENS_CLASS for a walk
+// that asks most windows only for their class, className; see
+// PmSetEnumScope).
+HWND EnumWindowTreeIn(USHORT scope, PCSZ className, HWND root, HWND start,
+                      EnumWindowCallback callback, PVOID context);
 
 // ---- Searching by class and text ----
 

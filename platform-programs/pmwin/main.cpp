@@ -2,27 +2,22 @@
 //   pmwin tree   one window a line, indented two blanks per level, topmost
 //                first: handle class id style pid x y cx cy visible|hidden "text"
 #include "pm/pm.h"
+#include "treeline.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-std::string Quote(const char* s) {
-    std::string out = "\"";
-    for (; *s; ++s) {
-        if (*s == '"' || *s == '\\')
-            out += '\\';
-        out += *s;
-    }
-    return out + "\"";
-}
-
-void PrintTree(HWND parent, int depth) {
+// The whole tree goes to `out`, written at the end in one go: no write
+// per line while the walk waits for the server. False when the windows of
+// parent cannot be enumerated (of the desktop: there is no display).
+bool PrintTree(HWND parent, int depth, std::string& out) {
     HENUM e = WinBeginEnumWindows(parent);
     if (!e)
-        return;
+        return false;
     while (HWND h = WinGetNextWindow(e)) {
         WinLockWindow(h, FALSE);
         char cls[256] = "";
@@ -34,15 +29,23 @@ void PrintTree(HWND parent, int depth) {
         PID pid = 0;
         TID tid = 0;
         WinQueryWindowProcess(h, &pid, &tid);
-        ULONG style = WinQueryWindowULong(h, QWL_STYLE);
-        USHORT id = WinQueryWindowUShort(h, QWS_ID);
-        printf("%*s0x%04X:%04X %s 0x%04X 0x%08lX %lu %d %d %d %d %s %s\n", depth * 2, "",
-               unsigned(h >> 16), unsigned(h & 0xFFFF), cls[0] ? cls : "-", unsigned(id),
-               (unsigned long)style, (unsigned long)pid, swp.x, swp.y, swp.cx, swp.cy,
-               (style & WS_VISIBLE) ? "visible" : "hidden", Quote(text).c_str());
-        PrintTree(h, depth + 1);
+        TREELINE l{};
+        l.depth = depth;
+        l.hwnd = h;
+        l.cls = cls;
+        l.id = WinQueryWindowUShort(h, QWS_ID);
+        l.style = WinQueryWindowULong(h, QWL_STYLE);
+        l.pid = pid;
+        l.x = swp.x;
+        l.y = swp.y;
+        l.cx = swp.cx;
+        l.cy = swp.cy;
+        l.text = text;
+        AppendTreeLine(out, l);
+        PrintTree(h, depth + 1, out);
     }
     WinEndEnumWindows(e);
+    return true;
 }
 
 } // namespace
@@ -53,11 +56,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     HAB hab = WinInitialize(0);
-    if (!WinIsWindow(hab, HWND_DESKTOP)) {
+    std::string out;
+    bool shown = PrintTree(HWND_DESKTOP, 0, out);
+    WinTerminate(hab);
+    if (!shown) {
         fprintf(stderr, "pmwin: cannot open the display\n");
         return 1;
     }
-    PrintTree(HWND_DESKTOP, 0);
-    WinTerminate(hab);
+    if (fwrite(out.data(), 1, out.size(), stdout) != out.size() || fflush(stdout) != 0) {
+        fprintf(stderr, "pmwin: cannot write the tree: %s\n", strerror(errno));
+        return 1;
+    }
     return 0;
 }

@@ -5,8 +5,8 @@
 #include "gpi/look/geometry.h"
 #include "gpi/look/palette.h"
 #include "pm/pmwin.h"
+#include "x11/lazycairo.h"
 
-#include <cairo.h>
 #include <functional>
 
 namespace pm::controls {

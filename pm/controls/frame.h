@@ -7,8 +7,8 @@
 #include "gpi/look/palette.h"
 #include "pm/pmshl.h"
 #include "pm/pmwin.h"
+#include "x11/lazycairo.h"
 
-#include <cairo.h>
 #include <functional>
 
 namespace pm::controls {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "gpi/look/geometry.h"
+#include "x11/lazycairo.h"
 
-#include <cairo.h>
 #include <cstddef>
 
 namespace pm::controls {

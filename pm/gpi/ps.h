@@ -5,8 +5,8 @@
 
 #include "gpi/look/font.h"
 #include "pm/pmwin.h"
+#include "x11/lazycairo.h"
 
-#include <cairo.h>
 #include <map>
 #include <string>
 

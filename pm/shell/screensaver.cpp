@@ -11,12 +11,47 @@
 #include <vector>
 
 #ifdef PM_HAVE_DBUS
+#include "kernel/lazylib.h"
+
 #include <dbus/dbus.h>
 #endif
 
 namespace {
 
 #ifdef PM_HAVE_DBUS
+
+// The bus library, loaded when the service starts.
+#define PM_DBUS_FUNCTIONS(X)                                                                       \
+    X(dbus_bus_add_match)                                                                          \
+    X(dbus_bus_register)                                                                           \
+    X(dbus_bus_request_name)                                                                       \
+    X(dbus_connection_close)                                                                       \
+    X(dbus_connection_open_private)                                                                \
+    X(dbus_connection_pop_message)                                                                 \
+    X(dbus_connection_read_write)                                                                  \
+    X(dbus_connection_send)                                                                        \
+    X(dbus_connection_set_exit_on_disconnect)                                                      \
+    X(dbus_connection_unref)                                                                       \
+    X(dbus_error_free)                                                                             \
+    X(dbus_error_init)                                                                             \
+    X(dbus_error_is_set)                                                                           \
+    X(dbus_message_append_args)                                                                    \
+    X(dbus_message_get_args)                                                                       \
+    X(dbus_message_get_path)                                                                       \
+    X(dbus_message_get_sender)                                                                     \
+    X(dbus_message_get_type)                                                                       \
+    X(dbus_message_has_interface)                                                                  \
+    X(dbus_message_has_member)                                                                     \
+    X(dbus_message_is_signal)                                                                      \
+    X(dbus_message_new_error)                                                                      \
+    X(dbus_message_new_method_return)                                                              \
+    X(dbus_message_unref)
+
+struct Dbus {
+    PM_DBUS_FUNCTIONS(PM_LAZY_MEMBER)
+};
+
+const Dbus* bus = nullptr; // set by Start before any other use
 
 std::mutex inhibitMutex;
 std::atomic<bool> started{false};
@@ -38,30 +73,30 @@ dbus_uint32_t nextCookie = 1;
 
 void Reply(DBusConnection* c, DBusMessage* reply) {
     if (reply) {
-        dbus_connection_send(c, reply, nullptr);
-        dbus_message_unref(reply);
+        bus->dbus_connection_send(c, reply, nullptr);
+        bus->dbus_message_unref(reply);
     }
 }
 
 void HandleCall(DBusConnection* c, DBusMessage* m) {
-    const char* sender = dbus_message_get_sender(m);
-    const char* path = dbus_message_get_path(m);
+    const char* sender = bus->dbus_message_get_sender(m);
+    const char* path = bus->dbus_message_get_path(m);
     bool ourPath = false;
     for (const char* p : kPaths)
         ourPath = ourPath || (path && std::string(path) == p);
-    if (!sender || !ourPath || !dbus_message_has_interface(m, kInterface)) {
-        Reply(c, dbus_message_new_error(m, DBUS_ERROR_UNKNOWN_METHOD, "No such method"));
+    if (!sender || !ourPath || !bus->dbus_message_has_interface(m, kInterface)) {
+        Reply(c, bus->dbus_message_new_error(m, DBUS_ERROR_UNKNOWN_METHOD, "No such method"));
         return;
     }
     DBusError err;
-    dbus_error_init(&err);
-    if (dbus_message_has_member(m, "Inhibit")) {
+    bus->dbus_error_init(&err);
+    if (bus->dbus_message_has_member(m, "Inhibit")) {
         const char* app = nullptr;
         const char* reason = nullptr;
-        if (!dbus_message_get_args(m, &err, DBUS_TYPE_STRING, &app, DBUS_TYPE_STRING, &reason,
-                                   DBUS_TYPE_INVALID)) {
-            dbus_error_free(&err);
-            Reply(c, dbus_message_new_error(m, DBUS_ERROR_INVALID_ARGS, "Expected (ss)"));
+        if (!bus->dbus_message_get_args(m, &err, DBUS_TYPE_STRING, &app, DBUS_TYPE_STRING, &reason,
+                                        DBUS_TYPE_INVALID)) {
+            bus->dbus_error_free(&err);
+            Reply(c, bus->dbus_message_new_error(m, DBUS_ERROR_INVALID_ARGS, "Expected (ss)"));
             return;
         }
         dbus_uint32_t cookie = 0;
@@ -75,18 +110,19 @@ void HandleCall(DBusConnection* c, DBusMessage* m) {
             }
         }
         if (!cookie) {
-            Reply(c, dbus_message_new_error(m, DBUS_ERROR_LIMITS_EXCEEDED, "Too many inhibits"));
+            Reply(c,
+                  bus->dbus_message_new_error(m, DBUS_ERROR_LIMITS_EXCEEDED, "Too many inhibits"));
             return;
         }
-        DBusMessage* r = dbus_message_new_method_return(m);
+        DBusMessage* r = bus->dbus_message_new_method_return(m);
         if (r)
-            dbus_message_append_args(r, DBUS_TYPE_UINT32, &cookie, DBUS_TYPE_INVALID);
+            bus->dbus_message_append_args(r, DBUS_TYPE_UINT32, &cookie, DBUS_TYPE_INVALID);
         Reply(c, r);
-    } else if (dbus_message_has_member(m, "UnInhibit")) {
+    } else if (bus->dbus_message_has_member(m, "UnInhibit")) {
         dbus_uint32_t cookie = 0;
-        if (!dbus_message_get_args(m, &err, DBUS_TYPE_UINT32, &cookie, DBUS_TYPE_INVALID)) {
-            dbus_error_free(&err);
-            Reply(c, dbus_message_new_error(m, DBUS_ERROR_INVALID_ARGS, "Expected (u)"));
+        if (!bus->dbus_message_get_args(m, &err, DBUS_TYPE_UINT32, &cookie, DBUS_TYPE_INVALID)) {
+            bus->dbus_error_free(&err);
+            Reply(c, bus->dbus_message_new_error(m, DBUS_ERROR_INVALID_ARGS, "Expected (u)"));
             return;
         }
         {
@@ -96,25 +132,25 @@ void HandleCall(DBusConnection* c, DBusMessage* m) {
                 return i.cookie == cookie && i.owner == sender;
             });
         }
-        Reply(c, dbus_message_new_method_return(m));
+        Reply(c, bus->dbus_message_new_method_return(m));
     } else {
-        Reply(c, dbus_message_new_error(m, DBUS_ERROR_UNKNOWN_METHOD, "No such method"));
+        Reply(c, bus->dbus_message_new_error(m, DBUS_ERROR_UNKNOWN_METHOD, "No such method"));
     }
 }
 
 // A caller that left the bus leaves its inhibits behind.
 void HandleSignal(DBusMessage* m) {
-    if (!dbus_message_is_signal(m, DBUS_INTERFACE_DBUS, "NameOwnerChanged"))
+    if (!bus->dbus_message_is_signal(m, DBUS_INTERFACE_DBUS, "NameOwnerChanged"))
         return;
-    const char* sender = dbus_message_get_sender(m);
+    const char* sender = bus->dbus_message_get_sender(m);
     if (!sender || std::string(sender) != DBUS_SERVICE_DBUS)
         return;
     const char *name = nullptr, *from = nullptr, *to = nullptr;
     DBusError err;
-    dbus_error_init(&err);
-    if (!dbus_message_get_args(m, &err, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &from,
-                               DBUS_TYPE_STRING, &to, DBUS_TYPE_INVALID)) {
-        dbus_error_free(&err);
+    bus->dbus_error_init(&err);
+    if (!bus->dbus_message_get_args(m, &err, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &from,
+                                    DBUS_TYPE_STRING, &to, DBUS_TYPE_INVALID)) {
+        bus->dbus_error_free(&err);
         return;
     }
     if (to[0] != '\0')
@@ -125,13 +161,13 @@ void HandleSignal(DBusMessage* m) {
 
 void Serve(DBusConnection* c) {
     // Blocks on the bus: nothing runs while nobody calls.
-    while (dbus_connection_read_write(c, -1)) {
-        while (DBusMessage* m = dbus_connection_pop_message(c)) {
-            if (dbus_message_get_type(m) == DBUS_MESSAGE_TYPE_METHOD_CALL)
+    while (bus->dbus_connection_read_write(c, -1)) {
+        while (DBusMessage* m = bus->dbus_connection_pop_message(c)) {
+            if (bus->dbus_message_get_type(m) == DBUS_MESSAGE_TYPE_METHOD_CALL)
                 HandleCall(c, m);
-            else if (dbus_message_get_type(m) == DBUS_MESSAGE_TYPE_SIGNAL)
+            else if (bus->dbus_message_get_type(m) == DBUS_MESSAGE_TYPE_SIGNAL)
                 HandleSignal(m);
-            dbus_message_unref(m);
+            bus->dbus_message_unref(m);
         }
     }
 }
@@ -141,30 +177,35 @@ bool Start() {
     const char* address = getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address || !*address)
         return false;
+    static const Dbus* loaded = pm::LoadLazy<Dbus>(
+        "libdbus-1.so.3", [](Dbus& t, void* lib) { return true PM_DBUS_FUNCTIONS(PM_LAZY_BIND); });
+    bus = loaded;
+    if (!bus)
+        return false;
     DBusError err;
-    dbus_error_init(&err);
-    DBusConnection* c = dbus_connection_open_private(address, &err);
+    bus->dbus_error_init(&err);
+    DBusConnection* c = bus->dbus_connection_open_private(address, &err);
     if (!c) {
-        dbus_error_free(&err);
+        bus->dbus_error_free(&err);
         return false;
     }
-    dbus_connection_set_exit_on_disconnect(c, FALSE);
-    if (!dbus_bus_register(c, &err) ||
-        dbus_bus_request_name(c, kName, DBUS_NAME_FLAG_DO_NOT_QUEUE, &err) !=
+    bus->dbus_connection_set_exit_on_disconnect(c, FALSE);
+    if (!bus->dbus_bus_register(c, &err) ||
+        bus->dbus_bus_request_name(c, kName, DBUS_NAME_FLAG_DO_NOT_QUEUE, &err) !=
             DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
-        dbus_error_free(&err);
-        dbus_connection_close(c);
-        dbus_connection_unref(c);
+        bus->dbus_error_free(&err);
+        bus->dbus_connection_close(c);
+        bus->dbus_connection_unref(c);
         return false;
     }
-    dbus_bus_add_match(c,
-                       "type='signal',sender='org.freedesktop.DBus',"
-                       "interface='org.freedesktop.DBus',member='NameOwnerChanged'",
-                       &err);
-    if (dbus_error_is_set(&err)) {
-        dbus_error_free(&err);
-        dbus_connection_close(c);
-        dbus_connection_unref(c);
+    bus->dbus_bus_add_match(c,
+                            "type='signal',sender='org.freedesktop.DBus',"
+                            "interface='org.freedesktop.DBus',member='NameOwnerChanged'",
+                            &err);
+    if (bus->dbus_error_is_set(&err)) {
+        bus->dbus_error_free(&err);
+        bus->dbus_connection_close(c);
+        bus->dbus_connection_unref(c);
         return false;
     }
     // The connection lives as long as the process.

@@ -17,6 +17,20 @@ HWND localFocus = 0; // this process's focus when X cannot hold it (hidden windo
 // Under a manager: the X focus that WinSetFocus left alone for localFocus.
 pm::x11::Xid focusLeftAlone = 0;
 
+// A frame of this process that has just come to the focus under a manager.
+// While a manager settles a new frame it may still put the focus on the
+// root after the frame had it (fluxbox does, late, when it is loaded): that
+// revert is undone, at most kTakeBacks times and only within kSettle of the
+// focus coming, so that pm never fights a manager or a client that means it.
+constexpr auto kSettle = std::chrono::seconds(2);
+constexpr int kTakeBacks = 2;
+struct Settling {
+    HWND frame = 0;
+    Clock::time_point since{};
+    int takenBack = 0;
+};
+Settling settling PM_GUARDED_BY(focusMutex);
+
 bool Exists(HWND hwnd, WinInfo* out = nullptr) {
     WinInfo info;
     bool ok = hwnd && GetInfo(hwnd, info, InfoBasic);
@@ -26,35 +40,51 @@ bool Exists(HWND hwnd, WinInfo* out = nullptr) {
 }
 
 // What pm last reported to its windows, on the root so that every process
-// agrees: the active window, then the focus window.
+// agrees: the active window, then the focus window, then a pm frame that
+// lost the focus to nowhere under a manager and is no longer active,
+// although the manager may still name it.
 struct Reported {
-    HWND active = 0, focus = 0;
+    HWND active = 0, focus = 0, dropped = 0;
 };
 
 Reported ReadReported(x11::Connection& c) {
     std::string v;
     Reported r;
-    uint32_t h[2] = {0, 0};
+    uint32_t h[3] = {0, 0, 0};
     if (c.GetProperty(c.Root(), x11::Atom::PmActiveWindow, x11::Atom::Cardinal, 32, v))
-        memcpy(h, v.data(), std::min(v.size(), sizeof h));
+        memcpy(h, v.data(), std::min(v.size() / 4 * 4, sizeof h));
     r.active = HWND(h[0]);
     r.focus = HWND(h[1]);
+    r.dropped = HWND(h[2]);
     return r;
 }
 
 void WriteReported(x11::Connection& c, const Reported& r) {
-    uint32_t v[2] = {r.active, r.focus};
-    c.SetProperty(c.Root(), x11::Atom::PmActiveWindow, x11::Atom::Cardinal, 32, v, 2);
+    uint32_t v[3] = {r.active, r.focus, r.dropped};
+    c.SetProperty(c.Root(), x11::Atom::PmActiveWindow, x11::Atom::Cardinal, 32, v, 3);
 }
 
 HWND ReadActive(x11::Connection& c) {
     std::string v;
     uint32_t h = 0;
-    if (c.WindowManagerRunning() && c.GetProperty(c.Root(), x11::Atom::NetActiveWindow, v) &&
+    // The manager's property: one WINDOW.
+    if (c.WindowManagerRunning() &&
+        c.GetProperty(c.Root(), x11::Atom::NetActiveWindow, x11::Atom::WindowType, 32, v) &&
         v.size() >= 4) {
         memcpy(&h, v.data(), 4);
+        WinInfo info;
+        if (h && GetInfo(HWND(h), info, InfoBasic)) {
+            if (info.wmClient)
+                return info.parent; // a program's window: its frame
+            if (!info.pm)
+                return HWND(h);
+            // A pm frame that lost the focus to nowhere is not active,
+            // whatever the manager still says.
+            Reported r = ReadReported(c);
+            return HWND(h) == r.dropped ? r.active : HWND(h);
+        }
         if (h)
-            return PresentedWindow(HWND(h)); // a program's window: its frame
+            return HWND(h);
     }
     return ReadReported(c).active;
 }
@@ -65,6 +95,7 @@ void WriteActive(HWND hwnd) {
         return;
     Reported r = ReadReported(*c.get());
     r.active = hwnd;
+    r.dropped = 0;
     WriteReported(*c.get(), r);
     c->Flush();
 }
@@ -79,6 +110,72 @@ bool IsDescendantOrSelf(HWND hwnd, HWND ancestor) {
         hwnd = p;
     }
     return false;
+}
+
+// The focus came to a frame of this process under a manager (an X focus
+// event on the frame itself, from outside it). A new frame, or one that
+// the focus had left for another window, settles anew.
+void NoteArrival(const x11::Event& e) {
+    if (e.kind != x11::Event::FocusIn || e.state != x11::FocusModeNormal ||
+        e.detail == x11::FocusDetailInferior || e.detail >= x11::FocusDetailPointer)
+        return;
+    std::shared_ptr<Window> w = FindLocal(HWND(e.window));
+    if (!w || !w->managed || w->parent != HWND_DESKTOP)
+        return;
+    pm::MutexLock g(focusMutex);
+    if (settling.frame != w->hwnd)
+        settling = {w->hwnd, Clock::now(), 0};
+}
+
+// pm asked the manager to activate a frame of this process: it settles anew.
+void StartSettling(HWND frame) {
+    pm::MutexLock g(focusMutex);
+    settling = {frame, Clock::now(), 0};
+}
+
+// The X focus is on cur (0: nowhere): a focus on another window ends the
+// settling of a frame it is not in.
+void NoteFocusElsewhere(HWND cur) {
+    HWND frame;
+    {
+        pm::MutexLock g(focusMutex);
+        frame = settling.frame;
+    }
+    if (!cur || !frame || IsDescendantOrSelf(cur, frame))
+        return;
+    pm::MutexLock g(focusMutex);
+    if (settling.frame == frame)
+        settling.frame = 0;
+}
+
+// Whether the focus that went nowhere from focus in frame (a shown frame of
+// this process under a manager) goes back there: the manager is still
+// settling the frame, and pm has not given it back too often.
+bool TakeBack(HWND frame, HWND focus) {
+    if (!focus || !FindLocal(frame) || !FindLocal(focus) || !IsDescendantOrSelf(focus, frame) ||
+        !WinIsWindowVisible(focus))
+        return false;
+    pm::MutexLock g(focusMutex);
+    if (settling.frame != frame || Clock::now() - settling.since > kSettle ||
+        settling.takenBack >= kTakeBacks)
+        return false;
+    ++settling.takenBack;
+    return true;
+}
+
+// Whether active is a shown pm frame under a manager, so that the focus
+// leaving it for nowhere is a focus pm takes back or a deactivation.
+bool LostToNowhere(x11::Connection* c, HWND active) {
+    WinInfo info;
+    if (!active || !c->WindowManagerRunning() || !Exists(active, &info) || !info.pm ||
+        !(info.st.flags & kStateTopLevel) || !(info.st.flags & kStateFrame) ||
+        !(info.style & WS_VISIBLE))
+        return false;
+    // Shown in X as well: a frame the manager has iconified or withdrawn
+    // lost the focus with its window.
+    x11::WindowData d;
+    d.id = Xid(active);
+    return c->QueryOne(d, x11::WantAttrs) && d.viewable;
 }
 
 // Makes top the active window; the focus follows when giveFocus is set.
@@ -103,6 +200,8 @@ void Activate(HWND top, bool giveFocus) {
                 bool managedPm = info.pm && (info.st.flags & kStateTopLevel) &&
                                  (info.st.flags & kStateFrame) && (info.style & WS_VISIBLE);
                 if (wm && managedPm) {
+                    if (info.local)
+                        StartSettling(top);
                     AllowManagerFocus(c.get(), top, info);
                     uint32_t data[5] = {info.local ? 1u : 2u, c->LastEventTime(), Xid(old), 0, 0};
                     c->SendWmMessage(top, x11::Atom::NetActiveWindow, data);
@@ -173,7 +272,8 @@ HWND TopLevelOf(HWND hwnd) {
     return hwnd;
 }
 
-void FocusChanged() {
+void FocusChanged(const x11::Event& e) {
+    NoteArrival(e);
     Reported was, now;
     {
         x11::Lease c;
@@ -185,13 +285,27 @@ void FocusChanged() {
         was = ReadReported(*c.get());
         Xid f = c->InputFocus();
         HWND cur = f && f != c->Root() ? HWND(f) : 0;
+        NoteFocusElsewhere(cur);
         // A focus X could not take (a hidden window) sits below the X focus.
         bool agrees = was.focus == cur || (was.focus && (cur ? IsDescendantOrSelf(was.focus, cur)
                                                              : !WinIsWindowVisible(was.focus)));
         if (!agrees) {
             now.focus = cur;
-            // The focus going nowhere leaves the active window as it was.
+            // The focus going nowhere leaves the active window as it was,
+            // except a shown pm frame under a manager: the manager's late
+            // revert while it settles the frame is undone, anything else
+            // leaves no window active, as X has none.
             now.active = cur ? TopLevelOf(cur) : was.active;
+            if (!cur && LostToNowhere(c.get(), was.active)) {
+                if (TakeBack(was.active, was.focus)) {
+                    c->SetInputFocus(was.focus);
+                    c->UngrabServer();
+                    c->Flush();
+                    return;
+                }
+                now.active = 0;
+                now.dropped = was.active;
+            }
             WriteReported(*c.get(), now);
         }
         // A window manager gives the focus to the frame it manages; pm's
@@ -388,6 +502,7 @@ BOOL WinSetFocus(HWND, HWND hwnd) try {
         // agreeing and report nothing twice.
         Reported r = ReadReported(*c.get());
         r.focus = hwnd;
+        r.dropped = 0;
         WriteReported(*c.get(), r);
         // A focus no window can take yet (a dialog focusing its field
         // before it is shown) leaves a manager's focus alone: a focus on

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace pm::win {
 
@@ -73,11 +74,35 @@ void SaveRestore(x11::Connection* c, Xid w, const WinInfo& i) {
 thread_local std::vector<Xid> framing;
 thread_local std::vector<std::pair<Xid, SWP>> placeWhenFramed;
 
+// Program windows that pm mapped from the root for a manager to frame:
+// the handle a caller had for such a window on the desktop stays good for
+// it in its frame (a show, then a move, through one handle).
+std::mutex reshownMutex;
+std::unordered_set<Xid> reshown;
+
+// The state a manager gives the window when it takes it on (ICCCM 4.1.2.4:
+// WM_HINTS' initial_state, 1 normal, 3 iconic); the other hints stay.
+void SetInitialState(x11::Connection* c, Xid w, uint32_t state) {
+    constexpr uint32_t kStateHint = 2;
+    std::string hints;
+    uint32_t v[9] = {};
+    // Any client may write it: format 32 only, at most the 9 fields known.
+    if (c->GetProperty(w, x11::Atom::WmHints, x11::Atom::WmHints, 32, hints))
+        memcpy(v, hints.data(), std::min(sizeof v, hints.size() / 4 * 4));
+    bool has = (v[0] & kStateHint) != 0;
+    if (state != kIconicState && (!has || v[2] != kIconicState))
+        return; // it comes up normal as it is
+    v[0] |= kStateHint;
+    v[2] = state;
+    c->SetProperty(w, x11::Atom::WmHints, x11::Atom::WmHints, 32, v, 9);
+}
+
 // Shows a window that pm withdrew from the manager where it was: the
 // manager honours a position the user gave (USPosition) instead of placing
 // the window anew, and gives it no focus that pm did not ask for (a user
-// time of 0: no focus on map). Other windows are only mapped.
-void MapInPlace(x11::Connection* c, Xid w) {
+// time of 0: no focus on map). Other windows are only mapped. Iconic: the
+// manager takes it on minimized.
+void MapInPlace(x11::Connection* c, Xid w, bool iconic = false) {
     std::vector<uint32_t> place;
     if (c->GetCardinals(w, x11::Atom::PmPlace, x11::Atom::Cardinal, place) &&
         (place.size() == 2 || place.size() == 4 || place.size() == 6)) {
@@ -101,8 +126,13 @@ void MapInPlace(x11::Connection* c, Xid w) {
         uint32_t zero = 0;
         c->SetProperty(w, x11::Atom::NetWmUserTime, x11::Atom::Cardinal, 32, &zero, 1);
     }
+    SetInitialState(c, w, iconic ? kIconicState : kNormalState);
     c->Map(w);
     framing.push_back(w);
+    std::lock_guard<std::mutex> g(reshownMutex);
+    if (reshown.size() > 1024)
+        reshown.clear();
+    reshown.insert(w);
 }
 
 // Frames that went when pm withdrew their program's window: the handle
@@ -270,6 +300,11 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
         if (managed) {
             uint32_t data[5] = {kIconicState, 0, 0, 0, 0};
             c->SendWmMessage(target, x11::Atom::WmChangeState, data);
+        } else if (wm && !i.client && !(i.style & WS_VISIBLE) && !(s.fs & SWP_HIDE)) {
+            // Withdrawn: only the manager can minimize it; it takes it on
+            // as an icon. (Marked iconic on the root, it would be neither
+            // the manager's nor shown.)
+            MapInPlace(c, target, true);
         } else if (!iconic) {
             c->Unmap(target);
             SetWmState(c, target, kIconicState);
@@ -441,6 +476,52 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
     }
 }
 
+bool ShownThroughOwnHandle(HWND hwnd) {
+    std::lock_guard<std::mutex> g(reshownMutex);
+    return reshown.count(Xid(hwnd)) != 0;
+}
+
+void MoveIconicFirst(SWP& s, WinInfo& info) {
+    // Managers move no icon (openbox does not): an iconic window is shown,
+    // moved and minimized again, each step once the manager has done the
+    // one before. A place it has already is not asked.
+    if (!info.client || info.wmState != int(kIconicState) || !(s.fs & (SWP_MOVE | SWP_SIZE)) ||
+        (s.fs & (SWP_HIDE | SWP_SHOW | SWP_RESTORE | SWP_MAXIMIZE)))
+        return;
+    bool moves = (s.fs & SWP_MOVE) && (s.x != info.x || s.y != info.y);
+    bool sizes = (s.fs & SWP_SIZE) && (s.cx != info.cx || s.cy != info.cy);
+    if (!moves && !sizes)
+        return;
+    Xid client = info.client;
+    {
+        x11::Lease c;
+        if (!c)
+            return;
+        c->Map(client);
+        c->Flush();
+    }
+    WinInfo shown;
+    if (!x11::WaitUntilWmState(client, kNormalState, kWithdrawBoundMs) || !GetInfo(s.hwnd, shown) ||
+        shown.client != client)
+        return;
+    {
+        x11::Lease c;
+        if (!c)
+            return;
+        SWP place = s;
+        place.fs = USHORT(s.fs & (SWP_MOVE | SWP_SIZE));
+        ApplyForeignTop(c.get(), place, shown, true);
+        uint32_t data[5] = {kIconicState, 0, 0, 0, 0};
+        c->SendWmMessage(client, x11::Atom::WmChangeState, data);
+        c->Flush();
+    }
+    // The manager carries out the requests in their order: iconic again,
+    // it has moved it.
+    x11::WaitUntilWmState(client, kIconicState, kWithdrawBoundMs);
+    s.fs = USHORT(s.fs & ~(SWP_MOVE | SWP_SIZE));
+    GetInfo(s.hwnd, info);
+}
+
 bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* write) {
     if (!info.exists || info.pm || info.parent != HWND_DESKTOP)
         return false;
@@ -454,6 +535,10 @@ bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* 
     bool stored = ReadWords(c.get(), target, words);
     int n = (index - QWS_XRESTORE) / 2;
     if (write) {
+        // A word that holds the value already is not written again, nor an
+        // icon place of 0 on a window without words (a read gives 0).
+        if (stored ? words[n] == int16_t(*write) : (n >= 4 && int16_t(*write) == 0))
+            return true;
         if (!stored && n < 4) {
             words[0] = int16_t(info.x);
             words[1] = int16_t(info.y);

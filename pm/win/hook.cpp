@@ -54,6 +54,7 @@ std::vector<uint16_t> LockCombinations(x11::Connection& c, uint16_t base) {
 } // namespace
 
 void ForgetQueueInput(Queue* q) {
+    ForgetShown(q);
     pm::MutexLock g(hookMutex);
     std::erase_if(hooks, [q](const Hook& h) { return h.queue == q; });
     std::erase_if(hotKeys, [q](const HotKey& h) { return h.queue == q; });

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace pm::win {
 
@@ -31,6 +32,18 @@ Click lastClick;
 
 // The hook's view: keys down on the whole display, from raw events.
 std::array<bool, 256> rawDown{};
+
+// The order in which keys and the maps of top-level windows were read from
+// the server, and the place in it where each top-level window of this
+// process was last mapped: a key read before a box was mapped was typed
+// before the box was on the screen.
+std::atomic<uint64_t> inputOrder{0};
+struct Shown {
+    uint64_t order;
+    Queue* queue; // whose connection reported it
+};
+std::unordered_map<HWND, Shown>&
+    shownAt PM_GUARDED_BY(stateMutex) = *new std::unordered_map<HWND, Shown>;
 
 std::atomic<HWND> systemModal{0};
 
@@ -112,6 +125,8 @@ void KeyEvent(Queue* q, const x11::Event& e, HWND hwnd) {
     }
     Posted p;
     p.key = true;
+    p.input = true;
+    p.order = ++inputOrder;
     p.q.hwnd = hwnd;
     p.q.msg = WM_CHAR;
     CharParams(*q->conn, uint8_t(e.detail), e.state, up, prev && !up, lone, p.q.mp1, p.q.mp2);
@@ -173,6 +188,7 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
     if (w->destroying)
         return;
     Posted p;
+    p.input = true;
     p.activates = activates;
     p.q.hwnd = w->hwnd;
     p.q.msg = msg;
@@ -182,6 +198,42 @@ void MouseEvent(Queue* q, const x11::Event& e, const std::shared_ptr<Window>& w)
     p.q.ptl.x = e.rootX;
     p.q.ptl.y = q->conn->RootHeight() - 1 - e.rootY;
     PostInputToQueue(w->queue, p);
+}
+
+// A top-level window of this process was mapped, unmapped or destroyed.
+void NoteShown(Queue* q, const x11::Event& e) {
+    if (e.kind == x11::Event::Map) {
+        std::shared_ptr<Window> w = FindLocal(e.window);
+        if (!w)
+            return;
+        {
+            pm::MutexLock g(RegistryMutex());
+            if (w->parent != HWND_DESKTOP)
+                return;
+        }
+        pm::MutexLock g(stateMutex);
+        shownAt[e.window] = Shown{++inputOrder, q};
+        return;
+    }
+    pm::MutexLock g(stateMutex);
+    shownAt.erase(e.window);
+}
+
+// A key typed to one top-level window goes on to the focus in another
+// frame (a dialog, a message box) only when that frame was on the screen
+// before the key was typed: a box must not take a key meant for the window
+// before it as its answer. Menus and the windows of other processes take
+// keys typed ahead as they come.
+bool MayTakeKeyTypedTo(HWND focus, HWND typedTo, uint64_t order) {
+    HWND top = TopLevelOf(focus);
+    if (!typedTo || top == TopLevelOf(typedTo))
+        return true;
+    std::shared_ptr<Window> w = FindLocal(top);
+    if (!w || !(StateOf(*w).flags & kStateFrame))
+        return true;
+    pm::MutexLock g(stateMutex);
+    auto it = shownAt.find(top);
+    return it != shownAt.end() && it->second.order < order;
 }
 
 // A raw event of the display as the hook sees it.
@@ -333,13 +385,20 @@ bool HandleInputEvent(Queue* q, const x11::Event& e) {
     case x11::Event::FocusOut:
         // Focus moves of keyboard grabs (hot keys) are no focus changes.
         if (e.state == x11::FocusModeNormal || e.state == x11::FocusModeWhileGrabbed)
-            FocusChanged();
+            FocusChanged(e);
         return true;
+    case x11::Event::Map:
+    case x11::Event::Unmap:
+    case x11::Event::Destroy:
+        // Only noted: the window's own handling follows.
+        NoteShown(q, e);
+        return false;
     default: return false;
     }
 }
 
-bool RouteKey(Queue* q, QMSG& m, KeyRoute& route) {
+bool RouteKey(Queue* q, Posted& p, KeyRoute& route) {
+    QMSG& m = p.q;
     if (!route.known) {
         route.known = true;
         route.focus = WinQueryFocus(HWND_DESKTOP, FALSE);
@@ -354,6 +413,12 @@ bool RouteKey(Queue* q, QMSG& m, KeyRoute& route) {
     }
     // Without a focus of pm the key stays with the window it came to.
     HWND target = route.focus ? route.focus : m.hwnd;
+    if (route.focus && !MayTakeKeyTypedTo(route.focus, m.hwnd, p.order)) {
+        // Typed before the focus's box was shown: it answers nothing there
+        // and stays with the window it was typed to, if that still takes
+        // input.
+        target = FindLocal(m.hwnd) && !InputRefused(m.hwnd) ? m.hwnd : 0;
+    }
     if (!target || (systemModal.load() && InputRefused(target)))
         return false;
     m.hwnd = target;
@@ -367,8 +432,16 @@ bool RouteKey(Queue* q, QMSG& m, KeyRoute& route) {
         return false;
     if (w->queue.get() == q)
         return true;
-    PostToQueue(w->queue, m, false);
+    Posted routed;
+    routed.q = m;
+    routed.input = true;
+    PostInputToQueue(w->queue, routed);
     return false;
+}
+
+void ForgetShown(Queue* q) {
+    pm::MutexLock g(stateMutex);
+    std::erase_if(shownAt, [q](const auto& s) { return s.second.queue == q; });
 }
 
 void InputTaken(const Posted& p) {

@@ -31,9 +31,11 @@ struct KeyRoute {
     TID tid = 0;
 };
 // A key that the program of q is about to take goes to the focus: true
-// when that is a window of q (m.hwnd is set to it); false when it went on
-// to another queue or process, or nowhere.
-bool RouteKey(Queue* q, QMSG& m, KeyRoute& route);
+// when that is a window of q (p.q.hwnd is set to it); false when it went
+// on to another queue or process, or nowhere. A key typed before the box
+// that now has the focus was shown stays with the window it was typed to,
+// or goes nowhere when that one is gone or takes no input.
+bool RouteKey(Queue* q, Posted& p, KeyRoute& route);
 // Input was taken from a queue: a button press activates its window.
 void InputTaken(const Posted& p);
 
@@ -43,9 +45,9 @@ void CharParams(x11::Connection& c, uint8_t keycode, uint16_t state, bool up, bo
 // KC_ shift flags of a core modifier mask.
 USHORT ShiftFlags(uint16_t state);
 
-// The X focus moved: the windows that lose and gain the focus and the
-// activation hear of it, unless pm itself made the change.
-void FocusChanged();
+// The X focus moved (e: the focus event): the windows that lose and gain
+// the focus and the activation hear of it, unless pm itself made the change.
+void FocusChanged(const x11::Event& e);
 // A window went: a handle the server gives out again later is not the focus.
 void ForgetFocus(HWND hwnd);
 // A button went down on hwnd: its top-level window becomes active.
@@ -69,8 +71,10 @@ struct PointerImage {
     uint8_t xorMask[128]{};
 };
 bool PointerImageOf(HPOINTER hptr, PointerImage& out);
-// A queue ends: its hooks and hot keys go with it.
+// A queue ends: its hooks and hot keys go with it, and what it saw shown
+// (its window handles are given out again to later connections).
 void ForgetQueueInput(Queue* q);
+void ForgetShown(Queue* q);
 
 // The current value of a system value.
 LONG SysValue(int index);

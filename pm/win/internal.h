@@ -6,6 +6,7 @@
 #include "kernel/locking.h"
 #include "pm/pmwin.h"
 #include "win/state.h"
+#include "win/windowmap.h"
 #include "x11/xconn.h"
 
 #include <atomic>
@@ -162,6 +163,9 @@ struct WinInfo {
 enum InfoWant : unsigned {
     InfoBasic = 1, // class, state, style, process
     InfoGeom = 2,  // position and size
+    // Alone: whether the window exists, and its class and pm state; the
+    // rest of the info may be missing (a lean record of an enumeration).
+    InfoClass = 4,
 };
 
 // Where messages for a window that is not local go: its pm process and
@@ -191,7 +195,6 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
 // or a pm window). In pm's view the frame presents that window: a foreign
 // program's window is the frame's FID_CLIENT child, a pm window stands in
 // the frame's place; the manager's other windows are not listed.
-using WindowMap = std::unordered_map<Xid, x11::WindowData>;
 struct Managed {
     std::unordered_map<Xid, Xid> clientOf; // a frame: the program's window in it
     std::unordered_map<Xid, Xid> frameOf;  // the program's window: its frame
@@ -225,6 +228,13 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& info, bool
 // Waits for the manager to let go of the windows ApplyForeignTop withdrew
 // (outside any server grab).
 void FinishWithdrawals();
+// Whether pm mapped hwnd from the root for a manager to frame: a caller's
+// handle for it is then the desktop's window it was, in its frame now.
+bool ShownThroughOwnHandle(HWND hwnd);
+// Under a manager, the move or size of s for an iconic program's window
+// (info: its frame), which managers do not carry out: made before the rest
+// of the call, outside any grab, and taken out of s.
+void MoveIconicFirst(SWP& s, WinInfo& info);
 // Reads (read) or writes (write) a frame word of a foreign top-level
 // window, of which info is what GetInfo said; false when it is none or
 // index no frame word.

@@ -320,7 +320,7 @@ bool Take(Queue* q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove
                 break;
             p = q->posted[i];
         }
-        if (p.key && !RouteKey(q, p.q, route)) {
+        if (p.key && !RouteKey(q, p, route)) {
             drop(p.seq); // it went on to its window's queue, or nowhere
             --i;
             continue;

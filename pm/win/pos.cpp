@@ -184,13 +184,16 @@ bool Plan(const SWP& in, Planned& p, const WinInfo* known, bool knownOk) {
         return false;
     // A program's window in a manager's frame: what it is asked goes to the
     // frame that presents it, except a place or size inside the frame,
-    // which is the manager's to give.
+    // which is the manager's to give. A handle the caller had for the
+    // window on the desktop, before pm showed it for the manager to frame,
+    // stands for the frame with it, place and size too.
     if (p.info.wmClient) {
         HWND frame = p.info.parent;
         if (!GetInfo(frame, p.info))
             return false;
         p.swp.hwnd = frame;
-        p.swp.fs &= USHORT(~(SWP_MOVE | SWP_SIZE));
+        if (!ShownThroughOwnHandle(in.hwnd))
+            p.swp.fs &= USHORT(~(SWP_MOVE | SWP_SIZE));
     }
     p.local = FindLocal(in.hwnd);
     if (p.local)
@@ -242,6 +245,15 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
     }
     if (plans.empty())
         return all;
+    bool wm = false;
+    {
+        x11::Lease c;
+        wm = c && c->WindowManagerRunning();
+    }
+    if (wm)
+        for (Planned& p : plans)
+            if (!p.info.pm && p.info.parent == HWND_DESKTOP)
+                MoveIconicFirst(p.swp, p.info);
     HWND modal = 0;
     bool modalRead = false;
     for (Planned& p : plans) {
@@ -258,7 +270,6 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
         x11::Lease c;
         if (!c)
             return FALSE;
-        bool wm = c->WindowManagerRunning();
         if (grab)
             c->GrabServer();
         for (Planned& p : plans)

@@ -8,6 +8,7 @@
 #include "kernel/segments.h"
 #include "kernel/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -217,7 +218,11 @@ bool PostInputToQueue(const std::shared_ptr<Queue>& q, const Posted& posted) {
         return false;
     {
         pm::MutexLock g(q->m);
-        if (q->maxPosted && q->posted.size() >= q->maxPosted)
+        // A full queue refuses what programs post, never the user's input:
+        // a key refused here would be lost without a trace.
+        if (!posted.input && q->maxPosted &&
+            size_t(std::count_if(q->posted.begin(), q->posted.end(),
+                                 [](const Posted& p) { return !p.input; })) >= q->maxPosted)
             return false;
         Posted p = posted;
         p.seq = q->nextSeq++;

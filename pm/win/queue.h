@@ -47,6 +47,11 @@ struct Posted {
     bool key = false;
     // A button press: its top-level window becomes active when it is taken.
     bool activates = false;
+    // Keyboard or mouse input: it waits in the queue however many posted
+    // messages do, since the queue's size bounds only what programs post.
+    bool input = false;
+    // A key: when it was read, against the frames shown (win/input.cpp).
+    uint64_t order = 0;
 };
 
 struct Timer {
@@ -100,8 +105,9 @@ std::shared_ptr<Queue> CurrentQueueShared();
 std::shared_ptr<Queue> QueueByHmq(HMQ hmq);
 std::vector<std::shared_ptr<Queue>> AllQueues();
 
+// False when the queue holds as many posted messages as it was made for.
 bool PostToQueue(const std::shared_ptr<Queue>& q, const QMSG& m, bool remote);
-// Keyboard and mouse input, with its routing marks.
+// Keyboard and mouse input (p.input), with its routing marks.
 bool PostInputToQueue(const std::shared_ptr<Queue>& q, const Posted& p);
 
 // Serves what is ready without blocking: thread sends, frames of other

@@ -23,6 +23,8 @@ namespace {
 struct Snapshot {
     Xid root = 0;
     Xid top = 0;               // the window the outermost enumeration began at
+    USHORT scope = ENS_LEVEL;  // what is read at once (PmSetEnumScope)
+    std::string wantedClass;   // ENS_CLASS: the class whose windows are read whole
     bool complete = false;     // the whole tree below top is read
     std::vector<Xid> frontier; // else the windows of the first level not read
     int rootHeight = 0;
@@ -33,7 +35,14 @@ struct Snapshot {
     const std::atomic<uint64_t>* serial = nullptr; // where it is read
     // What GetInfo made of each window, built once: a walk asks several
     // questions of every window.
-    std::unordered_map<Xid, WinInfo> infos;
+    // By the place of the window's record in data: where its info lies in
+    // infoStore, -1 while none is built.
+    std::vector<int32_t> infoAt;
+    std::vector<WinInfo> infoStore;
+    // The processes of the clients (by id base) as the server told them
+    // when the walk first asked: one look-up, not the shared cache's lock
+    // and liveness check, for each question of the walk.
+    std::unordered_map<uint32_t, uint32_t> clientPids;
     // Processes whose windows' texts were answered, with a pidfd that turns
     // readable when the process ends (-1: not to be had).
     std::unordered_map<PID, int> processes;
@@ -54,70 +63,141 @@ struct Enumeration {
 };
 
 thread_local std::unique_ptr<Snapshot> snapshot;
+// The scope the next outermost enumeration reads in (PmSetEnumScope).
+thread_local USHORT pendingScope = ENS_LEVEL;
+thread_local std::string pendingClass;
 thread_local std::vector<Enumeration> enumerations;
 thread_local HENUM nextEnum = 1;
 
 // What every window of a snapshot is asked for: its place in the tree, its
-// state on the screen and which properties it has. Then, in the batch of
-// the next level, a pm window (one with pm's state) for its state and
-// text, any other for the foreign properties it has: pm windows are
-// described by their state and text, and most foreign windows have few of
-// the foreign properties.
+// state on the screen, which properties it has, and its client's process.
+// Then, in the batch of the next level, a pm window (one with pm's state)
+// for its state and text, any other for the foreign properties it has: pm
+// windows are described by their state and text, and most foreign windows
+// have few of the foreign properties.
 constexpr unsigned kStructure =
-    x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantForeignList;
+    x11::WantTree | x11::WantAttrs | x11::WantGeom | x11::WantForeignList | x11::WantClientPid;
 constexpr unsigned kPmFollow = x11::WantPm | x11::WantPmText;
 constexpr unsigned kForeignFollow = x11::WantPm | x11::WantForeign;
+// A lean record (ENS_CLASS, below the desktop's children): the place in
+// the tree and the class alone. A window of the wanted class is read whole
+// in the batch after its class; any other when a question needs more.
+constexpr unsigned kLeanStructure = x11::WantTree | x11::WantForeignList;
+constexpr unsigned kLeanPmFollow = x11::WantPm;
+constexpr unsigned kLeanForeignFollow = x11::WantPm | x11::WantClass;
 
 bool HasPmState(const x11::WindowData& d) {
     SharedState st;
     return UnpackState(d.pmState, st, nullptr);
 }
 
+// Every record but a lean one has the window's attributes.
+bool Lean(const x11::WindowData& d) {
+    return !(d.have & x11::WantAttrs);
+}
+
+// What a lean record lacks of a whole one.
+unsigned CompletionOf(const x11::WindowData& d) {
+    return x11::WantAttrs | x11::WantGeom | x11::WantClientPid |
+           (HasPmState(d) ? x11::WantPmText : x11::WantForeign);
+}
+
+// The class a check of the class sees: pm's class, else WM_CLASS's.
+bool OfWantedClass(const x11::WindowData& d) {
+    SharedState st;
+    std::string cls;
+    if (UnpackState(d.pmState, st, &cls))
+        return cls == snapshot->wantedClass;
+    return d.wmClass == snapshot->wantedClass;
+}
+
+// What GetInfo made of a window of the snapshot (nullptr: nothing yet).
+const WinInfo* KeptInfo(Xid id) {
+    size_t at = snapshot->data.Position(id);
+    if (at == WindowMap::npos || at >= snapshot->infoAt.size() || snapshot->infoAt[at] < 0)
+        return nullptr;
+    return &snapshot->infoStore[size_t(snapshot->infoAt[at])];
+}
+
+void KeepInfo(Xid id, const WinInfo& info) {
+    size_t at = snapshot->data.Position(id);
+    if (at == WindowMap::npos)
+        return;
+    if (at >= snapshot->infoAt.size()) {
+        snapshot->infoAt.resize(snapshot->data.Places(), -1);
+        // A walk asks of most windows: room for all at once.
+        snapshot->infoStore.reserve(snapshot->data.size());
+    }
+    snapshot->infoAt[at] = int32_t(snapshot->infoStore.size());
+    snapshot->infoStore.push_back(info);
+}
+
+void ForgetInfos() {
+    snapshot->infoAt.clear();
+    snapshot->infoStore.clear();
+}
+
 // Reads `levels` levels of the tree from `level` down into the snapshot,
 // one batch of pipelined requests a level; the later questions about the
-// windows of one level travel in the batch of the next, so n levels cost
-// n + 1 waits. Returns the windows of the level below the last one read.
+// windows of one level travel in the batches of the next, so n levels cost
+// n + 1 waits (n + 2 with lean records). Returns the windows of the level
+// below the last one read.
 std::vector<Xid> ReadTree(x11::Connection* c, std::vector<Xid> level, int levels) {
     std::vector<x11::Connection::Ask> asks, follow, nextFollow;
     std::vector<x11::WindowData*> current;
-    std::vector<Xid> nextLevel, read;
+    std::vector<Xid> nextLevel;
+    const bool classScope = snapshot->scope == ENS_CLASS;
     for (int done = 0;;) {
         bool readLevel = !level.empty() && done < levels;
         if (!readLevel && follow.empty())
             break;
+        // The top and its children are read whole in every scope: the
+        // window manager's frames are found among them.
+        bool lean = classScope && done >= 2;
         asks = follow;
         current.clear();
-        if (readLevel)
+        if (readLevel) {
+            asks.reserve(asks.size() + level.size());
+            current.reserve(level.size());
             for (Xid id : level) {
                 x11::WindowData& d = snapshot->data[id];
                 d.id = id;
                 current.push_back(&d);
-                asks.push_back({&d, kStructure});
-                read.push_back(id);
+                asks.push_back({&d, lean ? kLeanStructure : kStructure});
             }
+        }
         c->Query(asks);
         nextFollow.clear();
-        // A _PM_STATE that is none (another client's bytes) leaves a
-        // foreign window.
-        for (const x11::Connection::Ask& a : follow)
-            if (a.want == kPmFollow && a.window->exists && !HasPmState(*a.window))
-                nextFollow.push_back({a.window, kForeignFollow});
+        for (const x11::Connection::Ask& a : follow) {
+            x11::WindowData& d = *a.window;
+            if (!d.exists)
+                continue;
+            // A _PM_STATE that is none (another client's bytes) leaves a
+            // foreign window.
+            if ((a.want == kPmFollow || a.want == kLeanPmFollow) && !HasPmState(d)) {
+                nextFollow.push_back({&d, Lean(d) ? kLeanForeignFollow : kForeignFollow});
+                continue;
+            }
+            // A lean window whose class is known: whole if of the class.
+            if (Lean(d) && OfWantedClass(d))
+                nextFollow.push_back({&d, CompletionOf(d)});
+        }
         if (readLevel) {
             nextLevel.clear();
             for (x11::WindowData* d : current) {
                 if (!d->exists)
                     continue;
                 nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
-                nextFollow.push_back(
-                    {d, (d->foreignProps & x11::kListedPmState) ? kPmFollow : kForeignFollow});
+                bool pm = (d->foreignProps & x11::kListedPmState) != 0;
+                unsigned want = lean ? (pm ? kLeanPmFollow : kLeanForeignFollow)
+                                     : (pm ? kPmFollow : kForeignFollow);
+                nextFollow.push_back({d, want});
             }
             level.swap(nextLevel);
             ++done;
         }
         follow.swap(nextFollow);
     }
-    // The processes of the windows, one question per client, all at once.
-    c->PrefetchClientPids(read);
     return level;
 }
 
@@ -145,9 +225,12 @@ void FindSnapshotFrames(x11::Connection* c) {
 }
 
 // Reads the window `top` and its children: what an enumeration of them
-// needs. The rest of the tree is read when a walk goes deeper (DeepenSnapshot).
-void BuildSnapshot(x11::Connection* c, Xid top) {
+// needs. The rest of the tree is read when a walk goes deeper
+// (DeepenSnapshot), or at once in the scopes of a whole walk.
+void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
     snapshot = std::make_unique<Snapshot>();
+    snapshot->scope = scope;
+    snapshot->wantedClass = std::move(wantedClass);
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
     snapshot->top = top;
@@ -155,9 +238,19 @@ void BuildSnapshot(x11::Connection* c, Xid top) {
     snapshot->serialKnown = snapshot->serial != nullptr;
     if (snapshot->serial)
         snapshot->textSerial = snapshot->serial->load(std::memory_order_acquire);
-    snapshot->frontier = ReadTree(c, {top}, 2);
+    snapshot->frontier = ReadTree(c, {top}, scope == ENS_LEVEL ? 2 : INT_MAX);
     snapshot->complete = snapshot->frontier.empty();
     FindSnapshotFrames(c);
+}
+
+// The level below the snapshot's windows, for questions about the children
+// of the windows a walk hands out: one batch for all of them, not each
+// child asked alone. The frames found stay as they were.
+void DeepenSnapshotLevel(x11::Connection* c) {
+    if (snapshot->complete)
+        return;
+    snapshot->frontier = ReadTree(c, std::move(snapshot->frontier), 1);
+    snapshot->complete = snapshot->frontier.empty();
 }
 
 // The whole tree below the snapshot's top, for a walk that goes below its
@@ -168,8 +261,70 @@ void DeepenSnapshot(x11::Connection* c) {
     ReadTree(c, std::move(snapshot->frontier), INT_MAX);
     snapshot->frontier.clear();
     snapshot->complete = true;
-    snapshot->infos.clear(); // the frames are found anew
+    ForgetInfos(); // the frames are found anew
     FindSnapshotFrames(c);
+}
+
+// The class of a window of a lean record (and whether it is a pm
+// window), as GetInfo would tell it, without reading the rest of it: a
+// manager's frame has its program window's class. False for a whole
+// record: GetInfo builds and keeps its info.
+bool ClassFromSnapshot(const x11::WindowData& d, WinInfo& info) {
+    const x11::WindowData* client = nullptr;
+    if (auto it = snapshot->managed.clientOf.find(d.id); it != snapshot->managed.clientOf.end())
+        client = SnapshotFind(it->second);
+    if (!Lean(d) && !(client && Lean(*client)))
+        return false;
+    info.exists = true;
+    info.hwnd = d.id;
+    if (UnpackState(d.pmState, info.st, &info.className)) {
+        info.pm = true;
+        return true;
+    }
+    info.className = client && !HasPmState(*client) ? client->wmClass : d.wmClass;
+    return true;
+}
+
+// Reads the rest of the lean records that GetInfo builds a window's info
+// from: the window's, its parent's, and under a window manager those of
+// the windows between it and its frame, in one batch.
+void CompleteAround(x11::Connection* c, const x11::WindowData& d) {
+    if (!c || snapshot->scope != ENS_CLASS)
+        return;
+    std::vector<x11::WindowData*> chain;
+    auto add = [&](Xid id) {
+        auto it = snapshot->data.find(id);
+        if (it != snapshot->data.end() && it->second.exists && Lean(it->second) &&
+            std::find(chain.begin(), chain.end(), &it->second) == chain.end())
+            chain.push_back(&it->second);
+    };
+    // Up from a window to an ancestor (or the root).
+    auto upTo = [&](Xid from, Xid to) {
+        Xid id = from;
+        for (int depth = 0; id && id != to && depth < 64; ++depth) {
+            add(id);
+            auto it = snapshot->data.find(id);
+            id = it != snapshot->data.end() ? it->second.parent : 0;
+        }
+        add(to);
+    };
+    const Managed& m = snapshot->managed;
+    add(d.id);
+    add(d.parent);
+    if (auto it = m.clientOf.find(d.id); it != m.clientOf.end())
+        upTo(it->second, d.id);
+    if (auto it = m.frameOf.find(d.id); it != m.frameOf.end())
+        upTo(d.id, it->second);
+    else if (SharedState st; d.parent != snapshot->root && UnpackState(d.pmState, st, nullptr) &&
+                             (st.flags & kStateTopLevel))
+        upTo(d.id, snapshot->root); // a pm top-level window's place on the root
+    if (chain.empty())
+        return;
+    std::vector<x11::Connection::Ask> asks;
+    asks.reserve(chain.size());
+    for (x11::WindowData* w : chain)
+        asks.push_back({w, CompletionOf(*w)});
+    c->Query(asks);
 }
 
 int SnapshotParentHeight(const x11::WindowData& d) {
@@ -291,6 +446,21 @@ pm::Mutex routeMutex;
 std::unordered_map<HWND, std::pair<PID, TID>>&
     routes PM_GUARDED_BY(routeMutex) = *new std::unordered_map<HWND, std::pair<PID, TID>>;
 
+// The process of a window's client; for a window of the open snapshot from
+// the snapshot's own record of it (the walk answers as of its snapshot).
+uint32_t ClientPidOf(x11::Connection* c, Xid id) {
+    if (!snapshot || !SnapshotFind(id))
+        return c->ClientPid(id);
+    uint32_t base = c->ClientBase(id);
+    auto it = snapshot->clientPids.find(base);
+    if (it != snapshot->clientPids.end())
+        return it->second;
+    uint32_t pid = c->ClientPid(id);
+    if (pid)
+        snapshot->clientPids.emplace(base, pid);
+    return pid;
+}
+
 } // namespace
 
 const x11::WindowData* SnapshotFind(Xid id) {
@@ -317,7 +487,7 @@ bool SnapshotDefaultText(Xid id, std::string& text) {
     PID pid = 0;
     {
         x11::Lease c;
-        pid = c ? PID(c->ClientPid(id)) : 0;
+        pid = c ? PID(ClientPidOf(c.get(), id)) : 0;
     }
     if (!pid)
         return false;
@@ -335,8 +505,10 @@ bool SnapshotDefaultText(Xid id, std::string& text) {
 
 void SnapshotForget(Xid id) {
     if (snapshot) {
+        if (size_t at = snapshot->data.Position(id);
+            at != WindowMap::npos && at < snapshot->infoAt.size())
+            snapshot->infoAt[at] = -1;
         snapshot->data.erase(id);
-        snapshot->infos.erase(id);
     }
 }
 
@@ -390,7 +562,7 @@ void InfoFromData(const x11::WindowData& d, int parentHeight, Xid root, WinInfo&
     // The process is the one the server knows for the window's client, for
     // pm windows too: a state whose pid says otherwise (any client can
     // write it) names the window's own client all the same.
-    uint32_t clientPid = conn ? conn->ClientPid(d.id) : 0;
+    uint32_t clientPid = conn ? ClientPidOf(conn, d.id) : 0;
     if (UnpackState(d.pmState, info.st, &info.className)) {
         info.pm = true;
         info.st.pid = clientPid;
@@ -466,8 +638,8 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
     // A window another client made, as the open walk saw it (its id never
     // turns into one of this process's windows).
     if (snapshot)
-        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end()) {
-            info = it->second;
+        if (const WinInfo* kept = KeptInfo(hwnd)) {
+            info = *kept;
             return info.exists;
         }
     info = WinInfo{};
@@ -507,11 +679,16 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         return true;
     }
     if (const x11::WindowData* d = SnapshotFind(hwnd)) {
+        if (want == InfoClass && ClassFromSnapshot(*d, info))
+            return true;
         x11::Lease c;
+        CompleteAround(c.get(), *d);
+        if (!d->exists)
+            return false;
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
                        info, c.get());
-        snapshot->infos.emplace(hwnd, info);
+        KeepInfo(hwnd, info);
         return info.exists;
     }
     x11::Lease c;
@@ -680,9 +857,14 @@ HENUM WinBeginEnumWindows(HWND hwnd) try {
         pm::x11::Lease c;
         if (!c)
             return 0;
+        // A scope is for the next enumeration only, outermost or not.
+        USHORT reads = pendingScope;
+        std::string wantedClass = std::move(pendingClass);
+        pendingScope = ENS_LEVEL;
+        pendingClass.clear();
         if (enumerations.empty()) {
             Xid top = (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) ? c->Root() : hwnd;
-            BuildSnapshot(c.get(), top);
+            BuildSnapshot(c.get(), top, reads, std::move(wantedClass));
         } else if (snapshot && !snapshot->complete) {
             // A walk that goes below the first level goes through the tree.
             DeepenSnapshot(c.get());
@@ -701,6 +883,18 @@ HENUM WinBeginEnumWindows(HWND hwnd) try {
     return enumerations.back().handle;
 }
 PM_API_CATCH(0)
+
+BOOL PmSetEnumScope(USHORT usScope, PCSZ pszClass) try {
+    pm::ApiScope scope;
+    if (usScope > ENS_CLASS || (usScope == ENS_CLASS && !pszClass)) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    pendingScope = usScope;
+    pendingClass = usScope == ENS_CLASS ? ClassNameOf(pszClass) : std::string();
+    return TRUE;
+}
+PM_API_CATCH(FALSE)
 
 HWND WinGetNextWindow(HENUM henum) try {
     pm::ApiScope scope;
@@ -737,10 +931,10 @@ PM_API_CATCH(FALSE)
 // there is one (a walk locks and unlocks every window it hands out).
 static bool WindowKnown(HWND hwnd) {
     if (snapshot)
-        if (auto it = snapshot->infos.find(hwnd); it != snapshot->infos.end())
-            return it->second.exists;
+        if (const WinInfo* kept = KeptInfo(hwnd))
+            return kept->exists;
     WinInfo info;
-    return GetInfo(hwnd, info, InfoBasic);
+    return GetInfo(hwnd, info, InfoClass);
 }
 
 BOOL WinLockWindow(HWND hwnd, BOOL fLock) try {
@@ -904,6 +1098,16 @@ HWND WinWindowFromID(HWND hwndParent, USHORT id) try {
     std::vector<HWND> list;
     if (!ChildrenOf(hwndParent, list))
         return 0;
+    // A window of an open walk whose children it has not read: they are read
+    // with those of every other window of the walk.
+    if (snapshot && !snapshot->complete && SnapshotFind(Xid(hwndParent)))
+        for (HWND h : list)
+            if (!snapshot->data.count(Xid(h))) {
+                x11::Lease c;
+                if (c)
+                    DeepenSnapshotLevel(c.get());
+                break;
+            }
     for (HWND h : list) {
         WinInfo info;
         if (GetInfo(h, info, InfoBasic) && (info.pm || info.wmClient) && USHORT(info.st.id) == id)

@@ -7,6 +7,7 @@
 #include "win/input.h"
 #include "win/queue.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -463,14 +464,40 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         DescribeTopLevel(c, *w);
     }
     HWND modal = hwndParent == HWND_DESKTOP ? DisplaySystemModal() : 0;
-    if (hwndInsertBehind == HWND_BOTTOM)
-        c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, 0, x11::Stack::Below);
-    else if (hwndInsertBehind && hwndInsertBehind != HWND_TOP)
-        c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, hwndInsertBehind, x11::Stack::Below);
-    else if (modal && (!hwndOwner || KeptBelowModal(hwndOwner, modal)))
+    Xid restackBelow = 0;
+    bool restack = false;
+    if (hwndInsertBehind == HWND_BOTTOM) {
+        restack = true;
+    } else if (hwndInsertBehind && hwndInsertBehind != HWND_TOP) {
+        restack = true;
+        restackBelow = hwndInsertBehind;
+    } else if (modal && (!hwndOwner || KeptBelowModal(hwndOwner, modal))) {
         // A new top-level window comes below a system-modal one, unless
         // that owns it.
-        c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, modal, x11::Stack::Below);
+        restack = true;
+        restackBelow = modal;
+    }
+    if (restack) {
+        c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, restackBelow, x11::Stack::Below);
+        // The server reports a restack only when the order changes: the new
+        // window, on top of its siblings, goes below one of them. That
+        // notice is pm's own and reports nothing new; left uncounted, it
+        // would make an older notice pass for the state after pm's later
+        // requests, and a managed frame's children would be placed anew
+        // from that stale state.
+        x11::WindowData pd;
+        pd.id = xparent;
+        if (c->QueryOne(pd, x11::WantTree)) {
+            const auto& kids = pd.children;
+            bool changes = restackBelow
+                               ? std::find(kids.begin(), kids.end(), restackBelow) != kids.end()
+                               : kids.size() > 1;
+            if (changes) {
+                pm::MutexLock g(registryMutex);
+                w->pendingConfigures = 1;
+            }
+        }
+    }
     AddLocal(w);
     PublishText(w);
     CREATESTRUCT cs{};
@@ -543,7 +570,7 @@ PM_API_CATCH(FALSE)
 SHORT WinQueryClassName(HWND hwnd, SHORT cchMax, PCH pch) try {
     pm::ApiScope scope;
     WinInfo info;
-    if (!pch || cchMax <= 0 || !GetInfo(hwnd, info, InfoBasic))
+    if (!pch || cchMax <= 0 || !GetInfo(hwnd, info, InfoClass))
         return 0;
     size_t n = std::min<size_t>(info.className.size(), size_t(cchMax - 1));
     memcpy(pch, info.className.data(), n);

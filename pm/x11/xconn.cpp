@@ -8,6 +8,7 @@
 // form (NextEvent). A window's process is never read from a property:
 // ClientPid asks the server.
 #include "x11/xconn.h"
+#include "kernel/lazylib.h"
 #include "x11/ximpl.h"
 
 #include <cairo-xcb.h>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -93,21 +95,45 @@ const char* const kAtomNames[] = {
 };
 static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == size_t(Atom::Count));
 
-std::once_flag atomsOnce;
+// The atoms are asked for on the process's first connection and their
+// answers taken at the first use of one: the round trip overlaps the first
+// requests about windows (a walk's first batch needs no atom).
+struct Atoms {
+    std::mutex m;
+    std::atomic<bool> ready{false};
+    bool asked = false;
+    xcb_connection_t* from = nullptr; // answers still to take from it
+    xcb_intern_atom_cookie_t cookies[size_t(Atom::Count)];
+};
+Atoms interned;
 uint32_t atomValues[size_t(Atom::Count)];
 
-// All atoms in one batch: every request first, then the replies.
-void InternAtoms(xcb_connection_t* c) {
-    std::call_once(atomsOnce, [c] {
-        xcb_intern_atom_cookie_t cookies[size_t(Atom::Count)];
-        for (size_t i = 0; i < size_t(Atom::Count); ++i)
-            cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
-        for (size_t i = 0; i < size_t(Atom::Count); ++i) {
-            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookies[i], nullptr);
-            atomValues[i] = r ? r->atom : 0;
-            free(r);
-        }
-    });
+// All atoms in one batch: every request now, the replies in TakeAtoms.
+void AskAtoms(xcb_connection_t* c) {
+    std::lock_guard<std::mutex> g(interned.m);
+    if (interned.asked)
+        return;
+    interned.asked = true;
+    for (size_t i = 0; i < size_t(Atom::Count); ++i)
+        interned.cookies[i] = xcb_intern_atom(c, 0, uint16_t(strlen(kAtomNames[i])), kAtomNames[i]);
+    interned.from = c;
+}
+
+// Takes the answers from the connection that asked, if that is `only` (or
+// any connection when `only` is null): at the first use of an atom, and
+// before that connection closes.
+void TakeAtoms(xcb_connection_t* only = nullptr) {
+    std::lock_guard<std::mutex> g(interned.m);
+    if (!interned.from || (only && interned.from != only))
+        return;
+    for (size_t i = 0; i < size_t(Atom::Count); ++i) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(interned.from, interned.cookies[i], nullptr);
+        atomValues[i] = r ? r->atom : 0;
+        free(r);
+    }
+    interned.from = nullptr;
+    interned.ready.store(true, std::memory_order_release);
 }
 
 std::string PropBytes(xcb_get_property_reply_t* r) {
@@ -145,15 +171,19 @@ struct PidCache {
         uint32_t pid = 0;
         std::chrono::steady_clock::time_point at;
         int fd = -1;
+        // When the pidfd last said that the process runs.
+        std::chrono::steady_clock::time_point alive;
         Entry() = default;
-        Entry(uint32_t p, std::chrono::steady_clock::time_point t, int f) : pid(p), at(t), fd(f) {}
+        Entry(uint32_t p, std::chrono::steady_clock::time_point t, int f)
+            : pid(p), at(t), fd(f), alive(t) {}
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
-        Entry(Entry&& o) noexcept : pid(o.pid), at(o.at), fd(o.fd) { o.fd = -1; }
+        Entry(Entry&& o) noexcept : pid(o.pid), at(o.at), fd(o.fd), alive(o.alive) { o.fd = -1; }
         Entry& operator=(Entry&& o) noexcept {
             std::swap(pid, o.pid);
             std::swap(at, o.at);
             std::swap(fd, o.fd);
+            std::swap(alive, o.alive);
             return *this;
         }
         ~Entry() {
@@ -172,6 +202,8 @@ thread_local Connection* threadConn = nullptr;
 } // namespace
 
 uint32_t AtomValue(Atom a) {
+    if (!interned.ready.load(std::memory_order_acquire))
+        TakeAtoms();
     return atomValues[size_t(a)];
 }
 
@@ -201,7 +233,10 @@ std::unique_ptr<Connection> Connection::Open() {
                 im.visual = v.data;
                 break;
             }
-    InternAtoms(c);
+    // Asked now, its answer comes with the atoms': the first question about
+    // a window's process then waits for no round trip of its own.
+    xcb_prefetch_extension_data(c, &xcb_res_id);
+    AskAtoms(c);
     return conn;
 }
 
@@ -216,6 +251,7 @@ Connection::~Connection() {
             xcb_key_symbols_free(impl_->keysyms);
     }
     if (impl_ && impl_->c) {
+        TakeAtoms(impl_->c);
         // A server that sees the hang-up before it has read the last
         // requests drops them: one round trip first has them carried out.
         if (!Broken())
@@ -503,7 +539,23 @@ WindowKind KindOf(const std::vector<uint32_t>& types) {
     return WindowKind::Normal;
 }
 
+// The class part of WM_CLASS (instance NUL class NUL).
+std::string ClassPart(const std::string& cls) {
+    size_t nul = cls.find('\0');
+    if (nul == std::string::npos)
+        return {};
+    size_t end = cls.find('\0', nul + 1);
+    return cls.substr(nul + 1, end == std::string::npos ? std::string::npos : end - nul - 1);
+}
+
 } // namespace
+
+namespace {
+bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid);
+void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point now);
+} // namespace
+xcb_res_query_client_ids_cookie_t AskClientPid(xcb_connection_t* c, Xid w);
+uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck);
 
 void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
     std::vector<Ask> asks;
@@ -516,10 +568,21 @@ void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
 void Connection::Query(const std::vector<Ask>& asks) {
     xcb_connection_t* c = impl_->c;
     std::vector<Cookies> cookies(asks.size());
+    // The clients' processes travel in the same batch, one question a
+    // client that the cache does not know.
+    auto now = std::chrono::steady_clock::now();
+    std::vector<std::pair<uint32_t, xcb_res_query_client_ids_cookie_t>> pidAsks;
+    std::unordered_map<uint32_t, bool> pidAsked;
     for (size_t i = 0; i < asks.size(); ++i) {
         Xid w = asks[i].window->id;
         unsigned want = asks[i].want;
         Cookies& k = cookies[i];
+        if (want & WantClientPid) {
+            uint32_t base = w & ~impl_->idMask;
+            uint32_t pid;
+            if (pidAsked.emplace(base, true).second && !CachedPid(base, now, pid))
+                pidAsks.push_back({base, AskClientPid(c, w)});
+        }
         if (want & WantTree)
             k.tree = xcb_query_tree(c, w);
         if (want & WantAttrs)
@@ -547,6 +610,11 @@ void Connection::Query(const std::vector<Ask>& asks) {
             for (size_t b = 0; b < std::size(kForeignProps); ++b)
                 if (k.foreignAsked & (1u << b))
                     k.foreign[b] = AskProp(c, w, kForeignProps[b]);
+        } else if (want & WantClass) {
+            if (!listed || (known.foreignProps & (1u << kClass))) {
+                k.foreignAsked = 1u << kClass;
+                k.foreign[kClass] = AskProp(c, w, Atom::WmClass);
+            }
         }
     }
     for (size_t i = 0; i < asks.size(); ++i) {
@@ -656,14 +724,7 @@ void Connection::Query(const std::vector<Ask>& asks) {
                 }
                 return v;
             };
-            std::string cls = take(kClass, 8);
-            size_t nul = cls.find('\0');
-            if (nul != std::string::npos) {
-                std::string rest = cls.substr(nul + 1);
-                d.wmClass = rest.substr(0, rest.find('\0'));
-            } else {
-                d.wmClass.clear();
-            }
+            d.wmClass = ClassPart(take(kClass, 8));
             bool haveNet = false;
             std::string net = take(kNetName, 8, &haveNet);
             std::string name = take(kName, 8);
@@ -700,10 +761,16 @@ void Connection::Query(const std::vector<Ask>& asks) {
             v = items(kCheck, XCB_ATOM_WINDOW);
             d.wmCheck = v.size() == 1 ? v[0] : 0;
             d.kind = KindOf(items(kWindowType, XCB_ATOM_ATOM));
+        } else if (want & WantClass) {
+            d.wmClass = (k.foreignAsked & (1u << kClass))
+                            ? ClassPart(TakeProp(c, k.foreign[kClass], nullptr, 8))
+                            : std::string();
         }
         d.exists = exists;
         d.have |= want;
     }
+    for (auto& [base, ck] : pidAsks)
+        CachePid(base, TakeClientPid(c, ck), now);
 }
 
 bool Connection::QueryOne(WindowData& w, unsigned want) {
@@ -735,20 +802,29 @@ namespace {
 
 constexpr auto kPidCacheAge = std::chrono::seconds(2);
 
+// How long a look at the pidfd holds. A walk asks about the windows of one
+// client one after another; before the base can name another process, this
+// one has to end, the server to see its connection close and the next
+// client to connect and make a window that a reply then names.
+constexpr auto kAliveFor = std::chrono::milliseconds(1);
+
 // A process that has ended (a zombie too) took its connection with it: the
 // server may have handed its base to a new client already. Without a pidfd
 // the entry lives its short time.
-bool Ended(const PidCache::Entry& e) {
-    if (e.fd < 0)
+bool Ended(PidCache::Entry& e, std::chrono::steady_clock::time_point now) {
+    if (e.fd < 0 || now - e.alive < kAliveFor)
         return false;
     pollfd p{e.fd, POLLIN, 0};
-    return poll(&p, 1, 0) != 0;
+    if (poll(&p, 1, 0) != 0)
+        return true;
+    e.alive = now;
+    return false;
 }
 
 bool CachedPid(uint32_t base, std::chrono::steady_clock::time_point now, uint32_t& pid) {
     std::lock_guard<std::mutex> g(pidCache.m);
     auto it = pidCache.map.find(base);
-    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge || Ended(it->second)) {
+    if (it == pidCache.map.end() || now - it->second.at >= kPidCacheAge || Ended(it->second, now)) {
         if (it != pidCache.map.end())
             pidCache.map.erase(it);
         return false;
@@ -907,6 +983,46 @@ bool WaitUntilFramed(Xid w, int ms) {
     return done && !gone;
 }
 
+bool WaitUntilWmState(Xid w, uint32_t state, int ms) {
+    xcb_connection_t* c = ConnectWatcher();
+    if (!c)
+        return false;
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    Reply<xcb_intern_atom_reply_t> atom{
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr)};
+    xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    // Any client may write it: only a WM_STATE of format 32 counts.
+    auto reached = [&] {
+        Reply<xcb_get_property_reply_t> r{
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr)};
+        if (!r || r->format != 32 || xcb_get_property_value_length(r.p) < 4)
+            return false;
+        return *static_cast<const uint32_t*>(xcb_get_property_value(r.p)) == state;
+    };
+    // Asked after the selection: a change before it shows here, one after
+    // it comes as an event.
+    bool gone = false;
+    bool done = reached();
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done && !gone && !xcb_connection_has_error(c)) {
+        bool look = false;
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+            uint8_t type = ev->response_type & 0x7F;
+            if (type == XCB_PROPERTY_NOTIFY)
+                look |= reinterpret_cast<xcb_property_notify_event_t*>(ev)->atom == wmState;
+            else if (type == XCB_DESTROY_NOTIFY || type == 0)
+                gone = true;
+            free(ev);
+        }
+        done = !gone && look && reached();
+        if (done || gone || !AwaitInput(c, end))
+            break;
+    }
+    xcb_disconnect(c);
+    return done;
+}
+
 bool Connection::GetCardinals(Xid w, Atom prop, Atom type, std::vector<uint32_t>& out) {
     std::string bytes;
     out.clear();
@@ -1001,8 +1117,18 @@ bool Connection::HasQueuedEvent() {
 }
 
 bool Connection::NextEvent(Event& e) {
+    return NextEventFrom(e, true);
+}
+
+bool Connection::NextQueuedEvent(Event& e) {
+    return NextEventFrom(e, false);
+}
+
+bool Connection::NextEventFrom(Event& e, bool readSocket) {
     for (;;) {
-        xcb_generic_event_t* ev = impl_->held ? impl_->held : xcb_poll_for_event(impl_->c);
+        xcb_generic_event_t* ev = impl_->held  ? impl_->held
+                                  : readSocket ? xcb_poll_for_event(impl_->c)
+                                               : xcb_poll_for_queued_event(impl_->c);
         impl_->held = nullptr;
         if (!ev)
             return false;
@@ -1103,19 +1229,47 @@ bool Connection::NextEvent(Event& e) {
     }
 }
 
+namespace {
+
+// cairo's drawing on X windows, from the library lazycairo.h loads.
+#define PM_CAIRO_XCB_FUNCTIONS(X)                                                                  \
+    X(cairo_xcb_surface_create)                                                                    \
+    X(cairo_xcb_surface_set_size)
+
+struct CairoXcb {
+    PM_CAIRO_XCB_FUNCTIONS(PM_LAZY_MEMBER)
+};
+
+const CairoXcb& XcbSurfaces() {
+    static const CairoXcb* table = [] {
+        pm::Cairo(); // the library, or the process ends with a message
+        const CairoXcb* got = LoadLazy<CairoXcb>("libcairo.so.2", [](CairoXcb& t, void* lib) {
+            return true PM_CAIRO_XCB_FUNCTIONS(PM_LAZY_BIND);
+        });
+        if (!got) {
+            fprintf(stderr, "pm: cannot paint without cairo's X surfaces\n");
+            abort();
+        }
+        return got;
+    }();
+    return *table;
+}
+
+} // namespace
+
 void* Connection::CreateSurface(Xid w, int width, int height) {
     if (!impl_->visual)
         return nullptr;
-    cairo_surface_t* s = cairo_xcb_surface_create(impl_->c, w, impl_->visual, width < 1 ? 1 : width,
-                                                  height < 1 ? 1 : height);
+    cairo_surface_t* s = XcbSurfaces().cairo_xcb_surface_create(
+        impl_->c, w, impl_->visual, width < 1 ? 1 : width, height < 1 ? 1 : height);
     if (!impl_->cairoDevice && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
         impl_->cairoDevice = cairo_device_reference(cairo_surface_get_device(s));
     return s;
 }
 
 void Connection::ResizeSurface(void* surface, int width, int height) {
-    cairo_xcb_surface_set_size(static_cast<cairo_surface_t*>(surface), width < 1 ? 1 : width,
-                               height < 1 ? 1 : height);
+    XcbSurfaces().cairo_xcb_surface_set_size(static_cast<cairo_surface_t*>(surface),
+                                             width < 1 ? 1 : width, height < 1 ? 1 : height);
 }
 
 uint32_t Connection::LastEventTime() const {
@@ -1143,8 +1297,11 @@ Lease::Lease(ProcessWide) {
 Lease::~Lease() {
     if (conn_ && lock_.owns_lock()) {
         // Nobody reads events here; drop the errors of vanished windows.
+        // Only those read already: what is still in the socket comes in
+        // with the next reply or flush and goes at the next lease's end,
+        // and a lease costs no system call.
         Event e;
-        while (conn_->NextEvent(e)) {
+        while (conn_->NextQueuedEvent(e)) {
         }
     }
 }

@@ -65,7 +65,7 @@ enum class Atom : int {
     NetWmStateMaximizedHorz,
     NetWmStateHidden,
     Integer,
-    WindowType,  // the type WINDOW
+    WindowType, // the type WINDOW
     // On a foreign window: the frame words that pm keeps for it, and where
     // a window that pm withdrew from its manager is to come back (x, y of
     // its frame on the root, what the frame adds across and down, and the
@@ -165,6 +165,11 @@ enum FocusMode : uint16_t {
     FocusModeUngrab = 2,
     FocusModeWhileGrabbed = 3,
 };
+// Details of focus events that say where the focus came from.
+enum FocusDetail : uint16_t {
+    FocusDetailInferior = 2,
+    FocusDetailPointer = 5, // and above: PointerRoot, None
+};
 
 // What a query collects for one window; each part is asked for with a bit.
 enum Want : unsigned {
@@ -180,6 +185,12 @@ enum Want : unsigned {
     // WantForeign asks only for those.
     WantForeignList = 64,
     WantRootPos = 128, // the window's origin on the root (rootX, rootY)
+    // WM_CLASS alone (the class part in wmClass): what a check of the class
+    // needs of a foreign window, without the rest of WantForeign.
+    WantClass = 256,
+    // The process of the window's client (X-Resource), asked once a client
+    // in the batch and kept for ClientPid.
+    WantClientPid = 512,
 };
 
 // What a foreign window says it is: the first kind of its
@@ -366,6 +377,8 @@ class Connection {
 
     // The next queued event without blocking; false when none is queued.
     bool NextEvent(Event& e);
+    // The same, but only of what was read from the server already.
+    bool NextQueuedEvent(Event& e);
     // True when an event was read from the server and waits in memory.
     bool HasQueuedEvent();
 
@@ -434,6 +447,7 @@ class Connection {
 
   private:
     Connection() = default;
+    bool NextEventFrom(Event& e, bool readSocket);
     std::unique_ptr<Impl> impl_;
 };
 
@@ -465,6 +479,9 @@ bool WaitUntilOnRoot(Xid w, int ms);
 // Waits, at most ms, until another client's window is no longer a child of
 // the root (a window manager took it into a frame) or gone.
 bool WaitUntilFramed(Xid w, int ms);
+// Waits, at most ms, until another client's window has the WM_STATE state
+// (1 normal, 3 iconic); false when it did not come to that or it went.
+bool WaitUntilWmState(Xid w, uint32_t state, int ms);
 
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);

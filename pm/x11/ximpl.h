@@ -1,9 +1,9 @@
 // The state behind a Connection, shared by the files of pm/x11.
 #pragma once
 
+#include "x11/lazycairo.h"
 #include "x11/xconn.h"
 
-#include <cairo/cairo.h>
 #include <chrono>
 #include <cstdlib>
 #include <deque>

@@ -208,6 +208,25 @@ TEST_F(ExecuteBoxTest, AnInvalidWorkingPathStartsNothing) {
     EXPECT_TRUE(Out().empty());
 }
 
+TEST_F(ExecuteBoxTest, KeysTypedWhileTheProgramIsBusyAllArrive) {
+    // The program reads nothing while the keys are typed, and then finds
+    // them all at once with its hook's reports of them: more than its
+    // queue holds for posted messages.
+    ASSERT_TRUE(StartHost());
+    HWND box = OpenBox();
+    ASSERT_NE(box, 0u);
+    HWND field = WinWindowFromID(box, 51);
+    ASSERT_TRUE(TypeInto(box, 51, "")); // focused and emptied
+    const std::string text = "C:\\NO\\SUCH\\DIRECTORY\\AND\\NONE\\BELOW\\IT";
+    ASSERT_EQ(kill(host.Pid(), SIGSTOP), 0);
+    bool typed = Xdo({"type", "--delay", "1", text});
+    ASSERT_EQ(kill(host.Pid(), SIGCONT), 0);
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(field) == text; }, 10s)) << "typed " << TextOf(field);
+    WinPostMsg(box, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !WinIsWindow(hab, box) || !WinIsWindowVisible(box); }, 5s));
+}
+
 TEST_F(ExecuteBoxTest, TheTitleReachesTheStartedProgramsWindow) {
     ASSERT_TRUE(StartHost());
     struct Case {

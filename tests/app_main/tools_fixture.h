@@ -123,8 +123,10 @@ class ToolsTest : public MainWinTest {
                 },
                 10s, 10ms))
             return true;
-        const SWP f = At(t_[kFrame]), nb = At(box), m = At(main_);
+        const SWP f = At(t_[kFrame]), cl = At(t_[kClient]), nb = At(box), m = At(main_);
         ADD_FAILURE() << "targets at " << f.x << "," << f.y << " " << f.cx << "x" << f.cy
+                      << " (client at " << cl.x << "," << cl.y << " " << cl.cx << "x" << cl.cy
+                      << ")"
                       << ", box at " << nb.x << "," << nb.y << " " << nb.cx << "x" << nb.cy
                       << ", main at " << m.x << "," << m.y << " " << m.cx << "x" << m.cy
                       << "; at the push button " << Handle(WindowAtCentre(t_[kPush]))

@@ -178,6 +178,55 @@ TEST_F(MessageBox, EscapeAnswersCancelOnlyWhereThereIsOne) {
     }
 }
 
+TEST_F(MessageBox, AKeyTypedBeforeTheBoxIsShownDoesNotAnswerIt) {
+    // Enter is typed to a window before the box comes up. The program reads
+    // it before the box, or after the box has taken the focus but before it
+    // is on the screen; either way it is no answer to the box. It stays with
+    // the window it was typed to, while that is there.
+    struct Case {
+        const char* what;
+        bool readFirst;  // in the queue before the box is made
+        bool windowGoes; // the window it was typed to is destroyed then
+    } cases[] = {
+        {"read after the box took the focus", false, false},
+        {"read before the box came", true, false},
+        {"read before the box came, window gone", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND w = MakeIn(0, 0, 100, 100);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, w));
+        ASSERT_TRUE(PumpUntil([&] { return XInputFocus() == w; })) << "X focus " << XInputFocus();
+        ASSERT_TRUE(Xdo({"key", "Return"}));
+        if (c.readFirst) {
+            ASSERT_TRUE(WaitFor([&] {
+                QMSG m;
+                return WinPeekMsg(hab, &m, 0, WM_CHAR, WM_CHAR, PM_NOREMOVE) != FALSE;
+            }));
+        }
+        if (c.windowGoes)
+            WinDestroyWindow(w);
+        bool seen = false;
+        USHORT r = Show(MB_OKCANCEL, [&](HWND box) {
+            ASSERT_TRUE(box) << "answered before it was seen";
+            seen = true;
+            Xdo({"key", "Escape"});
+        });
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(r, MBID_CANCEL);
+        if (!c.windowGoes) {
+            EXPECT_TRUE(PumpUntil([&] {
+                for (const Got& g : GotOf(w, WM_CHAR))
+                    if (CHARMSG_VKEY(MPFROMLONG(g.mp2)) == VK_NEWLINE && !(g.mp1 & KC_KEYUP))
+                        return true;
+                return false;
+            })) << "the key was lost";
+            WinDestroyWindow(w);
+        }
+    }
+}
+
 TEST_F(MessageBox, KeysMoveAmongTheButtonsAndMnemonicsAnswer) {
     USHORT r = Show(MB_ABORTRETRYIGNORE, [](HWND box) {
         ASSERT_TRUE(box);

@@ -316,13 +316,10 @@ INSTANTIATE_TEST_SUITE_P(Managers, DesktopScenarioTest,
                          ::testing::Values(ScenarioCase{"", true}, ScenarioCase{"openbox", false}),
                          ScenarioName);
 
-// Under openbox the X clients saved minimized or maximized do not all
-// come back yet: a client maximized and then hidden comes back at the
-// place where it was hidden (while withdrawn it no longer counts as
-// maximized, and pm shows it where it was), and a move asked of a
-// minimized client is not carried out. Kept visible as disabled until
-// that is mended in pm.
-TEST_F(RepositionTest, DISABLED_XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
+// Under openbox with X clients minimized and maximized too: one that was
+// maximized and then hidden comes back where it was saved, one saved
+// minimized that was restored and moved goes back to its icon's place.
+TEST_F(RepositionTest, XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
     ScenarioUnder("openbox", true);
 }
 

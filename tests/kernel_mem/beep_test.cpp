@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <map>
 
 using namespace pmtest;
@@ -30,6 +31,24 @@ TEST_F(BeepTest, LastsItsDurationAndIsLogged) {
         expected.push_back("beep " + std::to_string(c.freq) + " " + std::to_string(c.ms));
     }
     EXPECT_EQ(BeepLog(), expected);
+}
+
+// A process starts without the sound library and the session bus's (and
+// what they pull in); the first tone loads the sound library.
+TEST_F(BeepTest, TheSoundLibraryComesWithTheFirstTone) {
+    auto loaded = [](const char* soname) {
+        void* h = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+        if (h)
+            dlclose(h);
+        return h != nullptr;
+    };
+    EXPECT_FALSE(loaded("libasound.so.2"));
+    EXPECT_FALSE(loaded("libdbus-1.so.3"));
+    ASSERT_EQ(DosBeep(440, 10), NO_ERROR);
+    EXPECT_TRUE(loaded("libasound.so.2"));
+    EXPECT_FALSE(loaded("libdbus-1.so.3"));
+    ASSERT_EQ(DosBeep(880, 10), NO_ERROR);
+    EXPECT_EQ(BeepLog(), (std::vector<std::string>{"beep 440 10", "beep 880 10"}));
 }
 
 TEST_F(BeepTest, FrequenciesOutsideTheRangeAreRefused) {

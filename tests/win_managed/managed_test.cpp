@@ -461,6 +461,54 @@ TEST_P(Managed, MinimizeMaximizeAndRestoreRoundTrip) {
         << XOuter(term) << " not " << normal;
 }
 
+// Hidden, then minimized and moved while minimized, all through the handle
+// pm handed out: under a manager the manager takes the window on as an
+// icon (marked iconic on the root, it would be nobody's), and the icon
+// moves, though managers move no icon; restored, it is at the new place.
+TEST_P(Managed, AHiddenWindowIsMinimizedAndMovedAsAnIcon) {
+    HWND logo = Start("wm-logo", {"xlogo", "-geometry", "120x100+400+80"});
+    ASSERT_NE(logo, 0u);
+    unsigned long client = ClientOf(logo);
+    ASSERT_TRUE(WinShowWindow(logo, FALSE));
+    ASSERT_TRUE(WaitFor([&] { return ReadXWin(client).unmapped; }, 10s, 20ms));
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindowVisible(logo); }, 10s, 20ms));
+
+    auto iconic = [&] {
+        Top t = FindTop("wm-logo");
+        return t.count == 1 && (WinQueryWindowULong(t.hwnd, QWL_STYLE) & WS_MINIMIZED) &&
+               !WinIsWindowVisible(t.hwnd) && ReadXWin(client).unmapped &&
+               XpropText(client, "WM_STATE").find("Iconic") != std::string::npos &&
+               ClientOf(t.hwnd) == client; // in the manager's frame under one
+    };
+    ASSERT_TRUE(WinSetWindowPos(logo, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+    EXPECT_TRUE(WaitFor(iconic, 10s, 20ms));
+
+    Rect to{300, 200, 160, 140};
+    ASSERT_TRUE(WinSetWindowPos(logo, 0, SHORT(to.x), SHORT(to.y), SHORT(to.cx), SHORT(to.cy),
+                                SWP_MOVE | SWP_SIZE));
+    // Still an icon, at the new place (once a manager's animation of the
+    // icon has ended).
+    Rect icon{};
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            icon = PmRect(FindTop("wm-logo").hwnd);
+            return iconic() && icon == to;
+        },
+        10s, 20ms))
+        << icon << " not " << to;
+
+    ASSERT_TRUE(WinSetWindowPos(logo, 0, 0, 0, 0, 0, SWP_RESTORE));
+    Rect now{};
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            HWND h = FindTop("wm-logo").hwnd;
+            now = h ? XOuter(h) : Rect{};
+            return h && WinIsWindowVisible(h) && now == to && PmRect(h) == to;
+        },
+        10s, 20ms))
+        << "X shows " << now << " not " << to;
+}
+
 TEST_P(Managed, CloseAsksTheProgram) {
     HWND logo = Start("wm-logo", {"xlogo"});
     ASSERT_NE(logo, 0u);

@@ -5,8 +5,8 @@
 #include "gpi/look/geometry.h"
 #include "gpi/look/metrics.h"
 #include "gpi/look/palette.h"
+#include "x11/lazycairo.h"
 
-#include <cairo.h>
 #include <string_view>
 #include <vector>
 

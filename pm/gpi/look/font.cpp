@@ -1,8 +1,8 @@
 #include "gpi/look/font.h"
 
-#include <cairo-ft.h>
+#include "x11/lazycairo.h"
+
 #include <cmath>
-#include <fontconfig/fontconfig.h>
 #include <mutex>
 
 namespace pm::look {

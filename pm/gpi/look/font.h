@@ -2,7 +2,8 @@
 // metrics the dialog manager and the controls lay out by.
 #pragma once
 
-#include <cairo.h>
+#include "x11/lazycairo.h"
+
 #include <memory>
 #include <string>
 #include <string_view>

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "gpi/look/geometry.h"
-
-#include <cairo.h>
+#include "x11/lazycairo.h"
 
 namespace pm::look {
 

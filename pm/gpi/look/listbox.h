@@ -8,8 +8,8 @@
 #include "gpi/look/metrics.h"
 #include "gpi/look/palette.h"
 #include "gpi/look/scrollbar.h"
+#include "x11/lazycairo.h"
 
-#include <cairo.h>
 #include <span>
 #include <string_view>
 

@@ -5,8 +5,7 @@
 
 #include "gpi/look/geometry.h"
 #include "gpi/look/palette.h"
-
-#include <cairo.h>
+#include "x11/lazycairo.h"
 
 namespace pm::look {
 

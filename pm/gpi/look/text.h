@@ -9,8 +9,8 @@
 #include "gpi/look/font.h"
 #include "gpi/look/geometry.h"
 #include "gpi/look/palette.h"
+#include "x11/lazycairo.h"
 
-#include <cairo.h>
 #include <string>
 #include <string_view>
 

@@ -179,6 +179,17 @@ HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock);
 HENUM WinBeginEnumWindows(HWND hwnd);
 HWND WinGetNextWindow(HENUM henum);
 BOOL WinEndEnumWindows(HENUM henum);
+// What the next outermost enumeration of the calling thread reads of the
+// tree at once (pm's own; any later WinBeginEnumWindows forgets it).
+// ENS_LEVEL: the window's children, the rest when a walk goes below them.
+// ENS_TREE: the whole tree below the window, for a walk of all of it.
+// ENS_CLASS: the whole tree, but of most windows only their class: all of
+// a window of class pszClass, and of the others the rest when asked. Every
+// answer is the same in each scope; only the X requests differ.
+#define ENS_LEVEL 0
+#define ENS_TREE 1
+#define ENS_CLASS 2
+BOOL PmSetEnumScope(USHORT usScope, PCSZ pszClass);
 BOOL WinLockWindow(HWND hwnd, BOOL fLock);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 BOOL WinIsChild(HWND hwnd, HWND hwndParent);

@@ -1,0 +1,114 @@
+// The flat store of window records and its index (win/windowmap.h).
+#include "win/windowmap.h"
+
+namespace pm::win {
+
+namespace {
+
+// The chunk of a place and the place within it: chunk k begins at
+// kFirst * (2^k - 1).
+inline void Locate(size_t at, size_t first, size_t& chunk, size_t& offset) {
+    size_t q = at / first + 1;
+    chunk = size_t(63 - __builtin_clzll(q));
+    offset = at - first * ((size_t(1) << chunk) - 1);
+}
+
+inline size_t Hash(x11::Xid id, size_t mask) {
+    return (size_t(id) * 0x9E3779B97F4A7C15ull >> 29) & mask;
+}
+
+} // namespace
+
+WindowMap::value_type& WindowMap::At(size_t at) {
+    size_t chunk, offset;
+    Locate(at, kFirst, chunk, offset);
+    return chunks_[chunk][offset];
+}
+
+const WindowMap::value_type& WindowMap::At(size_t at) const {
+    size_t chunk, offset;
+    Locate(at, kFirst, chunk, offset);
+    return chunks_[chunk][offset];
+}
+
+// The index slot that holds id, or the free one where it would go.
+size_t WindowMap::Slot(x11::Xid id) const {
+    size_t mask = index_.size() - 1;
+    for (size_t s = Hash(id, mask);; s = (s + 1) & mask)
+        if (index_[s] == 0 || At(index_[s] - 1).first == id)
+            return s;
+}
+
+size_t WindowMap::Position(x11::Xid id) const {
+    if (index_.empty() || id == 0)
+        return npos;
+    uint32_t v = index_[Slot(id)];
+    return v ? v - 1 : npos;
+}
+
+void WindowMap::Grow() {
+    std::vector<uint32_t> old;
+    old.swap(index_);
+    index_.assign(old.empty() ? 16 : old.size() * 2, 0);
+    for (uint32_t v : old)
+        if (v)
+            index_[Slot(At(v - 1).first)] = v;
+}
+
+size_t WindowMap::Add(x11::Xid id) {
+    if ((live_ + 1) * 2 > index_.size())
+        Grow();
+    size_t chunk, offset;
+    Locate(size_, kFirst, chunk, offset);
+    if (chunk == chunks_.size())
+        chunks_.push_back(std::make_unique<value_type[]>(kFirst << chunk));
+    size_t at = size_++;
+    At(at).first = id;
+    index_[Slot(id)] = uint32_t(at + 1);
+    ++live_;
+    return at;
+}
+
+x11::WindowData& WindowMap::operator[](x11::Xid id) {
+    size_t at = Position(id);
+    if (at == npos)
+        at = Add(id);
+    return At(at).second;
+}
+
+std::pair<WindowMap::iterator, bool> WindowMap::emplace(x11::Xid id, x11::WindowData&& d) {
+    size_t at = Position(id);
+    if (at != npos)
+        return {iterator(this, at), false};
+    at = Add(id);
+    At(at).second = std::move(d);
+    return {iterator(this, at), true};
+}
+
+size_t WindowMap::erase(x11::Xid id) {
+    if (index_.empty() || id == 0)
+        return 0;
+    size_t s = Slot(id);
+    if (!index_[s])
+        return 0;
+    value_type& v = At(index_[s] - 1);
+    v.first = 0;
+    v.second = x11::WindowData{};
+    --live_;
+    // Backward-shift deletion: the entries after it in its run move up
+    // where their probe may find them.
+    size_t mask = index_.size() - 1;
+    index_[s] = 0;
+    for (size_t n = (s + 1) & mask; index_[n]; n = (n + 1) & mask) {
+        size_t home = Hash(At(index_[n] - 1).first, mask);
+        // Moves when its home lies cyclically at or before the hole.
+        if (((n - home) & mask) >= ((n - s) & mask)) {
+            index_[s] = index_[n];
+            index_[n] = 0;
+            s = n;
+        }
+    }
+    return 1;
+}
+
+} // namespace pm::win
