@@ -324,7 +324,7 @@ TEST_F(RepositionTest, XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
 }
 
 // Under fluxbox the scenario passes on a machine at rest, and fails in
-// about two runs of five with a CPU hog on every core: fluxbox gives the
+// about one run of five with a CPU hog on every core: fluxbox gives the
 // focus to the X client that the restore shows again (it has no
 // _NET_WM_USER_TIME to be told otherwise) and raises it a quarter of a
 // second later. When the raise comes before the restore's last activation
