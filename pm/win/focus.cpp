@@ -19,11 +19,13 @@ pm::x11::Xid focusLeftAlone = 0;
 
 // A frame of this process that has just come to the focus under a manager.
 // While a manager settles a new frame it may still put the focus on the
-// root after the frame had it (fluxbox does, late, when it is loaded): that
-// revert is undone, at most kTakeBacks times and only within kSettle of the
-// focus coming, so that pm never fights a manager or a client that means it.
+// root after the frame had it (fluxbox does, late, when it is loaded; it
+// also answers a focus that left its client for nowhere with a revert of
+// its own): that revert is undone, at most kTakeBacks times and only within
+// kSettle of the focus coming, so that pm never fights a manager or a
+// client that means it.
 constexpr auto kSettle = std::chrono::seconds(2);
-constexpr int kTakeBacks = 2;
+constexpr int kTakeBacks = 3;
 struct Settling {
     HWND frame = 0;
     Clock::time_point since{};
@@ -354,6 +356,21 @@ void FocusChanged(const x11::Event& e) {
                 WinSetFocus(HWND_DESKTOP, saved);
         }
     }
+}
+
+void FocusWhenManaged(x11::Connection* c, HWND frame) {
+    // pm holds the frame active, but asked the manager before the manager
+    // had taken it in (the request went nowhere), and a manager may leave
+    // the focus where it was: it is asked again.
+    if (!c->WindowManagerRunning() || ReadReported(*c).active != frame)
+        return;
+    Xid f = c->InputFocus();
+    if (f && f != c->Root() && IsDescendantOrSelf(HWND(f), frame))
+        return;
+    StartSettling(frame);
+    uint32_t data[5] = {1, c->LastEventTime(), 0, 0, 0};
+    c->SendWmMessage(frame, x11::Atom::NetActiveWindow, data);
+    c->Flush();
 }
 
 void ForgetFocus(HWND hwnd) {

@@ -48,6 +48,9 @@ USHORT ShiftFlags(uint16_t state);
 // The X focus moved (e: the focus event): the windows that lose and gain
 // the focus and the activation hear of it, unless pm itself made the change.
 void FocusChanged(const x11::Event& e);
+// A manager took in a frame of this process that is shown with activation:
+// it gets the focus when pm holds it active and X has it elsewhere.
+void FocusWhenManaged(x11::Connection* c, HWND frame);
 // A window went: a handle the server gives out again later is not the focus.
 void ForgetFocus(HWND hwnd);
 // A button went down on hwnd: its top-level window becomes active.

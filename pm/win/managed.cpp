@@ -157,7 +157,15 @@ void PrepareManagedMap(x11::Connection* c, HWND hwnd, const WinInfo& i, int xx, 
     // The manager is not to give the focus to a window PM does not
     // activate, nor to place it anew: the place is asserted again, since
     // the window kept the one its last frame had.
-    c->SetUserTime(hwnd, activate ? c->LastEventTime() : 0);
+    // A time of 0 says "do not focus": a window that is to be active but
+    // comes before this connection has seen any time (a program's first
+    // window, on a loaded machine) carries none, and the manager focuses it
+    // as any new window.
+    uint32_t time = activate ? c->LastEventTime() : 0;
+    if (activate && !time)
+        c->DeleteProperty(hwnd, x11::Atom::NetWmUserTime);
+    else
+        c->SetUserTime(hwnd, time);
     // Not every manager heeds the time: a window that takes no input is
     // focused by none. It takes input again once it is in the manager's
     // frame (HandleManagedEvent).
@@ -213,8 +221,12 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
                 hints.size() >= sizeof v)
                 memcpy(v, hints.data(), sizeof v);
             bool off = (v[0] & 1) && v[1] == 0;
-            pm::MutexLock g(RegistryMutex());
-            w->inputOff = off;
+            {
+                pm::MutexLock g(RegistryMutex());
+                w->inputOff = off;
+            }
+            if (!off)
+                FocusWhenManaged(c, w->hwnd);
         }
         return true;
     }

@@ -1,13 +1,24 @@
 // The flat store of window records and its index (win/windowmap.h).
 #include "win/windowmap.h"
 
+#include <algorithm>
+
 namespace pm::win {
 
 namespace {
 
-// The chunk of a place and the place within it: chunk k begins at
-// kFirst * (2^k - 1).
+// The chunk of a place and the place within it: chunk k < kDoubling holds
+// first << k places and begins at first * (2^k - 1); the later ones hold
+// first << kDoubling each, so that the last one is never much too big.
+constexpr size_t kDoubling = 7;
+
 inline void Locate(size_t at, size_t first, size_t& chunk, size_t& offset) {
+    const size_t doubled = first * ((size_t(1) << kDoubling) - 1);
+    if (at >= doubled) {
+        chunk = kDoubling + (at - doubled) / (first << kDoubling);
+        offset = (at - doubled) % (first << kDoubling);
+        return;
+    }
     size_t q = at / first + 1;
     chunk = size_t(63 - __builtin_clzll(q));
     offset = at - first * ((size_t(1) << chunk) - 1);
@@ -61,7 +72,7 @@ size_t WindowMap::Add(x11::Xid id) {
     size_t chunk, offset;
     Locate(size_, kFirst, chunk, offset);
     if (chunk == chunks_.size())
-        chunks_.push_back(std::make_unique<value_type[]>(kFirst << chunk));
+        chunks_.push_back(std::make_unique<value_type[]>(kFirst << std::min(chunk, kDoubling)));
     size_t at = size_++;
     At(at).first = id;
     index_[Slot(id)] = uint32_t(at + 1);

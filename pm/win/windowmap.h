@@ -85,8 +85,8 @@ class WindowMap {
     void Grow();
     size_t Slot(x11::Xid id) const;
 
-    // Chunk k holds kFirst << k records, so a small map stays small and a
-    // big one takes few allocations.
+    // The first chunks double from kFirst records, so a small map stays
+    // small and a big one takes few allocations (win/windowmap.cpp).
     static constexpr size_t kFirst = 8;
     std::vector<std::unique_ptr<value_type[]>> chunks_;
     size_t size_ = 0; // places handed out

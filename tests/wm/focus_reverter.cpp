@@ -3,11 +3,12 @@
 // while it settles a new frame:
 //     focus_reverter TITLE COUNT
 // Once the manager names the window titled TITLE in _NET_ACTIVE_WINDOW and
-// the focus is in it, it sets the focus to the root; each time the focus
-// comes back into that window, again, COUNT times in all. It says "ready"
-// when it watches, "reverted N" after each revert, "back N" each time the
-// focus came back after the Nth, and lives until its stdin closes. A line
-// "ping" is answered "pong" once every event that came before it was seen.
+// the focus is in it, it sets the focus to the root; each time it finds the
+// focus back in that window, again, COUNT times in all. It says "ready"
+// when it watches, "reverted N" after each revert, "back N" when the focus
+// came back after the Nth, and lives until its stdin closes. A line
+// "ping" is answered "pong" once every event that came before it was seen;
+// "stop" ends the reverts ("stopped").
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -95,49 +96,52 @@ int main(int argc, char** argv) {
     printf("ready\n");
     fflush(stdout);
 
-    xcb_window_t target = 0;
+    xcb_window_t target = 0, candidate = 0;
     int reverted = 0;
     bool away = false; // reverted, and the focus has not come back since
-    auto revert = [&] {
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
-        xcb_flush(c);
-        away = true;
-        Say("reverted", ++reverted);
+    // The focus is in the window: back after a revert, and reverted while
+    // reverts are left.
+    auto check = [&] {
+        if (!target || !FocusIn(target))
+            return;
+        if (away)
+            Say("back", reverted);
+        away = false;
+        if (reverted < count) {
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, root, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            away = true;
+            Say("reverted", ++reverted);
+        }
     };
-    // The manager may already name the window.
+    // The window the manager names, once it has its title (which may come
+    // after the manager named it).
     auto look = [&] {
         if (target)
             return;
         xcb_window_t w = ActiveWindow(netActive);
-        if (!w || !Titled(w, title, netName, utf8))
+        if (w && w != candidate) {
+            candidate = w;
+            uint32_t m = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c, candidate, XCB_CW_EVENT_MASK, &m);
+        }
+        if (!candidate || !Titled(candidate, title, netName, utf8))
             return;
-        target = w;
+        target = candidate;
         uint32_t m = XCB_EVENT_MASK_FOCUS_CHANGE;
         xcb_change_window_attributes(c, target, XCB_CW_EVENT_MASK, &m);
-        if (reverted < count && FocusIn(target))
-            revert();
+        check();
     };
     look();
     auto drain = [&] {
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
             int type = e->response_type & 0x7F;
-            if (type == XCB_PROPERTY_NOTIFY &&
-                reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == netActive) {
+            if (type == XCB_PROPERTY_NOTIFY)
                 look();
-            } else if (type == XCB_FOCUS_IN) {
-                auto* f = reinterpret_cast<xcb_focus_in_event_t*>(e);
-                // The focus came into the window from outside it.
-                bool fromOutside = f->mode == XCB_NOTIFY_MODE_NORMAL &&
-                                   f->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
-                                   f->detail < XCB_NOTIFY_DETAIL_POINTER;
-                if (f->event == target && fromOutside) {
-                    if (away)
-                        Say("back", reverted);
-                    away = false;
-                    if (reverted < count)
-                        revert();
-                }
-            }
+            // Also a move while a client holds the keyboard (its mode is
+            // then WhileGrabbed): where the focus is counts.
+            else if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT)
+                check();
             free(e);
         }
     };
@@ -156,6 +160,12 @@ int main(int argc, char** argv) {
                 return 0;
             input.append(b, size_t(n));
             for (size_t nl; (nl = input.find('\n')) != std::string::npos; input.erase(0, nl + 1)) {
+                if (input.compare(0, nl, "stop") == 0) {
+                    count = reverted;
+                    printf("stopped\n");
+                    fflush(stdout);
+                    continue;
+                }
                 if (input.compare(0, nl, "ping") != 0)
                     continue;
                 // A round trip: the server has sent every event before it.

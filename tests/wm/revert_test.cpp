@@ -16,8 +16,10 @@
 namespace mainwintest {
 namespace {
 
-// How often pm gives the focus back to a frame the manager is settling.
-constexpr int kTakeBacks = 2;
+// The most pm gives the focus back to a frame the manager is settling.
+constexpr int kTakeBacks = 3;
+// A client that goes on putting the focus on the root.
+constexpr int kForEver = 20;
 
 class ManagerRevert : public MainWinTest, public ::testing::WithParamInterface<std::string> {
   protected:
@@ -43,13 +45,17 @@ class ManagerRevert : public MainWinTest, public ::testing::WithParamInterface<s
     }
     // Everything the reverter said until now.
     std::vector<std::string> Heard() {
-        std::vector<std::string> lines;
         if (!reverter.Write("ping\n"))
-            return lines;
+            return said;
         std::string line;
         while (reverter.ReadLine(line, 20s) && line != "pong")
-            lines.push_back(line);
-        return lines;
+            said.push_back(line);
+        return said;
+    }
+    // The reverter reverts no more.
+    bool StopReverter() {
+        std::string line;
+        return reverter.Write("stop\n") && reverter.ReadLine(line, 20s) && line == "stopped";
     }
     // The program, up: its main window back from where start-up parks it.
     bool StartProgram() {
@@ -81,6 +87,7 @@ class ManagerRevert : public MainWinTest, public ::testing::WithParamInterface<s
         reverter.Kill();
         reverter.Wait(5s);
         reverter = Process();
+        said.clear();
     }
     // What pm and X say of the focus, for a failure.
     std::string State() {
@@ -98,31 +105,42 @@ class ManagerRevert : public MainWinTest, public ::testing::WithParamInterface<s
     }
     pmtest::WindowManager wm;
     Process reverter;
+    std::vector<std::string> said;
     unsigned long root = 0;
 };
 
-struct RevertCase {
-    int reverts;    // how often the other client puts the focus on the root
-    bool comesBack; // the main window has the focus in the end
-};
+int Count(const std::vector<std::string>& lines, const std::string& word) {
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(word + " ", 0) == 0; }));
+}
 
 TEST_P(ManagerRevert, TheFocusComesBackABoundedNumberOfTimes) {
     // openbox itself gives the focus back to its last window whenever it
-    // goes to the root; fluxbox leaves it there, so only pm brings it back.
+    // goes to the root; fluxbox leaves it there (and answers the focus
+    // leaving its client with a revert of its own), so only pm brings it
+    // back.
     bool managerFallsBack = GetParam() == "openbox";
-    const RevertCase cases[] = {
+    struct {
+        int reverts;    // how often the other client puts the focus on the root
+        bool comesBack; // the main window has the focus in the end
+    } const cases[] = {
         {1, true},
-        {kTakeBacks, true},
-        // One more than pm gives back: it stops and leaves the window
-        // inactive, as X has no focus.
-        {kTakeBacks + 1, managerFallsBack},
+        // pm stops giving it back and leaves the window inactive, as X has
+        // no focus.
+        {kForEver, managerFallsBack},
     };
-    for (const RevertCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE("reverts " + std::to_string(c.reverts));
         ASSERT_TRUE(StartReverter(c.reverts));
         ASSERT_TRUE(StartProgram());
         if (c.comesBack) {
-            EXPECT_TRUE(WaitFor([&] { return FocusOnFlash(); }, 20s, 10ms)) << State();
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    return FocusOnFlash() &&
+                           Count(Heard(), "reverted") == (managerFallsBack ? c.reverts : 1);
+                },
+                20s, 10ms))
+                << State();
         } else {
             EXPECT_TRUE(WaitFor(
                 [&] {
@@ -132,22 +150,24 @@ TEST_P(ManagerRevert, TheFocusComesBackABoundedNumberOfTimes) {
                 20s, 10ms))
                 << State();
         }
-        // Every revert came, and after each one the focus came back until
-        // pm stopped giving it back.
         std::vector<std::string> heard = Heard();
-        std::vector<std::string> want;
-        for (int n = 1; n <= c.reverts; ++n) {
-            want.push_back("reverted " + std::to_string(n));
-            if (n <= kTakeBacks || managerFallsBack)
-                want.push_back("back " + std::to_string(n));
-        }
-        if (!managerFallsBack)
-            EXPECT_EQ(heard, want) << State();
-        else
-            EXPECT_TRUE(std::find(heard.begin(), heard.end(), want.back()) != heard.end())
-                << State();
-        if (!c.comesBack) {
+        std::string all;
+        for (const std::string& l : heard)
+            all += l + "; ";
+        int reverted = Count(heard, "reverted"), back = Count(heard, "back");
+        if (c.comesBack) {
+            // Each revert came back.
+            EXPECT_GE(reverted, 1) << all;
+            EXPECT_EQ(back, reverted) << all;
+        } else {
+            // pm gave it back a few times, then left it away.
+            EXPECT_GE(reverted, 1) << all;
+            EXPECT_LE(back, kTakeBacks) << all;
+            EXPECT_EQ(reverted, back + 1) << all;
             // A click on the window activates it again, with the focus.
+            ASSERT_TRUE(StopReverter());
+            heard = Heard();
+            EXPECT_EQ(Count(heard, "reverted"), reverted) << all;
             ASSERT_TRUE(ClickOn(WinWindowFromID(main_, FID_TITLEBAR)));
             EXPECT_TRUE(WaitFor(
                 [&] {
