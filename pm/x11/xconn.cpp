@@ -934,24 +934,44 @@ bool WaitUntilOnRoot(Xid w, int ms) {
     return WaitForParent(w, ms, true);
 }
 
+namespace {
+
+// A watcher connection that hears w's structure and property changes,
+// with the atom WM_STATE; null when the display cannot be reached.
+xcb_connection_t* WatchWmState(Xid w, xcb_atom_t& wmState) {
+    xcb_connection_t* c = ConnectWatcher();
+    if (!c)
+        return nullptr;
+    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    Reply<xcb_intern_atom_reply_t> atom{
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr)};
+    wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    return c;
+}
+
+// The first word of w's WM_STATE, or -1 without one. Any client may write
+// it: only a WM_STATE of its own type and format 32 counts.
+int64_t ReadWmState(xcb_connection_t* c, Xid w, xcb_atom_t wmState) {
+    Reply<xcb_get_property_reply_t> r{
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr)};
+    if (!r || r->format != 32 || r->type != wmState || xcb_get_property_value_length(r.p) < 4)
+        return -1;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(r.p));
+}
+
+} // namespace
+
 bool WaitUntilFramed(Xid w, int ms) {
     // In a frame, and given its WM_STATE: the manager has done with it
     // (it reparents first and marks the window after).
-    xcb_connection_t* c = ConnectWatcher();
+    xcb_atom_t wmState;
+    xcb_connection_t* c = WatchWmState(w, wmState);
     if (!c)
         return false;
-    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
     Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    Reply<xcb_intern_atom_reply_t> atom{
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr)};
-    xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
     auto marked = [&] {
-        Reply<xcb_get_property_reply_t> r{
-            xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr)};
-        if (!r || r->format != 32 || xcb_get_property_value_length(r.p) < 4)
-            return false;
-        uint32_t state = *static_cast<const uint32_t*>(xcb_get_property_value(r.p));
+        int64_t state = ReadWmState(c, w, wmState);
         return state == 1 || state == 3; // normal or iconic
     };
     // Asked after the selection: a change before it shows here, one after
@@ -984,22 +1004,11 @@ bool WaitUntilFramed(Xid w, int ms) {
 }
 
 bool WaitUntilWmState(Xid w, uint32_t state, int ms) {
-    xcb_connection_t* c = ConnectWatcher();
+    xcb_atom_t wmState;
+    xcb_connection_t* c = WatchWmState(w, wmState);
     if (!c)
         return false;
-    uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
-    Reply<xcb_intern_atom_reply_t> atom{
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr)};
-    xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-    // Any client may write it: only a WM_STATE of format 32 counts.
-    auto reached = [&] {
-        Reply<xcb_get_property_reply_t> r{
-            xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 2), nullptr)};
-        if (!r || r->format != 32 || xcb_get_property_value_length(r.p) < 4)
-            return false;
-        return *static_cast<const uint32_t*>(xcb_get_property_value(r.p)) == state;
-    };
+    auto reached = [&] { return ReadWmState(c, w, wmState) == int64_t(state); };
     // Asked after the selection: a change before it shows here, one after
     // it comes as an event.
     bool gone = false;
