@@ -3,6 +3,8 @@
 // (X coordinates) that reserves strips along the screen's edges with
 // _NET_WM_STRUT_PARTIAL (all twelve values given) or _NET_WM_STRUT. It says
 // "ready" once mapped and lives until its stdin closes.
+#include "xatom.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -11,13 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    xcb_atom_t a = r ? r->atom : 0;
-    free(r);
-    return a;
-}
+using pmtest::InternAtom;
 
 int main(int argc, char** argv) {
     if (argc != 9 && argc != 17)
@@ -35,12 +31,13 @@ int main(int argc, char** argv) {
     xcb_create_window(c, XCB_COPY_FROM_PARENT, win, s->root, int16_t(x), int16_t(y), uint16_t(w),
                       uint16_t(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    xcb_atom_t dock = Atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, Atom(c, "_NET_WM_WINDOW_TYPE"),
+    xcb_atom_t dock = InternAtom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, "_NET_WM_WINDOW_TYPE"),
                         XCB_ATOM_ATOM, 32, 1, &dock);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win,
-                        Atom(c, strut.size() == 12 ? "_NET_WM_STRUT_PARTIAL" : "_NET_WM_STRUT"),
-                        XCB_ATOM_CARDINAL, 32, uint32_t(strut.size()), strut.data());
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, win,
+        InternAtom(c, strut.size() == 12 ? "_NET_WM_STRUT_PARTIAL" : "_NET_WM_STRUT"),
+        XCB_ATOM_CARDINAL, 32, uint32_t(strut.size()), strut.data());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 5,
                         "panel");
     // Of a fixed size, as docks are.

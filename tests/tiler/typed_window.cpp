@@ -6,6 +6,8 @@
 // that a test can also give one of the wrong type or format. The window has
 // no size hints. It says "ready" once mapped and lives until its stdin
 // closes.
+#include "xatom.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -15,13 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    xcb_atom_t a = r ? r->atom : 0;
-    free(r);
-    return a;
-}
+using pmtest::InternAtom;
 
 int main(int argc, char** argv) {
     if (argc < 6)
@@ -44,13 +40,13 @@ int main(int argc, char** argv) {
     if (type != "none") {
         std::vector<uint32_t> atoms;
         for (int i = 6; i < argc; ++i)
-            atoms.push_back(Atom(c, argv[i]));
+            atoms.push_back(InternAtom(c, argv[i]));
         // The same numbers in the format asked for (cut short if narrower).
         std::vector<uint8_t> bytes;
         for (uint32_t a : atoms)
             for (int b = 0; b < format / 8; ++b)
                 bytes.push_back(uint8_t(a >> (8 * b)));
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, Atom(c, "_NET_WM_WINDOW_TYPE"),
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, InternAtom(c, "_NET_WM_WINDOW_TYPE"),
                             type == "ATOM" ? XCB_ATOM_ATOM : XCB_ATOM_CARDINAL, uint8_t(format),
                             uint32_t(atoms.size()), bytes.data());
     }

@@ -9,6 +9,8 @@
 // came back after the Nth, and lives until its stdin closes. A line
 // "ping" is answered "pong" once every event that came before it was seen;
 // "stop" ends the reverts ("stopped").
+#include "xatom.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -24,11 +26,7 @@ xcb_connection_t* c;
 xcb_window_t root;
 
 xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    xcb_atom_t a = r ? r->atom : 0;
-    free(r);
-    return a;
+    return pmtest::InternAtom(c, name);
 }
 
 // A property as bytes, when it has the type and format asked for.
