@@ -1,12 +1,16 @@
-// A window saved maximized goes back, when it is un-maximized after the
-// restore, to the restore rectangle of its entry: on a bare display, where
-// pm keeps that rectangle, and under a window manager, which keeps its own
-// and must be handed the saved one. Un-maximized by pm and, under a
-// manager, by the manager as a pager asks it.
+// A window saved maximized (through the Save Screen box) goes back, when
+// it is un-maximized after the restore, to the restore rectangle of its
+// entry: on a bare display, where pm keeps that rectangle, and under a
+// window manager, which keeps its own and must be handed the saved one.
+// Before the restore the window is normal elsewhere, or maximized from
+// there; it is un-maximized by pm and, under a manager, by the manager as
+// a pager asks it.
 #include "grouptest.h"
 
 #include "wm.h"
 #include "xpager.h"
+
+#include <algorithm>
 
 namespace grouptest {
 namespace {
@@ -45,17 +49,31 @@ TEST_P(MaximizedRestoreTest, UnMaximizedAfterTheRestoreItGoesToTheSavedRestoreRe
     HWND frame = StartClient(logo, {"xlogo", "-title", "max logo", "-geometry", "150x110+500+80"},
                              "max logo");
     ASSERT_NE(frame, 0u);
-    ASSERT_TRUE(WriteNames({{3, "max"}}));
     ASSERT_TRUE(StartHost());
 
-    // The saved restore rectangle, and the one the window has before the
-    // restore (the manager's own once it maximizes it from there).
+    // Saved maximized from the restore rectangle; before the restore the
+    // window has another one (the manager's own once it maximizes it from
+    // there).
     const int16_t saved[4] = {140, 120, 260, 180};
     const int16_t elsewhere[4] = {420, 300, 200, 150};
-    // The rectangle of the maximized window, as it is stored.
-    ASSERT_TRUE(SetMaximized(frame, true, managed));
-    SWP full = PosOf(frame);
-    ASSERT_TRUE(SetMaximized(frame, false, managed));
+    ASSERT_TRUE(
+        WinSetWindowPos(frame, 0, saved[0], saved[1], saved[2], saved[3], SWP_MOVE | SWP_SIZE));
+    ASSERT_TRUE(WaitFor([&] { return At(PosOf(frame), saved); }, 10s, 10ms)) << Show(PosOf(frame));
+    ASSERT_TRUE(SetMaximized(frame, true, false));
+    HWND box = OpenSaveBox();
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(SaveWithBox(box, 3, "max"));
+    ASSERT_TRUE(CloseSaveBox(box));
+    std::optional<Bytes> bytes = ProfileValue("WndGroup3");
+    ASSERT_TRUE(bytes);
+    std::optional<StoredGroup> g = ParseGroup(*bytes);
+    ASSERT_TRUE(g);
+    auto entry = std::find_if(g->entries.begin(), g->entries.end(),
+                              [](const StoredEntry& e) { return e.text == "max logo"; });
+    ASSERT_NE(entry, g->entries.end());
+    EXPECT_EQ(entry->state, 0x02 | 0x08);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(entry->restore[i], saved[i]);
 
     struct Case {
         const char* what;
@@ -82,14 +100,6 @@ TEST_P(MaximizedRestoreTest, UnMaximizedAfterTheRestoreItGoesToTheSavedRestoreRe
             ASSERT_TRUE(SetMaximized(frame, true, managed));
         }
 
-        Bytes r = HeaderBytes(1, -1);
-        const int16_t rect[4] = {full.x, full.y, full.cx, full.cy};
-        const int16_t noIcon[2] = {0, 0};
-        HWND client = WinWindowFromID(frame, FID_CLIENT);
-        Bytes e = EntryBytes('W', 0x02 | 0x08, 1, saved, noIcon, rect, "max logo",
-                             ClassOf(client ? client : frame));
-        r.insert(r.end(), e.begin(), e.end());
-        ASSERT_TRUE(WriteValue("WndGroup3", r));
         Command(USHORT(53 + 3));
         Sync();
         ASSERT_TRUE(WaitFor([&] { return Maximized(frame); }, 10s, 10ms));
