@@ -642,16 +642,20 @@ void PlaceAndWait(x11::ManagerWatch& watch, const SWP& s, WinInfo& info, const i
     GetInfo(s.hwnd, info);
 }
 
-void AskMaximizedAndWait(x11::ManagerWatch& watch, Xid client, bool on) {
+// Asks the manager to maximize the window or to take it out of that state
+// and waits until it has: the state shows, and the frame has its new
+// rectangle (a manager may announce the state before it changes the
+// frame's extents and sizes).
+bool AskMaximizedAndWait(x11::ManagerWatch& watch, Xid client, bool on) {
     watch.Settle();
     {
         x11::Lease c;
         if (!c)
-            return;
+            return false;
         AskMaximized(c.get(), client, on);
         c->Flush();
     }
-    watch.WaitMaximized(on, kWithdrawBoundMs);
+    return watch.WaitMaximized(on, kWithdrawBoundMs) && watch.WaitConfigured(kWithdrawBoundMs);
 }
 
 } // namespace
@@ -690,7 +694,8 @@ void HandRestoreToManager(SWP& s, WinInfo& info) {
         // the rectangle, and maximized again, each step once the manager
         // has done the one before.
         x11::ManagerWatch watch(client, Xid(info.hwnd));
-        AskMaximizedAndWait(watch, client, false);
+        if (!AskMaximizedAndWait(watch, client, false))
+            return; // the manager did not: left as it is
         SnapshotForget(s.hwnd);
         GetInfo(s.hwnd, info);
         if (!SameRect(info, rect))

@@ -500,6 +500,10 @@ class ManagerWatch {
     // maximized states (on) or neither; false when it did not come to that
     // or the window went.
     bool WaitMaximized(bool on, int ms);
+    // Waits, at most ms, until the frame or the window was configured
+    // since Settle: the manager has changed its rectangle (after a change
+    // of state, when its frame's extents are the new state's too).
+    bool WaitConfigured(int ms);
     // Waits, at most ms, until the manager has answered a place or size
     // request sent after Settle: the frame or the window was configured,
     // or the frame stands at the outer rectangle x, y, cx, cy (root

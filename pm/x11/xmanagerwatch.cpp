@@ -171,6 +171,20 @@ bool ManagerWatch::WaitMaximized(bool on, int ms) {
     return false;
 }
 
+bool ManagerWatch::WaitConfigured(int ms) {
+    Impl& w = *impl_;
+    if (!w.c)
+        return false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (w.Take() && !w.gone) {
+        if (w.configured)
+            return true;
+        if (!w.Await(end))
+            break;
+    }
+    return false;
+}
+
 bool ManagerWatch::WaitPlaced(int x, int y, int cx, int cy, int ms) {
     Impl& w = *impl_;
     if (!w.c)

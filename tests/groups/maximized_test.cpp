@@ -89,9 +89,12 @@ TEST_P(MaximizedRestoreTest, UnMaximizedAfterTheRestoreItGoesToTheSavedRestoreRe
         if (c.unmaximizeByManager && !managed)
             continue;
         SCOPED_TRACE(c.what);
+        // Back where it was maximized from, its frame done with.
         if (Maximized(frame)) {
             ASSERT_TRUE(SetMaximized(frame, false, managed));
         }
+        ASSERT_TRUE(WaitFor([&] { return At(PosOf(frame), saved); }, 10s, 10ms))
+            << Show(PosOf(frame));
         ASSERT_TRUE(WinSetWindowPos(frame, 0, elsewhere[0], elsewhere[1], elsewhere[2],
                                     elsewhere[3], SWP_MOVE | SWP_SIZE));
         ASSERT_TRUE(WaitFor([&] { return At(PosOf(frame), elsewhere); }, 10s, 10ms))
