@@ -565,7 +565,7 @@ namespace {
 
 // The restore rectangle the caller wrote for w (all four words since pm
 // last used them), taken: false when it wrote none or not all of them.
-bool TakeWrittenRestore(x11::Connection* c, Xid w, int16_t rect[4]) {
+bool TakeWrittenRestore(Xid w, int16_t rect[4]) {
     {
         std::lock_guard<std::mutex> g(restoreMutex);
         auto it = restoreNotes.find(w);
@@ -574,7 +574,8 @@ bool TakeWrittenRestore(x11::Connection* c, Xid w, int16_t rect[4]) {
         it->second.written = 0;
     }
     int16_t words[6];
-    if (!ReadWords(c, w, words) || words[2] <= 0 || words[3] <= 0)
+    x11::Lease c;
+    if (!c || !ReadWords(c.get(), w, words) || words[2] <= 0 || words[3] <= 0)
         return false;
     memcpy(rect, words, 4 * sizeof(int16_t));
     return true;
@@ -669,11 +670,7 @@ void HandRestoreToManager(SWP& s, WinInfo& info) {
     int16_t handed[4];
     bool handedLately = TakeHanded(target, handed);
     int16_t rect[4];
-    bool written = false;
-    {
-        x11::Lease c;
-        written = c && TakeWrittenRestore(c.get(), target, rect);
-    }
+    bool written = TakeWrittenRestore(target, rect);
     bool iconic = info.wmState == int(kIconicState);
     // Withdrawn (hidden by pm), iconic or about to be hidden: the manager
     // is not asked now.
