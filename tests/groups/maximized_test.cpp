@@ -41,16 +41,8 @@ class MaximizedRestoreTest : public GroupTest, public ::testing::WithParamInterf
         return p.x == r[0] && p.y + p.cy == r[1] + r[3] && p.cx <= r[2] && p.cx > r[2] - stepX &&
                p.cy <= r[3] && p.cy > r[3] - stepY;
     }
-    // Moved and sized to r. A manager still settling a window it has just
-    // framed (fluxbox) may put it back where it placed it: asked again then.
     bool PlaceAt(HWND frame, const int16_t r[4]) {
-        for (int ask = 0; ask < 5; ++ask) {
-            if (!WinSetWindowPos(frame, 0, r[0], r[1], r[2], r[3], SWP_MOVE | SWP_SIZE))
-                return false;
-            if (WaitFor([&] { return At(PosOf(frame), r); }, 2s, 10ms))
-                return true;
-        }
-        return false;
+        return PlaceUntil(frame, r[0], r[1], r[2], r[3], [&] { return At(PosOf(frame), r); });
     }
     static std::string Show(const SWP& p) {
         return std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.cx) + " " +

@@ -69,8 +69,8 @@ class RestoreWordsUnderManager : public RestoreWords {};
 TEST_P(RestoreWordsUnderManager, WrittenBeforeAMaximizeTheyAreWhereTheManagerRestoresTo) {
     HWND h = StartLogo();
     ASSERT_NE(h, 0u);
-    ASSERT_TRUE(WinSetWindowPos(h, 0, here[0], here[1], here[2], here[3], SWP_MOVE | SWP_SIZE));
-    ASSERT_TRUE(WaitFor([&] { return At(h, here); }, 10s, 10ms)) << Show(h);
+    ASSERT_TRUE(PlaceUntil(h, here[0], here[1], here[2], here[3], [&] { return At(h, here); }))
+        << Show(h);
     WriteRestore(h, written);
     ASSERT_TRUE(WinSetWindowPos(h, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     ASSERT_TRUE(WaitFor([&] { return Maximized(h); }, 10s, 10ms));
@@ -81,8 +81,8 @@ TEST_P(RestoreWordsUnderManager, WrittenBeforeAMaximizeTheyAreWhereTheManagerRes
 TEST_P(RestoreWords, WrittenWhileMaximizedTheyAreWhereItIsRestoredTo) {
     HWND h = StartLogo();
     ASSERT_NE(h, 0u);
-    ASSERT_TRUE(WinSetWindowPos(h, 0, here[0], here[1], here[2], here[3], SWP_MOVE | SWP_SIZE));
-    ASSERT_TRUE(WaitFor([&] { return At(h, here); }, 10s, 10ms)) << Show(h);
+    ASSERT_TRUE(PlaceUntil(h, here[0], here[1], here[2], here[3], [&] { return At(h, here); }))
+        << Show(h);
     ASSERT_TRUE(WinSetWindowPos(h, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     ASSERT_TRUE(WaitFor([&] { return Maximized(h); }, 10s, 10ms));
     SWP full = PosOf(h);
