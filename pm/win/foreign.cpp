@@ -686,6 +686,17 @@ void HandRestoreToManager(SWP& s, WinInfo& info) {
             PlaceAndWait(watch, s, info, rect);
         }
         NoteHanded(client, rect);
+    } else if (state == SWP_RESTORE && maxed) {
+        // Restored to the rectangle written, not to the manager's: out of
+        // that state, then placed there once the manager is done.
+        x11::ManagerWatch watch(client, Xid(info.hwnd));
+        if (!AskMaximizedAndWait(watch, client, false))
+            return; // the restore asks again
+        s.fs = USHORT(s.fs & ~SWP_RESTORE);
+        SnapshotForget(s.hwnd);
+        GetInfo(s.hwnd, info);
+        if (!(s.fs & (SWP_MOVE | SWP_SIZE)) && !SameRect(info, rect))
+            PlaceAndWait(watch, s, info, rect);
     } else if (!state && maxed && !(handedLately && memcmp(handed, rect, sizeof handed) == 0)) {
         // Maximized with another restore rectangle: out of that state, to
         // the rectangle, and maximized again, each step once the manager

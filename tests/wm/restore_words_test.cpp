@@ -1,9 +1,9 @@
 // The restore words of an X client that pm maximizes under a window
 // manager, which keeps the rectangle a maximized window goes back to
 // itself: words written before the maximize, or while the client is
-// maximized (taken with its next positioning), are where the manager
-// un-maximizes it to. Without a manager pm keeps the words itself and a
-// restore through pm goes there.
+// maximized (taken with its next positioning, or by a restore through pm),
+// are where the manager un-maximizes it to. Without a manager pm keeps the
+// words itself and a restore through pm goes there.
 #include "queuetest.h"
 #include "wininfo.h"
 #include "wm.h"
@@ -93,6 +93,19 @@ TEST_P(RestoreWords, WrittenWhileMaximizedTheyAreWhereItIsRestoredTo) {
     EXPECT_EQ(PosOf(h).cx, full.cx);
     ASSERT_TRUE(Unmaximize(h));
     EXPECT_TRUE(WaitFor([&] { return At(h, written); }, 10s, 10ms)) << Show(h);
+}
+
+// Written while it is maximized, then restored by pm at once.
+TEST_P(RestoreWords, WrittenBeforeARestoreTheyAreWhereItGoes) {
+    HWND h = StartLogo();
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(PlaceUntil(h, here[0], here[1], here[2], here[3], [&] { return At(h, here); }))
+        << Show(h);
+    ASSERT_TRUE(WinSetWindowPos(h, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
+    ASSERT_TRUE(WaitFor([&] { return Maximized(h); }, 10s, 10ms));
+    WriteRestore(h, written);
+    ASSERT_TRUE(WinSetWindowPos(h, 0, 0, 0, 0, 0, SWP_RESTORE));
+    EXPECT_TRUE(WaitFor([&] { return !Maximized(h) && At(h, written); }, 10s, 10ms)) << Show(h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, RestoreWords, ::testing::ValuesIn(WindowManagers()),
