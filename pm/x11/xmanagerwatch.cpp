@@ -162,6 +162,10 @@ bool ManagerWatch::WaitMaximized(bool on, int ms) {
                 return false;
             if (m == (on ? 1 : 0))
                 return true;
+            // What came while the property was read waits in memory, where
+            // a sleep on the connection would not see it.
+            if (!w.Take() || w.gone)
+                break;
         }
         look = w.stateChanged;
         w.stateChanged = false;

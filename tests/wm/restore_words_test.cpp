@@ -84,7 +84,8 @@ TEST_P(RestoreWords, WrittenWhileMaximizedTheyAreWhereItIsRestoredTo) {
     ASSERT_TRUE(PlaceUntil(h, here[0], here[1], here[2], here[3], [&] { return At(h, here); }))
         << Show(h);
     ASSERT_TRUE(WinSetWindowPos(h, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
-    ASSERT_TRUE(WaitFor([&] { return Maximized(h); }, 10s, 10ms));
+    // Maximized, and its frame grown (a manager may say so first).
+    ASSERT_TRUE(WaitFor([&] { return Maximized(h) && PosOf(h).cx > 2 * here[2]; }, 10s, 10ms));
     SWP full = PosOf(h);
     WriteRestore(h, written);
     // Taken with the window's next positioning, which keeps it maximized.
