@@ -79,8 +79,15 @@ struct Window {
     bool invalid PM_GUARDED_BY(registryMutex) = false;
     RECTL invalidRect PM_GUARDED_BY(registryMutex){};
     void* surface PM_GUARDED_BY(registryMutex) = nullptr;
-    // Own configure, map and unmap requests whose event is due.
-    int pendingConfigures PM_GUARDED_BY(registryMutex) = 0;
+    struct Geometry {
+        int x, y, cx, cy; // X coordinates
+    };
+    // Own configure requests whose notice may still come, each by the
+    // geometry it leaves in the parent (OwnNotice). A request that changes
+    // nothing brings none: counted, it would hide a later change by another
+    // client.
+    std::deque<Geometry> ownConfigures PM_GUARDED_BY(registryMutex);
+    // Own map and unmap requests whose event is due.
     int pendingMaps PM_GUARDED_BY(registryMutex) = 0;
     int locks = 0;
     bool destroying = false;
@@ -94,10 +101,7 @@ struct Window {
     bool keepsTop = false;         // north-west gravity (ChildrenKeepTop)
     // A dialog: modal, a message box (win/managed.cpp).
     int dialogKind PM_GUARDED_BY(registryMutex) = 0;
-    struct Geometry {
-        int x, y, cx, cy; // X coordinates on the root
-    };
-    std::deque<Geometry> wmRequests; // asked of the manager, not yet confirmed
+    std::deque<Geometry> wmRequests; // asked of the manager (on the root), not yet confirmed
     // It announced WM_DELETE_WINDOW (a top-level window): the only kind a
     // close request from X reaches.
     bool takesDelete = false;
@@ -337,6 +341,14 @@ void PrepareManagedMap(x11::Connection* c, HWND hwnd, const WinInfo& i, int xx, 
 // Before a managed frame is sized: the size hints of its style and new size.
 void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG style, int xcx,
                          int xcy);
+// pm asked for geometry g of a window itself: a notice that reports it is
+// pm's own (at most the last 64 are kept).
+void ExpectNotice(std::deque<Window::Geometry>& asked, const Window::Geometry& g);
+// Whether a ConfigureNotify reporting g is the echo of one of pm's own
+// requests in asked: then it and the ones asked before it are done. Any
+// other is another client's change (or the manager's): the ones still
+// asked are forgotten, as the notices after it report the state anew.
+bool OwnNotice(std::deque<Window::Geometry>& asked, const Window::Geometry& g);
 // A place or size pm asks of a frame in a manager's frame (X coordinates on
 // the root): kept until the manager's notice confirms it. False when the
 // window is not in a manager's frame.
