@@ -8,6 +8,7 @@
 // the desktop's child it is. The manager's other windows are not listed.
 #include "win/queue.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace pm::win {
@@ -167,6 +168,55 @@ void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid chec
             out.childless.insert(top);
         }
     }
+}
+
+bool FramesSettled(x11::Connection* c, const WindowMap& data, Xid root, Xid check,
+                   const Managed& m) {
+    const x11::WindowData* r = Find(data, root);
+    if (!check || !r || !(r->have & x11::WantTree))
+        return true;
+    // The root, and every window read below a root child of the manager in
+    // which no program's window was found: a window the manager let go of
+    // or took in while the tree was read changed one of their lists.
+    std::vector<Xid> ids{root};
+    uint32_t base = c->ClientBase(check);
+    for (Xid top : r->children) {
+        const x11::WindowData* d = Find(data, top);
+        if (!d || top == check || m.clientOf.count(top) || IsProgramWindow(*d) ||
+            c->ClientBase(top) != base)
+            continue;
+        std::vector<Xid> stack{top};
+        for (size_t n = 0; !stack.empty() && n < 4096; ++n) {
+            Xid w = stack.back();
+            stack.pop_back();
+            const x11::WindowData* wd = Find(data, w);
+            if (!wd || !(wd->have & x11::WantTree))
+                continue;
+            ids.push_back(w);
+            stack.insert(stack.end(), wd->children.begin(), wd->children.end());
+        }
+    }
+    std::vector<x11::WindowData> now(ids.size());
+    std::vector<x11::WindowData*> batch;
+    batch.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        now[i].id = ids[i];
+        batch.push_back(&now[i]);
+    }
+    c->Query(batch, x11::WantTree);
+    auto sorted = [](std::vector<Xid> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const x11::WindowData* was = Find(data, ids[i]);
+        // Gone since: its frame was taken down, which changed the root's list.
+        if (!now[i].exists)
+            continue;
+        if (!was || sorted(was->children) != sorted(now[i].children))
+            return false;
+    }
+    return true;
 }
 
 bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& data,

@@ -227,10 +227,10 @@ void FindSnapshotFrames(x11::Connection* c) {
 // Reads the window `top` and its children: what an enumeration of them
 // needs. The rest of the tree is read when a walk goes deeper
 // (DeepenSnapshot), or at once in the scopes of a whole walk.
-void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
+void ReadSnapshot(x11::Connection* c, Xid top, USHORT scope, const std::string& wantedClass) {
     snapshot = std::make_unique<Snapshot>();
     snapshot->scope = scope;
-    snapshot->wantedClass = std::move(wantedClass);
+    snapshot->wantedClass = wantedClass;
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
     snapshot->top = top;
@@ -241,6 +241,27 @@ void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wanted
     snapshot->frontier = ReadTree(c, {top}, scope == ENS_LEVEL ? 2 : INT_MAX);
     snapshot->complete = snapshot->frontier.empty();
     FindSnapshotFrames(c);
+}
+
+// The desktop read while a window manager takes a window in or lets it go
+// can show that window twice or not at all: it is read again, the third
+// time with the server grabbed, when the manager's windows changed meanwhile.
+void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
+    Xid check = top == c->Root() ? c->WindowManagerWindow() : 0;
+    for (int attempt = 0;; ++attempt) {
+        bool grab = check && attempt == 2;
+        if (grab)
+            c->GrabServer();
+        ReadSnapshot(c, top, scope, wantedClass);
+        bool settled =
+            !check || grab || FramesSettled(c, snapshot->data, top, check, snapshot->managed);
+        if (grab) {
+            c->UngrabServer();
+            c->Flush();
+        }
+        if (settled)
+            return;
+    }
 }
 
 // The level below the snapshot's windows, for questions about the children
@@ -339,8 +360,13 @@ int SnapshotParentHeight(const x11::WindowData& d) {
 void ListTopsOf(std::vector<Xid>& kids, const Managed& m, const WindowMap& data) {
     std::vector<Xid> out;
     out.reserve(kids.size());
+    std::unordered_set<Xid> tops(kids.begin(), kids.end());
     for (Xid k : kids) {
         if (m.unlisted.count(k))
+            continue;
+        // Taken in while the tree was read: its frame presents it.
+        if (auto f = m.frameOf.find(k);
+            f != m.frameOf.end() && f->second != k && tops.count(f->second))
             continue;
         auto it = m.clientOf.find(k);
         if (it != m.clientOf.end()) {

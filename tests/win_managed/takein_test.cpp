@@ -1,0 +1,158 @@
+// A window manager takes a window in and lets it go in steps: a frame of
+// its own first (unmapped, with its decoration windows), the window
+// reparented into it, the frame mapped; and back: the frame unmapped, the
+// window on the root again, the frame destroyed. A walk of the desktop read
+// while it does so showed the window twice, or not at all, and a list
+// filled from that walk kept the fault. Here a manager of the test's own
+// goes through those steps over and over while pm walks the desktop.
+#include "pm/pm.h"
+#include "pmtest.h"
+#include "queuetest.h"
+#include "wininfo.h"
+#include "xatom.h"
+
+#include <atomic>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <thread>
+#include <xcb/xcb.h>
+
+namespace {
+
+using namespace pmtest;
+
+constexpr const char* kSentinel = "takein sentinel";
+
+// The manager: announced on the root as managers announce themselves, with
+// one program's window framed for good (the sentinel, for the test to see
+// that pm knows of the manager) and one window taken in and let go again
+// until it is stopped.
+class StepManager {
+  public:
+    ~StepManager() { Stop(); }
+    bool Start(xcb_window_t window) {
+        c_ = xcb_connect(nullptr, nullptr);
+        program_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_) || xcb_connection_has_error(program_))
+            return false;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        check_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, check_, root_, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_atom_t wmCheck = InternAtom(c_, "_NET_SUPPORTING_WM_CHECK");
+        wmState_ = InternAtom(c_, "WM_STATE");
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, check_, wmCheck, XCB_ATOM_WINDOW, 32, 1,
+                            &check_);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, wmCheck, XCB_ATOM_WINDOW, 32, 1,
+                            &check_);
+        // The sentinel: a program's window (another client's) in a frame.
+        xcb_window_t sentinel = xcb_generate_id(program_);
+        xcb_create_window(program_, XCB_COPY_FROM_PARENT, sentinel, root_, 0, 0, 50, 30, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(program_, XCB_PROP_MODE_REPLACE, sentinel, XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, uint32_t(strlen(kSentinel)), kSentinel);
+        free(xcb_get_input_focus_reply(program_, xcb_get_input_focus(program_), nullptr));
+        xcb_window_t frame = MakeFrame();
+        xcb_reparent_window(c_, sentinel, frame, 0, 20);
+        uint32_t state[2] = {1, 0}; // normal, no icon
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, sentinel, wmState_, wmState_, 32, 2, state);
+        xcb_map_window(c_, sentinel);
+        xcb_map_window(c_, frame);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        window_ = window;
+        thread_ = std::thread([this] { Run(); });
+        return true;
+    }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (c_)
+            xcb_disconnect(c_);
+        if (program_)
+            xcb_disconnect(program_);
+        c_ = program_ = nullptr;
+    }
+    int Rounds() const { return rounds_; }
+
+  private:
+    // A frame as a manager makes one: unmapped, with its decorations.
+    xcb_window_t MakeFrame() {
+        xcb_window_t frame = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, frame, root_, 40, 40, 220, 140, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            xcb_window_t deco = xcb_generate_id(c_);
+            xcb_create_window(c_, XCB_COPY_FROM_PARENT, deco, frame, i * 20, 0, 18, 18, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_map_window(c_, deco);
+        }
+        return frame;
+    }
+    void Run() {
+        while (!stop_) {
+            xcb_window_t frame = MakeFrame();
+            xcb_reparent_window(c_, window_, frame, 0, 20);
+            xcb_map_window(c_, frame);
+            free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+            xcb_unmap_window(c_, frame);
+            xcb_reparent_window(c_, window_, root_, 40, 60);
+            xcb_destroy_window(c_, frame);
+            free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+            ++rounds_;
+        }
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_connection_t* program_ = nullptr;
+    xcb_window_t root_ = 0, check_ = 0, window_ = 0;
+    xcb_atom_t wmState_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> rounds_{0};
+};
+
+// How often the desktop's children, in one walk of the scope, list hwnd.
+int TimesListed(HWND hwnd, USHORT scope) {
+    PmSetEnumScope(scope, nullptr);
+    int n = 0;
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    while (HWND h = WinGetNextWindow(e)) {
+        WinLockWindow(h, FALSE);
+        n += h == hwnd;
+    }
+    WinEndEnumWindows(e);
+    return n;
+}
+
+class TakeIn : public PmQueueTest {};
+
+TEST_F(TakeIn, EveryWalkListsAFrameOnceWhileAManagerTakesItInAndLetsItGo) {
+    HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "taken in", WS_VISIBLE, 50, 50, 200, 100,
+                                 0, HWND_TOP, 1, nullptr, nullptr);
+    ASSERT_NE(frame, 0u);
+    StepManager manager;
+    ASSERT_TRUE(manager.Start(xcb_window_t(frame)));
+    // pm looks for a manager again at most a second after its last look.
+    ASSERT_TRUE(WaitFor([] { return FindTop(kSentinel) != 0; }, 10s)) << "pm never saw the manager";
+    struct Scope {
+        const char* name;
+        USHORT scope;
+    } scopes[] = {{"the whole tree", ENS_TREE}, {"the desktop's children", ENS_LEVEL}};
+    for (const Scope& s : scopes) {
+        SCOPED_TRACE(s.name);
+        int missing = 0, twice = 0;
+        int from = manager.Rounds();
+        for (int walk = 0; walk < 300; ++walk) {
+            int n = TimesListed(frame, s.scope);
+            missing += n == 0;
+            twice += n > 1;
+        }
+        EXPECT_EQ(missing, 0) << "walks without the frame";
+        EXPECT_EQ(twice, 0) << "walks that listed it twice";
+        // The walks ran while the manager went through its steps.
+        EXPECT_GT(manager.Rounds() - from, 10);
+    }
+    manager.Stop();
+}
+
+} // namespace
