@@ -9,7 +9,9 @@
 #include "pmtest.h"
 #include "queuetest.h"
 #include "wininfo.h"
+#include "wm.h"
 #include "xatom.h"
+#include "xwin.h"
 
 #include <atomic>
 #include <cstring>
@@ -154,5 +156,55 @@ TEST_F(TakeIn, EveryWalkListsAFrameOnceWhileAManagerTakesItInAndLetsItGo) {
     }
     manager.Stop();
 }
+
+// The same under a real manager: pm hides and shows its frame (the manager
+// lets it go and takes it in again, in its own time) and walks the desktop
+// right after each, while the manager is still at it.
+class TakeInUnderWm : public PmQueueTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void SetUp() override {
+        PmQueueTest::SetUp();
+        ASSERT_TRUE(wm.Start(GetParam())) << GetParam();
+    }
+    void TearDown() override {
+        PmQueueTest::TearDown();
+        wm.Stop();
+    }
+    void Pump() {
+        QMSG q;
+        while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE))
+            WinDispatchMsg(hab, &q);
+    }
+    WindowManager wm;
+};
+
+TEST_P(TakeInUnderWm, EveryWalkListsAFrameOnceWhileItIsHiddenAndShown) {
+    HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "taken in", WS_VISIBLE, 50, 50, 200, 100,
+                                 0, HWND_TOP, 1, nullptr, nullptr);
+    ASSERT_NE(frame, 0u);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            Pump();
+            return XTopOf(frame) != frame;
+        },
+        10s))
+        << "the manager never took the frame in";
+    int missing = 0, twice = 0, walks = 0;
+    for (int round = 0; round < 40; ++round) {
+        bool show = round % 2 == 1;
+        ASSERT_TRUE(WinShowWindow(frame, show));
+        for (int walk = 0; walk < 8; ++walk, ++walks) {
+            int n = TimesListed(frame, walk % 2 ? ENS_LEVEL : ENS_TREE);
+            missing += n == 0;
+            twice += n > 1;
+        }
+        Pump();
+    }
+    EXPECT_EQ(missing, 0) << "of " << walks << " walks without the frame";
+    EXPECT_EQ(twice, 0) << "of " << walks << " walks that listed it twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, TakeInUnderWm, ::testing::ValuesIn(RealWindowManagers()),
+                         WindowManagerName());
 
 } // namespace
