@@ -247,14 +247,14 @@ void ReadSnapshot(x11::Connection* c, Xid top, USHORT scope, const std::string& 
 // can show that window twice or not at all: it is read again, the third
 // time with the server grabbed, when the manager's windows changed meanwhile.
 void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
-    Xid check = top == c->Root() ? c->WindowManagerWindow() : 0;
     for (int attempt = 0;; ++attempt) {
-        bool grab = check && attempt == 2;
+        bool grab = attempt == 2;
         if (grab)
             c->GrabServer();
         ReadSnapshot(c, top, scope, wantedClass);
+        Xid check = top == snapshot->root ? CheckWindowOf(snapshot->data, top) : 0;
         bool settled =
-            !check || grab || FramesSettled(c, snapshot->data, top, check, snapshot->managed);
+            grab || !check || FramesSettled(c, snapshot->data, top, check, snapshot->managed);
         if (grab) {
             c->UngrabServer();
             c->Flush();
