@@ -175,26 +175,19 @@ bool FramesSettled(x11::Connection* c, const WindowMap& data, Xid root, Xid chec
     const x11::WindowData* r = Find(data, root);
     if (!check || !r || !(r->have & x11::WantTree))
         return true;
-    // The root, and every window read below a root child of the manager in
-    // which no program's window was found: a window the manager let go of
-    // or took in while the tree was read changed one of their lists.
+    // The root, and the manager's root children in which no program's
+    // window was found: a window the manager let go of or took in while the
+    // tree was read changed the root's list (a manager makes a new frame
+    // for each window it takes in), or the list of a frame it took the
+    // window into again. Their own lists only: the manager's menus hold
+    // hundreds of windows.
     std::vector<Xid> ids{root};
     uint32_t base = c->ClientBase(check);
     for (Xid top : r->children) {
         const x11::WindowData* d = Find(data, top);
-        if (!d || top == check || m.clientOf.count(top) || IsProgramWindow(*d) ||
-            c->ClientBase(top) != base)
-            continue;
-        std::vector<Xid> stack{top};
-        for (size_t n = 0; !stack.empty() && n < 4096; ++n) {
-            Xid w = stack.back();
-            stack.pop_back();
-            const x11::WindowData* wd = Find(data, w);
-            if (!wd || !(wd->have & x11::WantTree))
-                continue;
-            ids.push_back(w);
-            stack.insert(stack.end(), wd->children.begin(), wd->children.end());
-        }
+        if (d && (d->have & x11::WantTree) && top != check && !m.clientOf.count(top) &&
+            !IsProgramWindow(*d) && c->ClientBase(top) == base)
+            ids.push_back(top);
     }
     std::vector<x11::WindowData> now(ids.size());
     std::vector<x11::WindowData*> batch;
@@ -209,11 +202,10 @@ bool FramesSettled(x11::Connection* c, const WindowMap& data, Xid root, Xid chec
         return v;
     };
     for (size_t i = 0; i < ids.size(); ++i) {
-        const x11::WindowData* was = Find(data, ids[i]);
         // Gone since: its frame was taken down, which changed the root's list.
         if (!now[i].exists)
             continue;
-        if (!was || sorted(was->children) != sorted(now[i].children))
+        if (sorted(Find(data, ids[i])->children) != sorted(now[i].children))
             return false;
     }
     return true;

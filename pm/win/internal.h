@@ -215,10 +215,10 @@ void FindFrames(const WindowMap& data, Xid root, Xid check, x11::Connection* c, 
 // client) until their program's windows are found, into data and out.
 void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid check, WindowMap& data,
                 Managed& out);
-// Whether the root's children and the windows below the manager's root
-// children without a program's window are still as data shows them (one
-// batch). A manager takes a window in or lets it go in steps; a tree read
-// while it does may show the window in neither place, or in both.
+// Whether the root's children, and those of the manager's root children
+// without a program's window, are still as data shows them (one batch). A manager takes a window in
+// or lets it go in steps; a tree read while it does may show the window in neither place, or in
+// both.
 bool FramesSettled(x11::Connection* c, const WindowMap& data, Xid root, Xid check,
                    const Managed& m);
 // Reads what presenting a window read alone takes: its frame and the
