@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 #include <xcb/xcb.h>
 
@@ -32,7 +33,10 @@ constexpr const char* kSentinel = "takein sentinel";
 class StepManager {
   public:
     ~StepManager() { Stop(); }
-    bool Start(xcb_window_t window) {
+    // window: the one to take in and let go; marked: whether the manager
+    // marks it with WM_STATE (another program's window, which the manager
+    // marks before it takes it in and unmarks after it let it go).
+    bool Start(xcb_window_t window, bool marked) {
         c_ = xcb_connect(nullptr, nullptr);
         program_ = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(c_) || xcb_connection_has_error(program_))
@@ -62,6 +66,7 @@ class StepManager {
         xcb_map_window(c_, frame);
         free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
         window_ = window;
+        marked_ = marked;
         thread_ = std::thread([this] { Run(); });
         return true;
     }
@@ -94,12 +99,18 @@ class StepManager {
     void Run() {
         while (!stop_) {
             xcb_window_t frame = MakeFrame();
+            uint32_t state[2] = {1, 0};
+            if (marked_)
+                xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, wmState_, wmState_, 32, 2,
+                                    state);
             xcb_reparent_window(c_, window_, frame, 0, 20);
             xcb_map_window(c_, frame);
             free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
             xcb_unmap_window(c_, frame);
             xcb_reparent_window(c_, window_, root_, 40, 60);
             xcb_destroy_window(c_, frame);
+            if (marked_)
+                xcb_delete_property(c_, window_, wmState_);
             free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
             ++rounds_;
         }
@@ -108,53 +119,94 @@ class StepManager {
     xcb_connection_t* program_ = nullptr;
     xcb_window_t root_ = 0, check_ = 0, window_ = 0;
     xcb_atom_t wmState_ = 0;
+    bool marked_ = false;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<int> rounds_{0};
 };
 
-// How often the desktop's children, in one walk of the scope, list hwnd.
-int TimesListed(HWND hwnd, USHORT scope) {
+// How often the desktop's children, in one walk of the scope, list a
+// window titled title (a frame presents its program's window by its title).
+int TimesListed(const std::string& title, USHORT scope) {
     PmSetEnumScope(scope, nullptr);
     int n = 0;
     HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
     while (HWND h = WinGetNextWindow(e)) {
         WinLockWindow(h, FALSE);
-        n += h == hwnd;
+        n += TextOf(h) == title;
     }
     WinEndEnumWindows(e);
     return n;
 }
 
+// Another program's window, for the manager to take in.
+class Program {
+  public:
+    ~Program() {
+        if (c_)
+            xcb_disconnect(c_);
+    }
+    xcb_window_t Start(const char* title) {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_))
+            return 0;
+        xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_window_t w = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root, 40, 60, 120, 80, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            uint32_t(strlen(title)), title);
+        xcb_map_window(c_, w);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        return w;
+    }
+
+  private:
+    xcb_connection_t* c_ = nullptr;
+};
+
 class TakeIn : public PmQueueTest {};
 
-TEST_F(TakeIn, EveryWalkListsAFrameOnceWhileAManagerTakesItInAndLetsItGo) {
-    HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "taken in", WS_VISIBLE, 50, 50, 200, 100,
-                                 0, HWND_TOP, 1, nullptr, nullptr);
-    ASSERT_NE(frame, 0u);
-    StepManager manager;
-    ASSERT_TRUE(manager.Start(xcb_window_t(frame)));
-    // pm looks for a manager again at most a second after its last look.
-    ASSERT_TRUE(WaitFor([] { return FindTop(kSentinel) != 0; }, 10s)) << "pm never saw the manager";
-    struct Scope {
+TEST_F(TakeIn, EveryWalkListsAWindowOnceWhileAManagerTakesItInAndLetsItGo) {
+    struct Case {
         const char* name;
-        USHORT scope;
-    } scopes[] = {{"the whole tree", ENS_TREE}, {"the desktop's children", ENS_LEVEL}};
-    for (const Scope& s : scopes) {
-        SCOPED_TRACE(s.name);
-        int missing = 0, twice = 0;
-        int from = manager.Rounds();
-        for (int walk = 0; walk < 300; ++walk) {
-            int n = TimesListed(frame, s.scope);
-            missing += n == 0;
-            twice += n > 1;
+        bool pm; // a pm frame, or another program's window
+    } cases[] = {{"a pm frame", true}, {"another program's window", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const char* title = k.pm ? "taken in" : "taken in too";
+        Program program;
+        HWND window = k.pm ? WinCreateWindow(HWND_DESKTOP, WC_FRAME, title, WS_VISIBLE, 50, 50, 200,
+                                             100, 0, HWND_TOP, 1, nullptr, nullptr)
+                           : HWND(program.Start(title));
+        ASSERT_NE(window, 0u);
+        StepManager manager;
+        ASSERT_TRUE(manager.Start(xcb_window_t(window), !k.pm));
+        // pm looks for a manager again at most a second after its last look.
+        ASSERT_TRUE(WaitFor([] { return FindTop(kSentinel) != 0; }, 10s))
+            << "pm never saw the manager";
+        struct Scope {
+            const char* name;
+            USHORT scope;
+        } scopes[] = {{"the whole tree", ENS_TREE}, {"the desktop's children", ENS_LEVEL}};
+        for (const Scope& s : scopes) {
+            SCOPED_TRACE(s.name);
+            int missing = 0, twice = 0;
+            int from = manager.Rounds();
+            for (int walk = 0; walk < 300; ++walk) {
+                int n = TimesListed(title, s.scope);
+                missing += n == 0;
+                twice += n > 1;
+            }
+            EXPECT_EQ(missing, 0) << "walks without the window";
+            EXPECT_EQ(twice, 0) << "walks that listed it twice";
+            // The walks ran while the manager went through its steps.
+            EXPECT_GT(manager.Rounds() - from, 10);
         }
-        EXPECT_EQ(missing, 0) << "walks without the frame";
-        EXPECT_EQ(twice, 0) << "walks that listed it twice";
-        // The walks ran while the manager went through its steps.
-        EXPECT_GT(manager.Rounds() - from, 10);
+        manager.Stop();
+        if (k.pm)
+            WinDestroyWindow(window);
     }
-    manager.Stop();
 }
 
 // The same under a real manager: pm hides and shows its frame (the manager
@@ -194,7 +246,7 @@ TEST_P(TakeInUnderWm, EveryWalkListsAFrameOnceWhileItIsHiddenAndShown) {
         bool show = round % 2 == 1;
         ASSERT_TRUE(WinShowWindow(frame, show));
         for (int walk = 0; walk < 8; ++walk, ++walks) {
-            int n = TimesListed(frame, walk % 2 ? ENS_LEVEL : ENS_TREE);
+            int n = TimesListed("taken in", walk % 2 ? ENS_LEVEL : ENS_TREE);
             missing += n == 0;
             twice += n > 1;
         }
