@@ -110,7 +110,7 @@ TEST_P(HeldKey, RepeatsWithPreviousDownAndReleasesOnce) {
     EXPECT_TRUE(last & KC_KEYUP);
     EXPECT_TRUE(last & KC_LONEKEY) << "the repeats of the key itself keep it alone";
     if (GetParam() == Reader::Split) {
-        EXPECT_GT(ReadsSplitAtKeyReleases(), 0) << "no read was split";
+        EXPECT_GT(ReadsEndedAtKeyReleases(), 0) << "no release was read apart";
     }
 }
 
