@@ -413,6 +413,7 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) try {
         SetError(ERROR_OPEN_FAILED);
         return 0;
     }
+    q->conn->DetectKeyRepeats();
     q->hab = hab;
     q->tid = Gettid();
     {

@@ -400,6 +400,11 @@ class Connection {
     Xid ChildAt(int rootX, int rootY);
     void WarpPointer(int rootX, int rootY);
     bool QueryKeymap(uint8_t keys[32]);
+    // Asks the server to send a held key's repeats as presses alone, with
+    // no release before each (the keyboard extension's detectable
+    // auto-repeat, set for this client). Without it, key events pair each
+    // release with the press of the same time that follows it.
+    void DetectKeyRepeats();
     // The keysym in a column of the keyboard map (0 plain, 1 shifted).
     uint32_t KeysymOf(uint8_t keycode, int column);
     std::vector<uint8_t> KeycodesOf(uint32_t keysym);
