@@ -172,6 +172,10 @@ enum InfoWant : unsigned {
 // thread (pm true), or a foreign client. Cached for pm windows.
 bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, struct WinInfo* info);
 void ForgetRoute(HWND hwnd);
+// The info the open walk of this thread keeps of another client's window
+// of its snapshot (built now when it has none yet); nullptr for any other
+// window. It is valid until the next question about another window.
+const WinInfo* WalkInfo(HWND hwnd);
 
 // Fills info for hwnd; false when the window does not exist. Uses the local
 // registry, then the snapshot of an enumeration open on this thread, then X.

@@ -212,12 +212,23 @@ MRESULT SendAny(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, size_t recordSize)
         return ThreadSend(w->queue, hwnd, msg, mp1, mp2);
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        PID pid;
-        TID tid;
-        bool pm;
+        PID pid = 0;
+        TID tid = 0;
+        bool pm = false;
         WinInfo info;
-        if (!RouteOf(hwnd, pid, tid, pm, &info))
+        // A window of the open walk's snapshot goes where the walk saw it,
+        // without a copy of its info; a foreign one is answered from it.
+        if (const WinInfo* about = WalkInfo(hwnd)) {
+            if (!about->exists)
+                return nullptr;
+            if (!about->pm)
+                return ForeignSend(*about, msg, mp1, mp2);
+            pid = about->pid;
+            tid = about->tid;
+            pm = true;
+        } else if (!RouteOf(hwnd, pid, tid, pm, &info)) {
             return nullptr;
+        }
         if (!pm) {
             if (!info.exists && !GetInfo(hwnd, info, InfoBasic))
                 return nullptr;

@@ -846,6 +846,21 @@ void ForgetRoute(HWND hwnd) {
     routes.erase(hwnd);
 }
 
+const WinInfo* WalkInfo(HWND hwnd) {
+    if (!snapshot || hwnd == 0 || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT || hwnd == HWND_TOP ||
+        hwnd == HWND_BOTTOM)
+        return nullptr;
+    if (const WinInfo* kept = KeptInfo(hwnd))
+        return kept;
+    // GetInfo builds and keeps the info of any window of the snapshot but
+    // this process's own.
+    if (!SnapshotFind(hwnd) || FindLocal(hwnd))
+        return nullptr;
+    WinInfo info;
+    GetInfo(hwnd, info, InfoBasic | InfoGeom);
+    return KeptInfo(hwnd);
+}
+
 } // namespace pm::win
 
 using namespace pm::win;
@@ -902,10 +917,18 @@ HWND WinGetNextWindow(HENUM henum) try {
         if (e.handle == henum) {
             while (e.next < e.windows.size()) {
                 HWND h = e.windows[e.next++];
-                // Windows destroyed by this thread since are not handed out.
-                if (snapshot && !SnapshotFind(h) && !FindLocal(h))
+                // Only this process's windows count locks; another's is
+                // handed out as the snapshot shows it. Windows destroyed by
+                // this thread since are not handed out.
+                if (auto w = FindLocal(h)) {
+                    pm::MutexLock g(RegistryMutex());
+                    ++w->locks;
+                    return h;
+                }
+                if (snapshot && !SnapshotFind(h))
                     continue;
-                WinLockWindow(h, TRUE);
+                if (!snapshot)
+                    WinLockWindow(h, TRUE);
                 return h;
             }
             return 0;
@@ -963,6 +986,18 @@ PM_API_CATCH(FALSE)
 
 BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) try {
     pm::ApiScope scope;
+    // A walk asks this of every window it reads.
+    if (const WinInfo* about = WalkInfo(hwnd)) {
+        if (!about->exists) {
+            SetError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (ppid)
+            *ppid = about->pid;
+        if (ptid)
+            *ptid = about->tid;
+        return TRUE;
+    }
     WinInfo info;
     if (!GetInfo(hwnd, info, InfoBasic) || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
         SetError(ERROR_INVALID_HANDLE);
