@@ -166,6 +166,9 @@ enum InfoWant : unsigned {
     // Alone: whether the window exists, and its class and pm state; the
     // rest of the info may be missing (a lean record of an enumeration).
     InfoClass = 4,
+    // With the others, for a window of the open walk: the caller reads the
+    // info the walk keeps (WalkInfo), and info itself may be left empty.
+    InfoKeepOnly = 8,
 };
 
 // Where messages for a window that is not local go: its pm process and

@@ -119,7 +119,7 @@ const WinInfo* KeptInfo(Xid id) {
     return &snapshot->infoStore[size_t(snapshot->infoAt[at])];
 }
 
-void KeepInfo(Xid id, const WinInfo& info) {
+void KeepInfo(Xid id, WinInfo info) {
     size_t at = snapshot->data.Position(id);
     if (at == WindowMap::npos)
         return;
@@ -129,7 +129,7 @@ void KeepInfo(Xid id, const WinInfo& info) {
         snapshot->infoStore.reserve(snapshot->data.size());
     }
     snapshot->infoAt[at] = int32_t(snapshot->infoStore.size());
-    snapshot->infoStore.push_back(info);
+    snapshot->infoStore.push_back(std::move(info));
 }
 
 void ForgetInfos() {
@@ -688,8 +688,12 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
                        info, c.get());
-        KeepInfo(hwnd, info);
-        return info.exists;
+        bool exists = info.exists;
+        if (want & InfoKeepOnly)
+            KeepInfo(hwnd, std::move(info));
+        else
+            KeepInfo(hwnd, info);
+        return exists;
     }
     x11::Lease c;
     if (!c)
@@ -857,7 +861,7 @@ const WinInfo* WalkInfo(HWND hwnd) {
     if (!SnapshotFind(hwnd) || FindLocal(hwnd))
         return nullptr;
     WinInfo info;
-    GetInfo(hwnd, info, InfoBasic | InfoGeom);
+    GetInfo(hwnd, info, InfoBasic | InfoGeom | InfoKeepOnly);
     return KeptInfo(hwnd);
 }
 
@@ -886,7 +890,14 @@ HENUM WinBeginEnumWindows(HWND hwnd) try {
         }
     }
     Enumeration e;
-    if (!ChildrenOf(hwnd, e.windows)) {
+    // Most windows of a walk have no children: the snapshot tells so
+    // without assembling the list (unless a manager's frame presents a
+    // window in its place).
+    const x11::WindowData* leaf =
+        hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT ? nullptr : SnapshotFind(hwnd);
+    bool none = leaf && (leaf->have & x11::WantTree) && leaf->children.empty() &&
+                !snapshot->managed.clientOf.count(hwnd);
+    if (!none && !ChildrenOf(hwnd, e.windows)) {
         if (enumerations.empty())
             snapshot.reset();
         return 0;
