@@ -283,9 +283,10 @@ USHORT RefreshList(HWND dialog, HWND select, USHORT redraw) {
     WinSendMsg(list, LM_DELETEALL, 0, 0);
     PutEntries(list, fill, Options.sortByHandle);
 
-    SHORT i = FindFillEntry(fill, select);
-    USHORT found =
-        (i != 0 || (select && !fill.entries.empty() && fill.entries[0].window == select)) ? 1 : 0;
+    // The list holds the entries as gathered unless it had no room for them.
+    BOOL asGathered = (size_t)ItemCount(list) == fill.entries.size();
+    SHORT i = asGathered ? FindFillEntry(fill, select) : (SHORT)FindListEntry(select);
+    USHORT found = (i != 0 || (select && ItemHandle(list, 0) == select)) ? 1 : 0;
     WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
     WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(i < offset ? 0 : i - offset), 0);
 

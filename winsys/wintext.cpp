@@ -35,6 +35,13 @@ USHORT QueryWindowTextAny(HWND hwnd, USHORT maxLength, PCH buffer) {
         return 0;
     if (maxLength > kMaxText)
         maxLength = kMaxText;
+    // In a walk pm knows most texts already: the window's process is not
+    // asked, and the buffer not needed.
+    if (maxLength < 0x7FFF) {
+        SHORT n = PmQueryWalkText(hwnd, SHORT(maxLength + 1), buffer);
+        if (n >= 0)
+            return USHORT(strnlen(buffer, size_t(n)));
+    }
     // A window that is gone has no text.
     PID pid = 0;
     TID tid = 0;

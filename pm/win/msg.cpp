@@ -507,6 +507,28 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) try {
 }
 PM_API_CATCH(nullptr)
 
+SHORT PmQueryWalkText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer) try {
+    pm::ApiScope scope;
+    if (!pchBuffer || cchBufferMax < 1 || FindLocal(hwnd))
+        return -1;
+    // What SendAny would answer a text query from, without the message.
+    const WinInfo* about = WalkInfo(hwnd);
+    if (!about || !about->exists)
+        return -1;
+    std::string own;
+    const std::string* text = &about->title;
+    if (about->pm) {
+        if (about->pid == OwnPid() || !SnapshotDefaultText(hwnd, own))
+            return -1;
+        text = &own;
+    }
+    size_t n = std::min<size_t>(text->size(), size_t(cchBufferMax - 1));
+    memcpy(pchBuffer, text->data(), n);
+    pchBuffer[n] = '\0';
+    return SHORT(n);
+}
+PM_API_CATCH(-1)
+
 BOOL WinInSendMsg(HAB) try {
     Queue* q = CurrentQueue();
     return q && q->inSendDepth > 0 ? TRUE : FALSE;
