@@ -170,12 +170,19 @@ enum InfoWant : unsigned {
     // Alone: whether the window exists, and its class and pm state; the
     // rest of the info may be missing (a lean record of an enumeration).
     InfoClass = 4,
+    // With the others, for a window of the open walk: the caller reads the
+    // info the walk keeps (WalkInfo), and info itself may be left empty.
+    InfoKeepOnly = 8,
 };
 
 // Where messages for a window that is not local go: its pm process and
 // thread (pm true), or a foreign client. Cached for pm windows.
 bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, struct WinInfo* info);
 void ForgetRoute(HWND hwnd);
+// The info the open walk of this thread keeps of another client's window
+// of its snapshot (built now when it has none yet); nullptr for any other
+// window. It is valid until the next question about another window.
+const WinInfo* WalkInfo(HWND hwnd);
 
 // Fills info for hwnd; false when the window does not exist. Uses the local
 // registry, then the snapshot of an enumeration open on this thread, then X.

@@ -119,7 +119,7 @@ const WinInfo* KeptInfo(Xid id) {
     return &snapshot->infoStore[size_t(snapshot->infoAt[at])];
 }
 
-void KeepInfo(Xid id, const WinInfo& info) {
+void KeepInfo(Xid id, WinInfo info) {
     size_t at = snapshot->data.Position(id);
     if (at == WindowMap::npos)
         return;
@@ -129,7 +129,7 @@ void KeepInfo(Xid id, const WinInfo& info) {
         snapshot->infoStore.reserve(snapshot->data.size());
     }
     snapshot->infoAt[at] = int32_t(snapshot->infoStore.size());
-    snapshot->infoStore.push_back(info);
+    snapshot->infoStore.push_back(std::move(info));
 }
 
 void ForgetInfos() {
@@ -714,8 +714,12 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
                        info, c.get());
-        KeepInfo(hwnd, info);
-        return info.exists;
+        bool exists = info.exists;
+        if (want & InfoKeepOnly)
+            KeepInfo(hwnd, std::move(info));
+        else
+            KeepInfo(hwnd, info);
+        return exists;
     }
     x11::Lease c;
     if (!c)
@@ -872,6 +876,21 @@ void ForgetRoute(HWND hwnd) {
     routes.erase(hwnd);
 }
 
+const WinInfo* WalkInfo(HWND hwnd) {
+    if (!snapshot || hwnd == 0 || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT || hwnd == HWND_TOP ||
+        hwnd == HWND_BOTTOM)
+        return nullptr;
+    if (const WinInfo* kept = KeptInfo(hwnd))
+        return kept;
+    // GetInfo builds and keeps the info of any window of the snapshot but
+    // this process's own.
+    if (!SnapshotFind(hwnd) || FindLocal(hwnd))
+        return nullptr;
+    WinInfo info;
+    GetInfo(hwnd, info, InfoBasic | InfoGeom | InfoKeepOnly);
+    return KeptInfo(hwnd);
+}
+
 } // namespace pm::win
 
 using namespace pm::win;
@@ -897,7 +916,14 @@ HENUM WinBeginEnumWindows(HWND hwnd) try {
         }
     }
     Enumeration e;
-    if (!ChildrenOf(hwnd, e.windows)) {
+    // Most windows of a walk have no children: the snapshot tells so
+    // without assembling the list (unless a manager's frame presents a
+    // window in its place).
+    const x11::WindowData* leaf =
+        hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT ? nullptr : SnapshotFind(hwnd);
+    bool none = leaf && (leaf->have & x11::WantTree) && leaf->children.empty() &&
+                !snapshot->managed.clientOf.count(hwnd);
+    if (!none && !ChildrenOf(hwnd, e.windows)) {
         if (enumerations.empty())
             snapshot.reset();
         return 0;
@@ -928,10 +954,18 @@ HWND WinGetNextWindow(HENUM henum) try {
         if (e.handle == henum) {
             while (e.next < e.windows.size()) {
                 HWND h = e.windows[e.next++];
-                // Windows destroyed by this thread since are not handed out.
-                if (snapshot && !SnapshotFind(h) && !FindLocal(h))
+                // Only this process's windows count locks; another's is
+                // handed out as the snapshot shows it. Windows destroyed by
+                // this thread since are not handed out.
+                if (auto w = FindLocal(h)) {
+                    pm::MutexLock g(RegistryMutex());
+                    ++w->locks;
+                    return h;
+                }
+                if (snapshot && !SnapshotFind(h))
                     continue;
-                WinLockWindow(h, TRUE);
+                if (!snapshot)
+                    WinLockWindow(h, TRUE);
                 return h;
             }
             return 0;
@@ -989,6 +1023,18 @@ PM_API_CATCH(FALSE)
 
 BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) try {
     pm::ApiScope scope;
+    // A walk asks this of every window it reads.
+    if (const WinInfo* about = WalkInfo(hwnd)) {
+        if (!about->exists) {
+            SetError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (ppid)
+            *ppid = about->pid;
+        if (ptid)
+            *ptid = about->tid;
+        return TRUE;
+    }
     WinInfo info;
     if (!GetInfo(hwnd, info, InfoBasic) || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
         SetError(ERROR_INVALID_HANDLE);
