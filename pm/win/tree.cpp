@@ -1,7 +1,7 @@
 // The view of any window (own, another pm process's, foreign), the window
 // tree and its enumeration. An enumeration reads the whole tree below its
-// window at once, one batch of pipelined requests per level, and answers
-// the queries of the walk from that snapshot until it ends.
+// window at once, in one stream of pipelined requests, and answers the
+// queries of the walk from that snapshot until it ends.
 #include "kernel/apiscope.h"
 #include "kernel/hostproc.h"
 #include "kernel/locking.h"
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <deque>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -137,68 +138,67 @@ void ForgetInfos() {
     snapshot->infoStore.clear();
 }
 
-// Reads `levels` levels of the tree from `level` down into the snapshot,
-// one batch of pipelined requests a level; the later questions about the
-// windows of one level travel in the batches of the next, so n levels cost
-// n + 1 waits (n + 2 with lean records). Returns the windows of the level
-// below the last one read.
+// Reads `levels` levels of the tree from `level` down into the snapshot.
+// Every question goes out as soon as the answer it depends on is in: the
+// children of a window with its tree, the properties it has with its list
+// of them. So the server is asked all about a window in one stretch and
+// never waits for the walk between levels. Returns the windows of the
+// level below the last one read, in the order of their parents.
 std::vector<Xid> ReadTree(x11::Connection* c, std::vector<Xid> level, int levels) {
-    std::vector<x11::Connection::Ask> asks, follow, nextFollow;
-    std::vector<x11::WindowData*> current;
-    std::vector<Xid> nextLevel;
     const bool classScope = snapshot->scope == ENS_CLASS;
-    for (int done = 0;;) {
-        bool readLevel = !level.empty() && done < levels;
-        if (!readLevel && follow.empty())
-            break;
+    std::vector<Xid> below;
+    // The depth of each structure ask in flight, in the order sent (the
+    // stream answers in that order too).
+    std::deque<int> depths;
+    x11::Connection::Stream stream(*c);
+    auto structure = [&](Xid id, int depth) {
+        x11::WindowData& d = snapshot->data[id];
+        d.id = id;
         // The top and its children are read whole in every scope: the
         // window manager's frames are found among them.
-        bool lean = classScope && done >= 2;
-        asks = follow;
-        current.clear();
-        if (readLevel) {
-            asks.reserve(asks.size() + level.size());
-            current.reserve(level.size());
-            for (Xid id : level) {
-                x11::WindowData& d = snapshot->data[id];
-                d.id = id;
-                current.push_back(&d);
-                asks.push_back({&d, lean ? kLeanStructure : kStructure});
-            }
-        }
-        c->Query(asks);
-        nextFollow.clear();
-        for (const x11::Connection::Ask& a : follow) {
-            x11::WindowData& d = *a.window;
+        bool lean = classScope && depth >= 2;
+        depths.push_back(depth);
+        stream.Send({&d, lean ? kLeanStructure : kStructure});
+    };
+    if (levels > 0)
+        for (Xid id : level)
+            structure(id, 0);
+    else
+        below = std::move(level);
+    x11::Connection::Ask a{};
+    while (stream.Take(a)) {
+        x11::WindowData& d = *a.window;
+        if (a.want & x11::WantTree) {
+            int depth = depths.front();
+            depths.pop_front();
             if (!d.exists)
                 continue;
-            // A _PM_STATE that is none (another client's bytes) leaves a
-            // foreign window.
-            if ((a.want == kPmFollow || a.want == kLeanPmFollow) && !HasPmState(d)) {
-                nextFollow.push_back({&d, Lean(d) ? kLeanForeignFollow : kForeignFollow});
-                continue;
-            }
-            // A lean window whose class is known: whole if of the class.
-            if (Lean(d) && OfWantedClass(d))
-                nextFollow.push_back({&d, CompletionOf(d)});
+            // Its own properties first, while the server has it at hand.
+            bool pm = (d.foreignProps & x11::kListedPmState) != 0;
+            bool lean = classScope && depth >= 2;
+            unsigned want = lean ? (pm ? kLeanPmFollow : kLeanForeignFollow)
+                                 : (pm ? kPmFollow : kForeignFollow);
+            stream.Send({&d, want});
+            if (depth + 1 < levels)
+                for (Xid child : d.children)
+                    structure(child, depth + 1);
+            else
+                below.insert(below.end(), d.children.begin(), d.children.end());
+            continue;
         }
-        if (readLevel) {
-            nextLevel.clear();
-            for (x11::WindowData* d : current) {
-                if (!d->exists)
-                    continue;
-                nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
-                bool pm = (d->foreignProps & x11::kListedPmState) != 0;
-                unsigned want = lean ? (pm ? kLeanPmFollow : kLeanForeignFollow)
-                                     : (pm ? kPmFollow : kForeignFollow);
-                nextFollow.push_back({d, want});
-            }
-            level.swap(nextLevel);
-            ++done;
+        if (!d.exists)
+            continue;
+        // A _PM_STATE that is none (another client's bytes) leaves a
+        // foreign window.
+        if ((a.want == kPmFollow || a.want == kLeanPmFollow) && !HasPmState(d)) {
+            stream.Send({&d, Lean(d) ? kLeanForeignFollow : kForeignFollow});
+            continue;
         }
-        follow.swap(nextFollow);
+        // A lean window whose class is known: whole if of the class.
+        if (Lean(d) && OfWantedClass(d))
+            stream.Send({&d, CompletionOf(d)});
     }
-    return level;
+    return below;
 }
 
 // The window manager's frames among the snapshot's top windows. A snapshot

@@ -336,6 +336,28 @@ class Connection {
     };
     void Query(const std::vector<Ask>& asks);
     bool QueryOne(WindowData& w, unsigned want);
+    // Asks sent as soon as they are known, their replies taken in the order
+    // sent: a walk that learns from each answer what to ask next (the
+    // children, the properties a window has) sends it at once, so that the
+    // server never runs dry and is asked all about a window while that
+    // window is still at hand. A pass over thousands of windows per kind
+    // of question costs the server about half again as much. The records
+    // must stay where they are until their asks are taken.
+    class Stream {
+      public:
+        explicit Stream(Connection& c);
+        ~Stream(); // takes whatever is still unanswered
+        Stream(const Stream&) = delete;
+        Stream& operator=(const Stream&) = delete;
+        void Send(const Ask& a);
+        // The oldest ask not yet taken, its record filled; false when none
+        // is left.
+        bool Take(Ask& answered);
+
+      private:
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
+    };
 
     // Process id of the client that made the window, as the server knows it
     // (X-Resource); 0 when it does not. Never from a property.
