@@ -29,6 +29,15 @@ HWND EnumWindowTree(HWND root, HWND start, EnumWindowCallback callback, PVOID co
 HWND EnumWindowTreeIn(USHORT scope, PCSZ className, HWND root, HWND start,
                       EnumWindowCallback callback, PVOID context);
 
+// ---- The desktop's own windows ----
+
+// Whether a window belongs to the desktop rather than to the user's work:
+// a dock or panel, the desktop's background, a splash screen, a tool bar,
+// a torn-off menu, a notification, a tooltip, a drag-and-drop window (as
+// its program says with _NET_WM_WINDOW_TYPE), or a window manager's own
+// window. Layouts, hide all and saved window groups leave such windows out.
+BOOL IsDesktopFixture(HWND hwnd);
+
 // ---- Searching by class and text ----
 
 // What MatchClassAndText looks for; a null field matches anything.

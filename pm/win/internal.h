@@ -252,6 +252,15 @@ bool ShownThroughOwnHandle(HWND hwnd);
 // (info: its frame), which managers do not carry out: made before the rest
 // of the call, outside any grab, and taken out of s.
 void MoveIconicFirst(SWP& s, WinInfo& info);
+// Under a manager, the restore rectangle that a caller of this process
+// wrote into the restore words of a program's window (info: its frame) is
+// made the manager's before s is carried out: a window to be maximized is
+// placed there first; a maximized one to be restored is taken out of that
+// state and placed there (the restore is then taken out of s); one that
+// stays maximized is taken out of that state, placed and maximized again
+// (not when pm made that rectangle the manager's a moment ago). Outside
+// any grab; info is read anew when the window changed.
+void HandRestoreToManager(SWP& s, WinInfo& info);
 // Reads (read) or writes (write) a frame word of a foreign top-level
 // window, of which info is what GetInfo said; false when it is none or
 // index no frame word.

@@ -258,8 +258,10 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
     }
     if (wm)
         for (Planned& p : plans)
-            if (!p.info.pm && p.info.parent == HWND_DESKTOP)
+            if (!p.info.pm && p.info.parent == HWND_DESKTOP) {
                 MoveIconicFirst(p.swp, p.info);
+                HandRestoreToManager(p.swp, p.info);
+            }
     HWND modal = 0;
     bool modalRead = false;
     for (Planned& p : plans) {

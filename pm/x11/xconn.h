@@ -510,6 +510,38 @@ bool WaitUntilFramed(Xid w, int ms);
 // (1 normal, 3 iconic); false when it did not come to that or it went.
 bool WaitUntilWmState(Xid w, uint32_t state, int ms);
 
+// Watches another client's window (client, in the frame of a window
+// manager, or frame 0) for what the manager does to it, on a client of its
+// own: a change after the watch began comes as an event, one before shows
+// in the first look. Made before the request whose answer is waited for.
+class ManagerWatch {
+  public:
+    ManagerWatch(Xid client, Xid frame);
+    ~ManagerWatch();
+    ManagerWatch(const ManagerWatch&) = delete;
+    ManagerWatch& operator=(const ManagerWatch&) = delete;
+    // Forgets what came so far: called right before a request is sent, so
+    // that what follows is the answer to it.
+    void Settle();
+    // Waits, at most ms, until the window's _NET_WM_STATE holds both
+    // maximized states (on) or neither; false when it did not come to that
+    // or the window went.
+    bool WaitMaximized(bool on, int ms);
+    // Waits, at most ms, until the frame or the window was configured
+    // since Settle: the manager has changed its rectangle (after a change
+    // of state, when its frame's extents are the new state's too).
+    bool WaitConfigured(int ms);
+    // Waits, at most ms, until the manager has answered a place or size
+    // request sent after Settle: the frame or the window was configured,
+    // or the frame stands at the outer rectangle x, y, cx, cy (root
+    // coordinates; the size up to the program's size steps) already.
+    bool WaitPlaced(int x, int y, int cx, int cy, int ms);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);
 Connection* ThreadConnection();
