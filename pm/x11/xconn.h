@@ -509,6 +509,10 @@ bool WaitUntilFramed(Xid w, int ms);
 // Waits, at most ms, until another client's window has the WM_STATE state
 // (1 normal, 3 iconic); false when it did not come to that or it went.
 bool WaitUntilWmState(Xid w, uint32_t state, int ms);
+// Waits, at most ms, until another client's window has the focus (X's,
+// or the window manager's _NET_ACTIVE_WINDOW names it); false when it did
+// not come to that or the window went.
+bool WaitUntilFocused(Xid w, int ms);
 
 // Watches another client's window (client, in the frame of a window
 // manager, or frame 0) for what the manager does to it, on a client of its
