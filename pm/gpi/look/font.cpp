@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace pm::look {
 
@@ -157,6 +158,7 @@ struct Preparer {
     std::mutex m;
     bool started = false;
     std::thread thread;
+    pid_t owner = 0; // a forked child has no such thread to wait for
 };
 
 Preparer& ThePreparer() {
@@ -168,7 +170,7 @@ Preparer& ThePreparer() {
 void JoinPreparer() {
     Preparer& p = ThePreparer();
     std::lock_guard<std::mutex> g(p.m);
-    if (p.thread.joinable())
+    if (p.thread.joinable() && p.owner == getpid())
         p.thread.join();
 }
 
@@ -182,6 +184,7 @@ void Font::PrepareSystem() {
     p.started = true;
     try {
         p.thread = std::thread([] { System(); });
+        p.owner = getpid();
     } catch (const std::system_error&) {
         return; // no thread to be had: the first paint opens the font
     }
