@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -183,7 +184,16 @@ void Font::PrepareSystem() {
         return;
     p.started = true;
     try {
-        p.thread = std::thread([] { System(); });
+        p.thread = std::thread([] {
+            // A font that cannot be had now is opened again by the first
+            // paint, which reports it as any call does.
+            try {
+                System();
+            } catch (abi::__forced_unwind&) {
+                throw;
+            } catch (...) {
+            }
+        });
         p.owner = getpid();
     } catch (const std::system_error&) {
         return; // no thread to be had: the first paint opens the font
