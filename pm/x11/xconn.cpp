@@ -9,6 +9,7 @@
 // ClientPid asks the server.
 #include "x11/xconn.h"
 #include "kernel/lazylib.h"
+#include "kernel/starttrace.h"
 #include "x11/ximpl.h"
 
 #include <cairo-xcb.h>
@@ -126,6 +127,7 @@ void TakeAtoms(xcb_connection_t* only = nullptr) {
     std::lock_guard<std::mutex> g(interned.m);
     if (!interned.from || (only && interned.from != only))
         return;
+    StartMark("atoms taken");
     for (size_t i = 0; i < size_t(Atom::Count); ++i) {
         xcb_intern_atom_reply_t* r =
             xcb_intern_atom_reply(interned.from, interned.cookies[i], nullptr);
@@ -208,6 +210,7 @@ uint32_t AtomValue(Atom a) {
 }
 
 std::unique_ptr<Connection> Connection::Open() {
+    StartMark("x connect");
     int screenNo = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
     if (!c || xcb_connection_has_error(c)) {
@@ -237,6 +240,7 @@ std::unique_ptr<Connection> Connection::Open() {
     // a window's process then waits for no round trip of its own.
     xcb_prefetch_extension_data(c, &xcb_res_id);
     AskAtoms(c);
+    StartMark("x connected");
     return conn;
 }
 

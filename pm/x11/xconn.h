@@ -441,7 +441,9 @@ class Connection {
     // server gives no raw events of a keyboard to the client whose root
     // grab holds it, so the releases of a grabbed chord would be lost. The
     // grab's key events come as KeyDown and KeyUp of the root.
-    bool GrabKey(uint8_t keycode, uint16_t modifiers);
+    // GrabKeys grabs every key with every modifier set, the answers waited
+    // for together: all of them, or (false) none when any was refused.
+    bool GrabKeys(const std::vector<uint8_t>& keycodes, const std::vector<uint16_t>& modifiers);
     void UngrabKey(uint8_t keycode, uint16_t modifiers);
     // The descriptors of those input connections, to wait on beside Fd().
     std::vector<int> InputFds() const;

@@ -487,17 +487,33 @@ bool Connection::SelectRawInput(bool on) {
     return ok;
 }
 
-bool Connection::GrabKey(uint8_t keycode, uint16_t modifiers) {
+bool Connection::GrabKeys(const std::vector<uint8_t>& keycodes,
+                          const std::vector<uint16_t>& modifiers) {
     if (!OpenSide(impl_->grabber))
         return false;
     xcb_connection_t* g = impl_->grabber.c;
     // No owner events: the grabbing client has no windows of its own.
-    xcb_generic_error_t* err =
-        xcb_request_check(g, xcb_grab_key_checked(g, 0, Root(), modifiers, keycode,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    bool ok = !err;
-    free(err);
-    return ok;
+    std::vector<xcb_void_cookie_t> cookies;
+    cookies.reserve(keycodes.size() * modifiers.size());
+    for (uint8_t k : keycodes)
+        for (uint16_t m : modifiers)
+            cookies.push_back(
+                xcb_grab_key_checked(g, 0, Root(), m, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    bool ok = true;
+    for (xcb_void_cookie_t ck : cookies) {
+        xcb_generic_error_t* err = xcb_request_check(g, ck);
+        ok = ok && !err;
+        free(err);
+    }
+    if (ok)
+        return true;
+    // All or none: what was granted goes back before the answer, so no
+    // client finds a grab of a hot key that was refused.
+    for (uint8_t k : keycodes)
+        for (uint16_t m : modifiers)
+            xcb_ungrab_key(g, k, Root(), m);
+    free(xcb_get_input_focus_reply(g, xcb_get_input_focus(g), nullptr));
+    return false;
 }
 
 void Connection::UngrabKey(uint8_t keycode, uint16_t modifiers) {

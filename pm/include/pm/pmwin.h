@@ -274,6 +274,11 @@ BOOL WinIsWindowShowing(HWND hwnd);
 #define CLR_PALEGRAY 15L
 BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
 
+// A mark of the program's start-up (pm's own): with PM_START_TRACE in the
+// environment one line on stderr with the time since the process's spawn,
+// otherwise nothing.
+VOID PmStartMark(PCSZ pszPhase);
+
 PM_API_END
 
 #include "pm/pmframe.h"
