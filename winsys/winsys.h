@@ -80,6 +80,9 @@ extern GiveableBuffer giveableBuffers[GIVEABLE_BUFFER_SLOTS];
 // can use (the segment is given to it when it is another process), or
 // null. The buffer is the caller's until ReleaseGiveableBuffer.
 PVOID GetGiveableBuffer(HWND hwnd, USHORT size);
+// The same for a window whose process and thread the caller asked already
+// (WinQueryWindowProcess).
+PVOID GetGiveableBufferFor(PID pid, TID tid, USHORT size);
 void ReleaseGiveableBuffer(PVOID buffer);
 
 // ---- Texts and menus of any window ----

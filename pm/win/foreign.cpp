@@ -116,6 +116,16 @@ void NoteMaximizeAsked(Xid w, bool on) {
 thread_local std::vector<Xid> framing;
 thread_local std::vector<std::pair<Xid, SWP>> placeWhenFramed;
 
+// The last window the call under way showed again under a manager that
+// focuses every window it maps (it reads no _NET_WM_USER_TIME), and the
+// window the manager held active before it.
+struct FocusTaken {
+    Xid shown = 0;
+    Xid before = 0;
+};
+thread_local FocusTaken focusTaken;
+constexpr int kFocusBoundMs = 1000;
+
 // Program windows that pm mapped from the root for a manager to frame:
 // the handle a caller had for such a window on the desktop stays good for
 // it in its frame (a show, then a move, through one handle).
@@ -169,6 +179,19 @@ void MapInPlace(x11::Connection* c, Xid w, bool iconic = false) {
         c->SetProperty(w, x11::Atom::NetWmUserTime, x11::Atom::Cardinal, 32, &zero, 1);
     }
     SetInitialState(c, w, iconic ? kIconicState : kNormalState);
+    if (!iconic && c->WindowManagerRunning() && !c->WmSupports(x11::Atom::NetWmUserTime)) {
+        // The manager's own property: one WINDOW.
+        std::string v;
+        uint32_t before = 0;
+        if (c->GetProperty(c->Root(), x11::Atom::NetActiveWindow, x11::Atom::WindowType, 32, v) &&
+            v.size() == 4)
+            memcpy(&before, v.data(), 4);
+        // Shown again in the same call, the window keeps the one active
+        // before the first.
+        if (!focusTaken.shown)
+            focusTaken.before = before;
+        focusTaken.shown = w;
+    }
     c->Map(w);
     framing.push_back(w);
     std::lock_guard<std::mutex> g(reshownMutex);
@@ -265,6 +288,30 @@ void StackManaged(x11::Connection* c, Xid w, Xid sibling, bool top, bool bottom)
     Restack(c, stack.back(), w, true);
 }
 
+// A manager that focuses whatever it maps gives the focus to the window
+// shown again, some time after it has framed it, and later raises the
+// window that it saw take the focus (fluxbox does a quarter of a second
+// after), out of any stacking asked meanwhile, unless another window of
+// its own takes the focus first. A show does not activate: once the
+// manager has focused the window, the window it held active before is
+// activated again, which keeps that raise from coming.
+void GiveFocusBack() {
+    FocusTaken taken = focusTaken;
+    focusTaken = {};
+    if (!taken.shown || !x11::WaitUntilFocused(taken.shown, kFocusBoundMs))
+        return;
+    // Without one active before, the focus stays; one hidden since is no
+    // longer the manager's, which ignores the request.
+    if (!taken.before || taken.before == taken.shown)
+        return;
+    x11::Lease c;
+    if (!c || !c->WindowManagerRunning())
+        return;
+    uint32_t data[5] = {kSourcePager, 0, 0, 0, 0};
+    c->SendWmMessage(taken.before, x11::Atom::NetActiveWindow, data);
+    c->Sync();
+}
+
 } // namespace
 
 void FinishWithdrawals() {
@@ -293,20 +340,21 @@ void FinishWithdrawals() {
     places.swap(placeWhenFramed);
     for (Xid w : framed)
         x11::WaitUntilFramed(w, kWithdrawBoundMs);
-    if (places.empty())
-        return;
-    x11::Lease c;
-    if (!c)
-        return;
-    for (auto& [client, swp] : places) {
-        WinInfo info;
-        HWND frame = PresentedWindow(HWND(client));
-        if (!GetInfo(frame, info) || !info.client)
-            continue;
-        swp.hwnd = frame;
-        ApplyForeignTop(c.get(), swp, info, true);
+    if (!places.empty()) {
+        x11::Lease c;
+        if (c) {
+            for (auto& [client, swp] : places) {
+                WinInfo info;
+                HWND frame = PresentedWindow(HWND(client));
+                if (!GetInfo(frame, info) || !info.client)
+                    continue;
+                swp.hwnd = frame;
+                ApplyForeignTop(c.get(), swp, info, true);
+            }
+            c->Sync();
+        }
     }
-    c->Sync();
+    GiveFocusBack();
 }
 
 Xid WithdrawnClient(HWND hwnd) {
