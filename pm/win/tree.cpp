@@ -120,7 +120,7 @@ const WinInfo* KeptInfo(Xid id) {
     return &snapshot->infoStore[size_t(snapshot->infoAt[at])];
 }
 
-void KeepInfo(Xid id, const WinInfo& info) {
+void KeepInfo(Xid id, WinInfo info) {
     size_t at = snapshot->data.Position(id);
     if (at == WindowMap::npos)
         return;
@@ -130,7 +130,7 @@ void KeepInfo(Xid id, const WinInfo& info) {
         snapshot->infoStore.reserve(snapshot->data.size());
     }
     snapshot->infoAt[at] = int32_t(snapshot->infoStore.size());
-    snapshot->infoStore.push_back(info);
+    snapshot->infoStore.push_back(std::move(info));
 }
 
 void ForgetInfos() {
@@ -227,10 +227,10 @@ void FindSnapshotFrames(x11::Connection* c) {
 // Reads the window `top` and its children: what an enumeration of them
 // needs. The rest of the tree is read when a walk goes deeper
 // (DeepenSnapshot), or at once in the scopes of a whole walk.
-void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
+void ReadSnapshot(x11::Connection* c, Xid top, USHORT scope, const std::string& wantedClass) {
     snapshot = std::make_unique<Snapshot>();
     snapshot->scope = scope;
-    snapshot->wantedClass = std::move(wantedClass);
+    snapshot->wantedClass = wantedClass;
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
     snapshot->top = top;
@@ -241,6 +241,27 @@ void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wanted
     snapshot->frontier = ReadTree(c, {top}, scope == ENS_LEVEL ? 2 : INT_MAX);
     snapshot->complete = snapshot->frontier.empty();
     FindSnapshotFrames(c);
+}
+
+// The desktop read while a window manager takes a window in or lets it go
+// can show that window twice or not at all: it is read again, the third
+// time with the server grabbed, when the manager's windows changed meanwhile.
+void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
+    for (int attempt = 0;; ++attempt) {
+        bool grab = attempt == 2;
+        if (grab)
+            c->GrabServer();
+        ReadSnapshot(c, top, scope, wantedClass);
+        Xid check = top == snapshot->root ? CheckWindowOf(snapshot->data, top) : 0;
+        bool settled =
+            grab || !check || FramesSettled(c, snapshot->data, top, check, snapshot->managed);
+        if (grab) {
+            c->UngrabServer();
+            c->Flush();
+        }
+        if (settled)
+            return;
+    }
 }
 
 // The level below the snapshot's windows, for questions about the children
@@ -339,8 +360,13 @@ int SnapshotParentHeight(const x11::WindowData& d) {
 void ListTopsOf(std::vector<Xid>& kids, const Managed& m, const WindowMap& data) {
     std::vector<Xid> out;
     out.reserve(kids.size());
+    std::unordered_set<Xid> tops(kids.begin(), kids.end());
     for (Xid k : kids) {
         if (m.unlisted.count(k))
+            continue;
+        // Taken in while the tree was read: its frame presents it.
+        if (auto f = m.frameOf.find(k);
+            f != m.frameOf.end() && f->second != k && tops.count(f->second))
             continue;
         auto it = m.clientOf.find(k);
         if (it != m.clientOf.end()) {
@@ -691,8 +717,12 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
                        info, c.get());
-        KeepInfo(hwnd, info);
-        return info.exists;
+        bool exists = info.exists;
+        if (want & InfoKeepOnly)
+            KeepInfo(hwnd, std::move(info));
+        else
+            KeepInfo(hwnd, info);
+        return exists;
     }
     x11::Lease c;
     if (!c)
@@ -849,6 +879,21 @@ void ForgetRoute(HWND hwnd) {
     routes.erase(hwnd);
 }
 
+const WinInfo* WalkInfo(HWND hwnd) {
+    if (!snapshot || hwnd == 0 || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT || hwnd == HWND_TOP ||
+        hwnd == HWND_BOTTOM)
+        return nullptr;
+    if (const WinInfo* kept = KeptInfo(hwnd))
+        return kept;
+    // GetInfo builds and keeps the info of any window of the snapshot but
+    // this process's own.
+    if (!SnapshotFind(hwnd) || FindLocal(hwnd))
+        return nullptr;
+    WinInfo info;
+    GetInfo(hwnd, info, InfoBasic | InfoGeom | InfoKeepOnly);
+    return KeptInfo(hwnd);
+}
+
 } // namespace pm::win
 
 using namespace pm::win;
@@ -874,7 +919,14 @@ HENUM WinBeginEnumWindows(HWND hwnd) try {
         }
     }
     Enumeration e;
-    if (!ChildrenOf(hwnd, e.windows)) {
+    // Most windows of a walk have no children: the snapshot tells so
+    // without assembling the list (unless a manager's frame presents a
+    // window in its place).
+    const x11::WindowData* leaf =
+        hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT ? nullptr : SnapshotFind(hwnd);
+    bool none = leaf && (leaf->have & x11::WantTree) && leaf->children.empty() &&
+                !snapshot->managed.clientOf.count(hwnd);
+    if (!none && !ChildrenOf(hwnd, e.windows)) {
         if (enumerations.empty())
             snapshot.reset();
         return 0;
@@ -905,10 +957,18 @@ HWND WinGetNextWindow(HENUM henum) try {
         if (e.handle == henum) {
             while (e.next < e.windows.size()) {
                 HWND h = e.windows[e.next++];
-                // Windows destroyed by this thread since are not handed out.
-                if (snapshot && !SnapshotFind(h) && !FindLocal(h))
+                // Only this process's windows count locks; another's is
+                // handed out as the snapshot shows it. Windows destroyed by
+                // this thread since are not handed out.
+                if (auto w = FindLocal(h)) {
+                    pm::MutexLock g(RegistryMutex());
+                    ++w->locks;
+                    return h;
+                }
+                if (snapshot && !SnapshotFind(h))
                     continue;
-                WinLockWindow(h, TRUE);
+                if (!snapshot)
+                    WinLockWindow(h, TRUE);
                 return h;
             }
             return 0;
@@ -966,6 +1026,18 @@ PM_API_CATCH(FALSE)
 
 BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) try {
     pm::ApiScope scope;
+    // A walk asks this of every window it reads.
+    if (const WinInfo* about = WalkInfo(hwnd)) {
+        if (!about->exists) {
+            SetError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (ppid)
+            *ppid = about->pid;
+        if (ptid)
+            *ptid = about->tid;
+        return TRUE;
+    }
     WinInfo info;
     if (!GetInfo(hwnd, info, InfoBasic) || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
         SetError(ERROR_INVALID_HANDLE);

@@ -9,6 +9,7 @@
 // ClientPid asks the server.
 #include "x11/xconn.h"
 #include "kernel/lazylib.h"
+#include "kernel/starttrace.h"
 #include "x11/ximpl.h"
 
 #include <cairo-xcb.h>
@@ -126,6 +127,7 @@ void TakeAtoms(xcb_connection_t* only = nullptr) {
     std::lock_guard<std::mutex> g(interned.m);
     if (!interned.from || (only && interned.from != only))
         return;
+    StartMark("atoms taken");
     for (size_t i = 0; i < size_t(Atom::Count); ++i) {
         xcb_intern_atom_reply_t* r =
             xcb_intern_atom_reply(interned.from, interned.cookies[i], nullptr);
@@ -208,6 +210,7 @@ uint32_t AtomValue(Atom a) {
 }
 
 std::unique_ptr<Connection> Connection::Open() {
+    StartMark("x connect");
     int screenNo = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
     if (!c || xcb_connection_has_error(c)) {
@@ -237,6 +240,7 @@ std::unique_ptr<Connection> Connection::Open() {
     // a window's process then waits for no round trip of its own.
     xcb_prefetch_extension_data(c, &xcb_res_id);
     AskAtoms(c);
+    StartMark("x connected");
     return conn;
 }
 
@@ -1109,6 +1113,60 @@ bool WaitUntilWmState(Xid w, uint32_t state, int ms) {
             free(ev);
         }
         done = !gone && look && reached();
+        if (done || gone || !AwaitInput(c, end))
+            break;
+    }
+    xcb_disconnect(c);
+    return done;
+}
+
+bool WaitUntilFocused(Xid w, int ms) {
+    xcb_connection_t* c = ConnectWatcher();
+    if (!c)
+        return false;
+    uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootMask);
+    Reply<xcb_intern_atom_reply_t> atom{
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr)};
+    xcb_atom_t activeAtom = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    // The manager's word (any client may write it: one WINDOW only), or
+    // X's own focus.
+    auto named = [&] {
+        Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, activeAtom, XCB_ATOM_WINDOW, 0, 1), nullptr)};
+        return r && r->format == 32 && r->type == XCB_ATOM_WINDOW &&
+               xcb_get_property_value_length(r.p) == 4 &&
+               *static_cast<const uint32_t*>(xcb_get_property_value(r.p)) == w;
+    };
+    auto focused = [&] {
+        Reply<xcb_get_input_focus_reply_t> f{
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+        return f && f->focus == w;
+    };
+    // Asked after the selections: a change before them shows here, one
+    // after them comes as an event.
+    bool gone = false;
+    bool done = focused() || (activeAtom != XCB_ATOM_NONE && named());
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done && !gone && !xcb_connection_has_error(c)) {
+        bool look = false;
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+            uint8_t type = ev->response_type & 0x7F;
+            if (type == XCB_FOCUS_IN) {
+                auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+                done |= f->event == w && f->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                        f->detail != XCB_NOTIFY_DETAIL_INFERIOR;
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                look |= reinterpret_cast<xcb_property_notify_event_t*>(ev)->atom == activeAtom;
+            } else if (type == XCB_DESTROY_NOTIFY || type == 0) {
+                gone = true;
+            }
+            free(ev);
+        }
+        done = !gone && (done || (look && named()));
         if (done || gone || !AwaitInput(c, end))
             break;
     }

@@ -422,6 +422,11 @@ class Connection {
     Xid ChildAt(int rootX, int rootY);
     void WarpPointer(int rootX, int rootY);
     bool QueryKeymap(uint8_t keys[32]);
+    // Asks the server to send a held key's repeats as presses alone, with
+    // no release before each (the keyboard extension's detectable
+    // auto-repeat, set for this client). Without it, key events pair each
+    // release with the press of the same time that follows it.
+    void DetectKeyRepeats();
     // The keysym in a column of the keyboard map (0 plain, 1 shifted).
     uint32_t KeysymOf(uint8_t keycode, int column);
     std::vector<uint8_t> KeycodesOf(uint32_t keysym);
@@ -436,7 +441,9 @@ class Connection {
     // server gives no raw events of a keyboard to the client whose root
     // grab holds it, so the releases of a grabbed chord would be lost. The
     // grab's key events come as KeyDown and KeyUp of the root.
-    bool GrabKey(uint8_t keycode, uint16_t modifiers);
+    // GrabKeys grabs every key with every modifier set, the answers waited
+    // for together: all of them, or (false) none when any was refused.
+    bool GrabKeys(const std::vector<uint8_t>& keycodes, const std::vector<uint16_t>& modifiers);
     void UngrabKey(uint8_t keycode, uint16_t modifiers);
     // The descriptors of those input connections, to wait on beside Fd().
     std::vector<int> InputFds() const;
@@ -504,6 +511,42 @@ bool WaitUntilFramed(Xid w, int ms);
 // Waits, at most ms, until another client's window has the WM_STATE state
 // (1 normal, 3 iconic); false when it did not come to that or it went.
 bool WaitUntilWmState(Xid w, uint32_t state, int ms);
+// Waits, at most ms, until another client's window has the focus (X's,
+// or the window manager's _NET_ACTIVE_WINDOW names it); false when it did
+// not come to that or the window went.
+bool WaitUntilFocused(Xid w, int ms);
+
+// Watches another client's window (client, in the frame of a window
+// manager, or frame 0) for what the manager does to it, on a client of its
+// own: a change after the watch began comes as an event, one before shows
+// in the first look. Made before the request whose answer is waited for.
+class ManagerWatch {
+  public:
+    ManagerWatch(Xid client, Xid frame);
+    ~ManagerWatch();
+    ManagerWatch(const ManagerWatch&) = delete;
+    ManagerWatch& operator=(const ManagerWatch&) = delete;
+    // Forgets what came so far: called right before a request is sent, so
+    // that what follows is the answer to it.
+    void Settle();
+    // Waits, at most ms, until the window's _NET_WM_STATE holds both
+    // maximized states (on) or neither; false when it did not come to that
+    // or the window went.
+    bool WaitMaximized(bool on, int ms);
+    // Waits, at most ms, until the frame or the window was configured
+    // since Settle: the manager has changed its rectangle (after a change
+    // of state, when its frame's extents are the new state's too).
+    bool WaitConfigured(int ms);
+    // Waits, at most ms, until the manager has answered a place or size
+    // request sent after Settle: the frame or the window was configured,
+    // or the frame stands at the outer rectangle x, y, cx, cy (root
+    // coordinates; the size up to the program's size steps) already.
+    bool WaitPlaced(int x, int y, int cx, int cy, int ms);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);
