@@ -135,6 +135,17 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
     ASSERT_TRUE(vio.Start({BinPath("pmvio"), "/bin/sh"}, vo));
     HWND vioFrame = 0;
     ASSERT_TRUE(WaitFor([&] { return (vioFrame = VioFrame(PID(vio.Pid()))) != 0; }, 20s, 10ms));
+    // pmshell and pmvio each activate their window as they come up, and
+    // take the focus back for a while when a manager moves it elsewhere:
+    // the program starts once the last of them has it.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            HWND x = HWND(XInputFocus());
+            return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == vioFrame && x &&
+                   (x == vioFrame || WinIsChild(x, vioFrame));
+        },
+        20s, 10ms))
+        << "the VIO window did not take the focus";
     HWND alpha = PeerFrame(peerA, "GrpA", 100, 100, 300, 200, "alpha");
     HWND delta = PeerFrame(peerA, "GrpA", 420, 120, 220, 140, "delta");
     HWND beta = PeerFrame(peerB, "GrpB", 200, 300, 250, 150, "beta");
