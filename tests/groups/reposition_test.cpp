@@ -263,7 +263,13 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
     // left where the manager keeps them.
     std::vector<uint32_t> managerOnTop = ManagerWindowsAboveItsFrames();
     if (wmName == "fluxbox") {
-        EXPECT_FALSE(managerOnTop.empty()) << "no toolbar above the frames";
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                managerOnTop = ManagerWindowsAboveItsFrames();
+                return !managerOnTop.empty();
+            },
+            10s, 20ms))
+            << "no toolbar above the frames";
     }
 
     // Ctrl+Shift+3, as the user types it.
@@ -363,8 +369,15 @@ TEST_F(RepositionTest, TheManagersToolbarStaysAboveTheFramesUnderFluxbox) {
     };
     // The frame that came last is on top.
     ASSERT_TRUE(WaitFor([&] { return below(lower, upper); }, 10s, 10ms));
-    std::vector<uint32_t> toolbar = ManagerWindowsAboveItsFrames();
-    ASSERT_FALSE(toolbar.empty()) << "no toolbar above the frames";
+    // The manager puts its toolbar up as it likes, under load after the frames.
+    std::vector<uint32_t> toolbar;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            toolbar = ManagerWindowsAboveItsFrames();
+            return !toolbar.empty();
+        },
+        10s, 20ms))
+        << "no toolbar above the frames";
 
     // Saved the other way round, with the manager's windows at their places.
     Bytes r = HeaderBytes(uint16_t(2 + toolbar.size()), -1);
