@@ -92,6 +92,7 @@ static USHORT HandOffParameters(HWND running) {
 // ---- The run ----
 
 int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
+    PmStartMark("main");
     BOOL fitted = JoinArguments(argc, argv);
 
     hab = WinInitialize(0);
@@ -99,8 +100,12 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     if (!hmq)
         return STARTUP_ERROR_EXIT;
     DosSemSet(&delaySemaphore);
+    PmStartMark("queue");
+    // The font is read while the search below waits on the X server.
+    PmPreparePainting();
 
     HWND running = FindWindowByClassText(HWND_DESKTOP, WC_FRAME, MAIN_WINDOW_TITLE, FALSE);
+    PmStartMark("instance searched");
     if (running) {
         if (!startupParameters[0]) {
             ShowMessage(0, nullptr, MSG_INSTANCE_RUNNING, STYLE_STARTUP_ERROR);
@@ -155,6 +160,7 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
         idleTimeoutMs = 0;
     }
 
+    PmStartMark("main window");
     mainCreateParams.parameters = startupParameters;
     mainCreateParams.hideModeUnavailable = hideModeUnavailable;
     hwndMain =
@@ -162,8 +168,10 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     if (!hwndMain)
         return ShutdownParlan(FALSE);
 
+    PmStartMark("main window made");
     init(hwndMain);
     SetInputHook();
+    PmStartMark("input hook set");
 
     QMSG qmsg;
     while (WinGetMsg(hab, &qmsg, 0, 0, 0))
@@ -209,7 +217,9 @@ MRESULT MainInitDialog(HWND hwnd, MPARAM mp2) {
         AddMenuItem(sysMenu, MIT_END, ID_ABOUT, MIS_TEXT, 0, 0, "~About Parlan...");
     }
 
+    PmStartMark("list filling");
     ApplyOptions(OPTIONS_APP, OPTIONS_KEY, &Options, 1);
+    PmStartMark("list filled");
 
     if (hideModeUnavailable) {
         HWND menu = WinWindowFromID(hwnd, FID_MENU);
@@ -321,6 +331,7 @@ MRESULT MainStartup(HWND hwnd, MPARAM mp1) {
         LoadKeyboardPassword(Options.deviceScanPassword);
 
     CallUserExtension(0);
+    PmStartMark("shown");
     return 0;
 }
 

@@ -13,7 +13,9 @@
 //   - the program from its start to its painted list (default options),
 //   - the program's CPU while it idles after its start, and this process's
 //     memory over 100 refreshes of the whole tree (and 100 more).
-// Medians of ROUNDS runs (5). Usage: scale_bench [WINDOWS [ROUNDS]].
+// Medians of ROUNDS runs (5). Usage: scale_bench [WINDOWS [ROUNDS]] [--phases];
+// --phases prints the program's own marks of its start-up phases
+// (PM_START_TRACE) for every start.
 #include "app/globals.h"
 #include "app/ids.h"
 #include "app/mainbox.h"
@@ -23,12 +25,14 @@
 #include "floor.h"
 #include "winsys/winsys.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -188,12 +192,14 @@ bool ListPainted(xcb_connection_t* c, xcb_window_t list) {
 
 struct StartRun {
     double ms = -1;
+    double mappedMs = -1;
+    std::string phases; // the program's marks, with phases
     double idleCpuPercent = -1;
 };
 
 // Starts the program on default options and times it until its list is
 // painted; then its CPU over two idle seconds; then ends it.
-StartRun TimeStart(bool measureIdle) {
+StartRun TimeStart(bool measureIdle, bool phases) {
     StartRun out;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -203,12 +209,34 @@ StartRun TimeStart(bool measureIdle) {
 
     std::string prog = Dir() + "/doradove";
     char* argv[] = {const_cast<char*>(prog.c_str()), nullptr};
+    // With phases the program marks its start-up (PM_START_TRACE) on a
+    // stderr of its own, in times from this spawn.
+    std::vector<std::string> envStrings;
+    std::vector<char*> env;
+    std::string tracePath = std::string(getenv("XDG_RUNTIME_DIR")) + "/start-trace";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
     auto start = Clock::now();
+    if (phases) {
+        for (char** e = environ; *e; ++e)
+            if (strncmp(*e, "PM_START_TRACE=", 15) != 0)
+                env.push_back(*e);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        envStrings.push_back("PM_START_TRACE=" +
+                             std::to_string((long long)now.tv_sec * 1000000000LL + now.tv_nsec));
+        env.push_back(const_cast<char*>(envStrings.back().c_str()));
+        posix_spawn_file_actions_addopen(&actions, 2, tracePath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    env.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, phases ? env.data() : environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
         xcb_disconnect(c);
         return out;
     }
+    posix_spawn_file_actions_destroy(&actions);
     xcb_window_t frame = 0, list = 0;
     auto deadline = Clock::now() + std::chrono::seconds(60);
     // The frame comes as a map of a root child titled "Parlanizer".
@@ -218,8 +246,10 @@ StartRun TimeStart(bool measureIdle) {
         while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
             if ((ev->response_type & 0x7F) == XCB_MAP_NOTIFY) {
                 auto* m = reinterpret_cast<xcb_map_notify_event_t*>(ev);
-                if (!frame && NameOf(c, m->window) == "Parlanizer")
+                if (!frame && NameOf(c, m->window) == "Parlanizer") {
                     frame = m->window;
+                    out.mappedMs = MsSince(start);
+                }
             }
             free(ev);
         }
@@ -253,6 +283,14 @@ StartRun TimeStart(bool measureIdle) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    if (phases) {
+        std::ifstream f(tracePath);
+        std::string line;
+        while (std::getline(f, line))
+            if (line.rfind("pm start ", 0) == 0)
+                out.phases += "  " + line.substr(9) + "\n";
+        unlink(tracePath.c_str());
+    }
     xcb_disconnect(c);
     return out;
 }
@@ -283,10 +321,23 @@ bool WriteDefaultProfile(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Options after the numbers: --phases prints the program's start-up
+    // marks of every start; --starts measures the starts alone.
+    bool phases = false, startsOnly = false;
+    while (argc > 1 && strncmp(argv[argc - 1], "--", 2) == 0) {
+        if (strcmp(argv[argc - 1], "--phases") == 0)
+            phases = true;
+        else if (strcmp(argv[argc - 1], "--starts") == 0)
+            startsOnly = true;
+        else
+            argc = 0;
+        --argc;
+    }
     int size = SizeArg(argc, argv, 1);
     int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-    if (!size) {
-        fprintf(stderr, "usage: scale_bench [WINDOWS (1000 or more) [ROUNDS]]\n");
+    if (!size || argc < 1) {
+        fprintf(stderr,
+                "usage: scale_bench [WINDOWS (1000 or more) [ROUNDS]] [--phases] [--starts]\n");
         return 2;
     }
     Desktop desktop;
@@ -327,7 +378,7 @@ int main(int argc, char** argv) {
     };
     int walked = 0;
     size_t wholeEntries = 0, topEntries = 0;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = 0; i < rounds && !startsOnly; ++i) {
         HWND list = openList();
         if (!list) {
             fprintf(stderr, "scale_bench: no dialog\n");
@@ -374,16 +425,38 @@ int main(int argc, char** argv) {
         xwins.push_back(TimeProcess({"xwininfo", "-root", "-tree"}));
         pmwins.push_back(TimeProcess({Dir() + "/pmwin", "tree"}));
     }
+    // Each start against a walk made right before it, under the same load
+    // (and one walk first: a process's first is slower).
+    Walk(HWND_DESKTOP);
     double idleCpu = -1;
+    std::vector<double> startWalks, startMargins;
     for (int i = 0; i < rounds; ++i) {
-        StartRun r = TimeStart(i == 0);
+        auto t = Clock::now();
+        Walk(HWND_DESKTOP);
+        startWalks.push_back(MsSince(t));
+        StartRun r = TimeStart(i == 0, phases);
         if (r.ms < 0) {
             fprintf(stderr, "scale_bench: the program's list was not painted\n");
             return 1;
         }
         starts.push_back(r.ms);
+        startMargins.push_back(r.ms - startWalks.back());
+        printf("start %d: walk %.1f ms; frame mapped %.1f ms, list painted %.1f ms, less the walk "
+               "%.1f ms\n",
+               i + 1, startWalks.back(), r.mappedMs, r.ms, startMargins.back());
+        if (phases)
+            printf("%s", r.phases.c_str());
         if (i == 0)
             idleCpu = r.idleCpuPercent;
+    }
+    if (startsOnly) {
+        printf("start -> list painted: median %.1f ms; less the walk just before: median %.1f ms, "
+               "most %.1f ms\n",
+               Median(starts), Median(startMargins),
+               *std::max_element(startMargins.begin(), startMargins.end()));
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+        return 0;
     }
 
     // Memory over 100 refreshes of the whole tree, after ten to settle.
@@ -425,6 +498,8 @@ int main(int argc, char** argv) {
     printf("top-level refresh / whole-tree refresh: %.2f\n", tp / wh);
     printf("start -> list painted less one walk: %.1f ms, less the search: %.1f ms\n", st - w,
            st - Median(searches));
+    printf("start -> list painted less the walk just before it: median %.1f ms, most %.1f ms\n",
+           Median(startMargins), *std::max_element(startMargins.begin(), startMargins.end()));
     printf("idle CPU of the program after its start: %.2f %%\n", idleCpu);
     printf("memory over 100 refreshes: %ld kB -> %ld kB (%+ld kB); after 100 more %ld kB\n",
            rssBefore, rssAfter, rssAfter - rssBefore, rssAgain);

@@ -13,8 +13,11 @@ namespace pm::controls {
 
 look::Palette SystemPalette() {
     look::Palette p = look::DefaultPalette();
+    // One read of the desktop's colours for all of them.
+    LONG all[SYSCLR_CSYSCOLORS];
+    win::QuerySysColors(all);
     for (long i = SYSCLR_WINDOWSTATICTEXT; i <= SYSCLR_HELPHILITE; ++i) {
-        LONG v = WinQuerySysColor(HWND_DESKTOP, i, 0);
+        LONG v = all[i - SYSCLR_WINDOWSTATICTEXT];
         if (look::Rgb* e = look::PaletteEntry(p, i); e && v >= 0)
             *e = look::Rgb::FromLong(uint32_t(v));
     }

@@ -97,6 +97,12 @@ void CopyName(char (&dst)[FACESIZE], const std::string& src) {
 
 } // namespace
 
+VOID PmPreparePainting(VOID) try {
+    pm::ApiScope scope;
+    Font::PrepareSystem();
+}
+PM_API_CATCH()
+
 LONG GpiCreateLogFont(HPS hps, PSTR8, LONG lLcid, PFATTRS pfat) try {
     pm::ApiScope scope;
     PsState* st = pm::gpi::StateOf(hps);

@@ -189,17 +189,11 @@ BOOL PmSetHotKey(HAB, USHORT fsShift, USHORT usVk, USHORT usChar, BOOL fSet) try
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    for (uint8_t k : h.keycodes)
-        for (uint16_t m : h.masks)
-            if (!c.GrabKey(k, m)) {
-                // Another client holds it: give back what was taken.
-                for (uint8_t k2 : h.keycodes)
-                    for (uint16_t m2 : h.masks)
-                        c.UngrabKey(k2, m2);
-                c.Flush();
-                SetError(ERROR_ACCESS_DENIED);
-                return FALSE;
-            }
+    // All of its grabs in one round trip; none when another client holds one.
+    if (!c.GrabKeys(h.keycodes, h.masks)) {
+        SetError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     hotKeys.push_back(std::move(h));
     return TRUE;
 }

@@ -13,6 +13,9 @@ void HandleRootProperty(Queue* q, uint32_t atom);
 // The first queue of a desktop writes the default system colours and paints
 // the root with their background; later queues find them and change nothing.
 void EnsureDesktopColours(x11::Connection& c);
+// All system colours from SYSCLR_WINDOWSTATICTEXT up, read at once (one
+// round trip; the defaults without a display): a paint needs all of them.
+void QuerySysColors(LONG out[SYSCLR_CSYSCOLORS]);
 
 // The input hooks of a queue see one event; true when one swallowed it.
 bool CallInputHooks(Queue* q, QMSG& m);

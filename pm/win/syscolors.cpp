@@ -64,6 +64,15 @@ void EnsureDesktopColours(x11::Connection& c) {
     c.Sync();
 }
 
+void QuerySysColors(LONG out[kCount]) {
+    x11::Lease c;
+    if (!c) {
+        memcpy(out, kDefaults, sizeof kDefaults);
+        return;
+    }
+    Read(*c.get(), out);
+}
+
 void HandleRootProperty(Queue* q, uint32_t atom) {
     if (atom == x11::AtomValue(x11::Atom::NetActiveWindow)) {
         FollowManagerActive(q);
@@ -105,11 +114,8 @@ LONG WinQuerySysColor(HWND, LONG clr, LONG) try {
         SetError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    x11::Lease c;
-    if (!c)
-        return kDefaults[clr - kFirst];
     LONG all[kCount];
-    Read(*c.get(), all);
+    QuerySysColors(all);
     return all[clr - kFirst];
 }
 PM_API_CATCH(0)

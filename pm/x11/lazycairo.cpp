@@ -2,6 +2,8 @@
 #define PM_LAZYCAIRO_TABLE
 #include "x11/lazycairo.h"
 
+#include "kernel/starttrace.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -27,6 +29,7 @@ void* Open(const char* soname) {
 }
 
 CairoFunctions* Load() {
+    StartMark("painting libraries loading");
     auto* t = new CairoFunctions; // used until the very end
     void* cairo = Open("libcairo.so.2");
     void* fc = Open("libfontconfig.so.1");
@@ -45,6 +48,7 @@ CairoFunctions* Load() {
     PM_FONTCONFIG_FUNCTIONS(PM_LAZYCAIRO_FC)
 #undef PM_LAZYCAIRO_CAIRO
 #undef PM_LAZYCAIRO_FC
+    StartMark("painting libraries loaded");
     return t;
 }
 

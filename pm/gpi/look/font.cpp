@@ -1,9 +1,15 @@
 #include "gpi/look/font.h"
 
+#include "kernel/starttrace.h"
 #include "x11/lazycairo.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace pm::look {
 
@@ -47,7 +53,11 @@ std::string PatternString(FcPattern* p, const char* object) {
 PatternPtr Match(const FontRequest& req) {
     static std::once_flag once;
     static bool ready = false;
-    std::call_once(once, [] { ready = FcInit() == FcTrue; });
+    std::call_once(once, [] {
+        StartMark("font configuration reading");
+        ready = FcInit() == FcTrue;
+        StartMark("font configuration read");
+    });
     if (!ready)
         return nullptr;
     PatternPtr pat(FcPatternCreate());
@@ -135,9 +145,60 @@ Font Font::Open(const FontRequest& req) {
 
 const Font& Font::System() {
     // A Helvetica-like face first; DejaVu Sans is always installed.
-    static const Font font =
-        Open(FontRequest{"Helvetica,Nimbus Sans,Arial,DejaVu Sans,sans-serif", 13.0});
+    static const Font font = [] {
+        Font f = Open(FontRequest{"Helvetica,Nimbus Sans,Arial,DejaVu Sans,sans-serif", 13.0});
+        StartMark("system font opened");
+        return f;
+    }();
     return font;
+}
+
+namespace {
+
+struct Preparer {
+    std::mutex m;
+    bool started = false;
+    std::thread thread;
+    pid_t owner = 0; // a forked child has no such thread to wait for
+};
+
+Preparer& ThePreparer() {
+    static Preparer* p = new Preparer; // joined at exit, never destroyed
+    return *p;
+}
+
+// At exit: a font half opened must not meet the process's teardown.
+void JoinPreparer() {
+    Preparer& p = ThePreparer();
+    std::lock_guard<std::mutex> g(p.m);
+    if (p.thread.joinable() && p.owner == getpid())
+        p.thread.join();
+}
+
+} // namespace
+
+void Font::PrepareSystem() {
+    Preparer& p = ThePreparer();
+    std::lock_guard<std::mutex> g(p.m);
+    if (p.started)
+        return;
+    p.started = true;
+    try {
+        p.thread = std::thread([] {
+            // A font that cannot be had now is opened again by the first
+            // paint, which reports it as any call does.
+            try {
+                System();
+            } catch (abi::__forced_unwind&) {
+                throw;
+            } catch (...) {
+            }
+        });
+        p.owner = getpid();
+    } catch (const std::system_error&) {
+        return; // no thread to be had: the first paint opens the font
+    }
+    atexit(JoinPreparer);
 }
 
 const Font& Font::Fixed() {

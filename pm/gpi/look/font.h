@@ -45,6 +45,11 @@ class Font {
     // The process-wide proportional system font and the fixed-pitch font.
     static const Font& System();
     static const Font& Fixed();
+    // Opens the system font on a thread of its own, once, for a process
+    // that is about to paint: loading cairo and fontconfig and reading the
+    // font configuration then overlap what the process does meanwhile
+    // (System() waits for it). Joined when the process exits.
+    static void PrepareSystem();
 
     const FontMetrics& Metrics() const;
     DialogBase DlgBase() const;

@@ -340,4 +340,10 @@ BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
 // upper right corners are exclusive. Only ROP_SRCCOPY. GPI_OK or GPI_ERROR.
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                ULONG flOptions);
+
+// pm's own: the process is about to paint. The painting libraries and the
+// system font are made ready on a thread of their own meanwhile, so that
+// the first paint does not wait for them; a process that never calls it
+// loads them with its first paint.
+VOID PmPreparePainting(VOID);
 PM_API_END
