@@ -9,14 +9,34 @@
 #include "app/options.h"
 #include "winsys/winsys.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
 // The list box that a refresh is filling; AddListEntry and FindListEntry
 // work on it.
 HWND hwndFillList = 0;
+
+// The entries a refresh gathers, to put them into its list with one
+// message once the walk is over: thousands of messages would cost more
+// than the walk itself.
+struct FillEntry {
+    HWND window;
+    ULONG at; // where its text begins in texts
+    ULONG cch;
+};
+struct ListFill {
+    std::string texts;
+    std::vector<FillEntry> entries; // in walk order
+};
+ListFill* activeFill = nullptr;
+
+// A list box holds at most this many items (its indexes are 16-bit).
+#define MAX_LIST_ITEMS 0x7FFF
 
 // Entries are cut to 17 - depth characters of name; a deeper tree has no
 // room left for a name, so its entries keep the dots alone.
@@ -32,6 +52,35 @@ HWND ActiveList(void) {
 
 HWND ItemHandle(HWND list, SHORT index) {
     return (HWND)LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMSHORT(index), 0));
+}
+
+// Puts the gathered entries into the list after those it has, in walk
+// order or by handle: in the order inserting each before the first entry
+// of a greater handle gives, which keeps equal handles in walk order.
+void PutEntries(HWND list, ListFill& fill, USHORT byHandle) {
+    std::vector<FillEntry>& e = fill.entries;
+    if (byHandle)
+        std::stable_sort(e.begin(), e.end(), [](const FillEntry& a, const FillEntry& b) {
+            return (ULONG)a.window < (ULONG)b.window;
+        });
+    std::string record(sizeof(LBINSERT), '\0');
+    record.reserve(sizeof(LBINSERT) + e.size() * sizeof(LBINSERTENTRY) + fill.texts.size());
+    for (const FillEntry& f : e) {
+        LBINSERTENTRY entry = {(ULONG)f.window, f.cch};
+        record.append((const char*)&entry, sizeof entry);
+        record.append(fill.texts, f.at, f.cch);
+    }
+    LBINSERT head = {(ULONG)record.size(), (ULONG)e.size()};
+    memcpy(&record[0], &head, sizeof head);
+    WinSendMsg(list, LM_PMINSERTITEMS, MPFROMSHORT(LIT_END), MPFROMP(record.data()));
+}
+
+// FindListEntry on the gathered entries.
+SHORT FindFillEntry(const ListFill& fill, HWND window) {
+    for (size_t i = fill.entries.size(); i-- > 1;)
+        if (fill.entries[i].window == window)
+            return (SHORT)i;
+    return 0;
 }
 
 SHORT ItemCount(HWND list) {
@@ -125,8 +174,15 @@ USHORT AddListEntry(HWND window, SHORT depth, PVOID options) {
     if (opt->listMode == ID_LIST_TOPLEVEL && depth > 0)
         return 1;
 
-    CHAR handlePart[16];
-    sprintf(handlePart, " [0x%04X:%04X]", (unsigned)HIUSHORT(window), (unsigned)LOUSHORT(window));
+    // " [0xHHHH:LLLL]": the handle's high and low word in hexadecimal.
+    static const char hex[] = "0123456789ABCDEF";
+    CHAR handlePart[16] = " [0x";
+    ULONG bits = (ULONG)window;
+    for (int k = 0; k < 8; ++k)
+        handlePart[4 + k + (k >= 4)] = hex[(bits >> (28 - 4 * k)) & 0xF];
+    handlePart[8] = ':';
+    handlePart[13] = ']';
+    handlePart[14] = '\0';
 
     CHAR name[50] = "";
     CHAR className[50] = "";
@@ -166,6 +222,20 @@ USHORT AddListEntry(HWND window, SHORT depth, PVOID options) {
     if (nameIsClass && opt->listMode != ID_LIST_CLASSNAME)
         strcat(text, " <-ClassName!");
 
+    if (activeFill) {
+        // Entries beyond what the list holds would not be kept.
+        if (activeFill->entries.size() < MAX_LIST_ITEMS) {
+            try {
+                size_t cch = strlen(text);
+                activeFill->entries.push_back(
+                    {window, (ULONG)activeFill->texts.size(), (ULONG)cch});
+                activeFill->texts.append(text, cch);
+            } catch (const std::bad_alloc&) {
+                // Left out, as an insert the list has no room for.
+            }
+        }
+        return 1;
+    }
     HWND list = ActiveList();
     SHORT at = opt->sortByHandle ? SortedPosition(list, window) : (SHORT)LIT_END;
     SHORT index = (SHORT)SHORT1FROMMR(WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(at), text));
@@ -200,12 +270,22 @@ USHORT RefreshList(HWND dialog, HWND select, USHORT redraw) {
 
     WinEnableWindowUpdate(list, FALSE);
     WinSendMsg(list, LM_DELETEALL, 0, 0);
+    ListFill fill;
+    ListFill* outerFill = activeFill;
+    activeFill = &fill;
     if (Options.listMode == ID_LIST_TOPLEVEL)
         AddTopLevelEntries();
     else
         EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, AddListEntry, &Options);
+    activeFill = outerFill;
+    // A refresh made meanwhile (while a window of another process was
+    // asked) filled the list already: this one's entries replace them.
+    WinSendMsg(list, LM_DELETEALL, 0, 0);
+    PutEntries(list, fill, Options.sortByHandle);
 
-    SHORT i = (SHORT)FindListEntry(select);
+    // The list holds the entries as gathered unless it had no room for them.
+    BOOL asGathered = (size_t)ItemCount(list) == fill.entries.size();
+    SHORT i = asGathered ? FindFillEntry(fill, select) : (SHORT)FindListEntry(select);
     USHORT found = (i != 0 || (select && ItemHandle(list, 0) == select)) ? 1 : 0;
     WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
     WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(i < offset ? 0 : i - offset), 0);

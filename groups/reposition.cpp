@@ -254,7 +254,11 @@ void ApplyEntry(Repositioning* r, const WindowGroupItem& item, HWND w, ULONG sty
         r->firstRepositioned = w;
 
     BOOL stateChange = (fs & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)) != 0;
-    if (fs & SWP_RESTORE)
+    // Before a maximize too: where a window manager keeps the rectangle a
+    // maximized window goes back to, pm hands it the one written before
+    // the maximize. (A frame that keeps its own words overwrites them when
+    // it maximizes; they are written again below.)
+    if (fs & (SWP_RESTORE | SWP_MAXIMIZE))
         WriteRestoreWords(w, e);
     if ((fs & SWP_SHOW) && (fs & ~SWP_SHOW)) {
         WinSetWindowPos(w, HWND_TOP, 0, 0, 0, 0, USHORT(fs & ~SWP_SHOW));

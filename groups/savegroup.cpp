@@ -17,6 +17,7 @@ typedef struct _TopWindow {
     CHAR text[WINDOW_GROUP_TEXT_MAX + 1];
     CHAR className[WINDOW_GROUP_CLASS_MAX + 1];
     CHAR ownClass[WINDOW_GROUP_CLASS_MAX + 1];
+    BOOL fixture; // the desktop's own (a dock, a manager's tool bar)
 } TopWindow;
 
 // The desktop's children, topmost first, read once: *count of them in a
@@ -51,6 +52,7 @@ TopWindow* ReadTopWindows(USHORT* count) {
             t.client = WinWindowFromID(w, FID_CLIENT);
             if (!t.client || !WinQueryClassName(t.client, sizeof t.className, t.className))
                 strcpy(t.className, t.ownClass);
+            t.fixture = IsDesktopFixture(w);
         }
         WinLockWindow(w, FALSE);
     }
@@ -169,10 +171,14 @@ void FillHeader(WindowGroupHeader* h, USHORT windowCount) {
 // and the excluded window, "Invisible Window" and icon titles, the parts
 // of other windows that pm keeps at the desktop's level while PM kept them
 // under the object window stay out: drop-down and popup menus, and the
-// lists of combo boxes.
+// lists of combo boxes. So do the desktop's own windows, which a restore
+// leaves where they are: docks and panels, a window manager's tool bar.
+// (They still count for windowCount and for the instances of the windows
+// below them, as a restore counts every child of the desktop.)
 BOOL Storable(const TopWindow& t, HWND active, HWND excluded) {
-    if (t.hwnd == active || t.hwnd == excluded || strcmp(t.text, "Invisible Window") == 0 ||
-        strcmp(t.ownClass, ICON_TITLE_CLASS) == 0 || strcmp(t.ownClass, MENU_CLASS_NAME) == 0)
+    if (t.hwnd == active || t.hwnd == excluded || t.fixture ||
+        strcmp(t.text, "Invisible Window") == 0 || strcmp(t.ownClass, ICON_TITLE_CLASS) == 0 ||
+        strcmp(t.ownClass, MENU_CLASS_NAME) == 0)
         return FALSE;
     HWND owner = WinQueryWindow(t.hwnd, QW_OWNER, FALSE);
     CHAR ownerClass[WINDOW_GROUP_CLASS_MAX + 1] = "";

@@ -53,11 +53,17 @@ PVOID GetGiveableBuffer(HWND hwnd, USHORT size) {
     if (size == 0)
         return nullptr;
     // A window that is gone has nobody to read the record.
-    PID own = OwnProcess();
     PID pid = 0;
     TID tid = 0;
     if (!WinQueryWindowProcess(hwnd, &pid, &tid))
         return nullptr;
+    return GetGiveableBufferFor(pid, tid, size);
+}
+
+PVOID GetGiveableBufferFor(PID pid, TID tid, USHORT size) {
+    if (size == 0)
+        return nullptr;
+    PID own = OwnProcess();
     PVOID result = nullptr;
     DosEnterCritSec();
     // The item buffer, or the first spare nobody is using.

@@ -29,6 +29,15 @@ HWND EnumWindowTree(HWND root, HWND start, EnumWindowCallback callback, PVOID co
 HWND EnumWindowTreeIn(USHORT scope, PCSZ className, HWND root, HWND start,
                       EnumWindowCallback callback, PVOID context);
 
+// ---- The desktop's own windows ----
+
+// Whether a window belongs to the desktop rather than to the user's work:
+// a dock or panel, the desktop's background, a splash screen, a tool bar,
+// a torn-off menu, a notification, a tooltip, a drag-and-drop window (as
+// its program says with _NET_WM_WINDOW_TYPE), or a window manager's own
+// window. Layouts, hide all and saved window groups leave such windows out.
+BOOL IsDesktopFixture(HWND hwnd);
+
 // ---- Searching by class and text ----
 
 // What MatchClassAndText looks for; a null field matches anything.
@@ -71,6 +80,9 @@ extern GiveableBuffer giveableBuffers[GIVEABLE_BUFFER_SLOTS];
 // can use (the segment is given to it when it is another process), or
 // null. The buffer is the caller's until ReleaseGiveableBuffer.
 PVOID GetGiveableBuffer(HWND hwnd, USHORT size);
+// The same for a window whose process and thread the caller asked already
+// (WinQueryWindowProcess).
+PVOID GetGiveableBufferFor(PID pid, TID tid, USHORT size);
 void ReleaseGiveableBuffer(PVOID buffer);
 
 // ---- Texts and menus of any window ----

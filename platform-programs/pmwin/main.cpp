@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
     }
     HAB hab = WinInitialize(0);
     std::string out;
+    // All of the tree is printed: read in one go, not the first level and
+    // then the rest when the walk goes below it.
+    PmSetEnumScope(ENS_TREE, nullptr);
     bool shown = PrintTree(HWND_DESKTOP, 0, out);
     WinTerminate(hab);
     if (!shown) {

@@ -115,6 +115,61 @@ MRESULT Insert(HWND hwnd, List& l, SHORT where, PCSZ text) {
     return Short(at);
 }
 
+// LM_PMINSERTITEMS: the record is read within its cb bytes; an entry that
+// runs past them makes it bad as a whole.
+MRESULT InsertMany(HWND hwnd, List& l, SHORT where, const void* record) {
+    if (!record)
+        return Short(LIT_ERROR);
+    LBINSERT head;
+    memcpy(&head, record, sizeof head);
+    if (head.cb < sizeof head || (where != LIT_END && (where < 0 || where > l.Count())))
+        return Short(LIT_ERROR);
+    const char* bytes = static_cast<const char*>(record);
+    std::vector<Item> items;
+    int first = where == LIT_END ? l.Count() : where;
+    try {
+        size_t at = sizeof head;
+        for (ULONG k = 0; k < head.cItems; ++k) {
+            LBINSERTENTRY e;
+            if (head.cb - at < sizeof e)
+                return Short(LIT_ERROR);
+            memcpy(&e, bytes + at, sizeof e);
+            at += sizeof e;
+            if (head.cb - at < e.cch)
+                return Short(LIT_ERROR);
+            // Those beyond what 16-bit indexes reach are read but not kept.
+            if (size_t(l.Count()) + items.size() < 0x7FFF) {
+                Item item;
+                item.text.assign(bytes + at, e.cch);
+                item.handle = e.ulHandle;
+                items.push_back(std::move(item));
+            }
+            at += e.cch;
+        }
+        l.items.insert(l.items.begin() + first, std::make_move_iterator(items.begin()),
+                       std::make_move_iterator(items.end()));
+    } catch (const std::bad_alloc&) {
+        return Short(LIT_MEMERROR);
+    }
+    int n = int(items.size());
+    if (l.sel >= first)
+        l.sel += n;
+    if (l.cursor >= first)
+        l.cursor += n;
+    if (n) {
+        if (PaintingOff(hwnd)) {
+            l.barStale = true;
+        } else {
+            if (first < l.top + PageItems(hwnd, l) + 1)
+                Repaint(hwnd);
+            SyncBar(hwnd, l);
+        }
+    }
+    if (ULONG(n) < head.cItems)
+        return Short(LIT_MEMERROR);
+    return Short(first);
+}
+
 MRESULT Delete(HWND hwnd, List& l, int i) {
     if (!l.Valid(i))
         return Short(LIT_ERROR);
@@ -176,6 +231,7 @@ MRESULT ItemMessage(HWND hwnd, List& l, ULONG msg, MPARAM mp1, MPARAM mp2, bool*
     switch (msg) {
     case LM_QUERYITEMCOUNT: return Short(l.Count());
     case LM_INSERTITEM: return Insert(hwnd, l, index, static_cast<PCSZ>(mp2));
+    case LM_PMINSERTITEMS: return InsertMany(hwnd, l, index, mp2);
     case LM_DELETEITEM: return Delete(hwnd, l, index);
     case LM_DELETEALL:
         l.items.clear();
@@ -263,7 +319,7 @@ MRESULT ListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         l->barStale = false;
         SyncBar(hwnd, *l);
     }
-    if (msg >= LM_QUERYITEMCOUNT && msg <= LM_DELETEALL) {
+    if (msg >= LM_QUERYITEMCOUNT && msg <= LM_PMINSERTITEMS) {
         bool handled = false;
         MRESULT r = ItemMessage(hwnd, *l, msg, mp1, mp2, &handled);
         if (handled)

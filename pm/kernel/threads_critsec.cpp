@@ -7,8 +7,7 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <pthread.h>
 
 namespace pm {
 
@@ -16,10 +15,13 @@ namespace {
 
 constexpr uint32_t kMaxDepth = 0xFFFF;
 
+// The owner is told by pthread_self(), which costs no system call (a walk
+// enters the section twice for every window it reads) and stays the
+// thread's own in a forked child. No thread is 0.
 struct CritSec {
     std::mutex mu;
     std::condition_variable free;
-    pid_t owner = 0;
+    pthread_t owner = 0;
     uint32_t depth = 0;
 };
 
@@ -28,8 +30,8 @@ CritSec& C() {
     return *c;
 }
 
-pid_t Tid() {
-    return static_cast<pid_t>(syscall(SYS_gettid));
+pthread_t Me() {
+    return pthread_self();
 }
 
 } // namespace
@@ -37,7 +39,7 @@ pid_t Tid() {
 void threads::LeaveCritSecAtThreadEnd() {
     CritSec& c = C();
     std::lock_guard<std::mutex> lock(c.mu);
-    if (c.owner != Tid())
+    if (c.owner != Me())
         return;
     c.owner = 0;
     c.depth = 0;
@@ -51,7 +53,7 @@ using namespace pm;
 USHORT DosEnterCritSec(void) try {
     ApiScope scope;
     CritSec& c = C();
-    pid_t me = Tid();
+    pthread_t me = Me();
     std::unique_lock<std::mutex> lock(c.mu);
     if (c.owner == me) {
         if (c.depth >= kMaxDepth)
@@ -70,7 +72,7 @@ USHORT DosExitCritSec(void) try {
     ApiScope scope;
     CritSec& c = C();
     std::lock_guard<std::mutex> lock(c.mu);
-    if (c.owner != Tid())
+    if (c.owner != Me())
         return ERROR_CRITSEC_UNDERFLOW;
     if (--c.depth == 0) {
         c.owner = 0;

@@ -67,12 +67,64 @@ void SaveRestore(x11::Connection* c, Xid w, const WinInfo& i) {
     WriteWords(c, w, words);
 }
 
+// Under a manager the restore rectangle of a maximized program's window
+// is the manager's: the one it had when the manager maximized it. Restore
+// words that a caller of this process writes for such a window are handed
+// to the manager with the window's next positioning (HandRestoreToManager).
+// Kept for each program's window: which of the four words were written
+// since; and, for that next positioning alone, whether pm asked the
+// manager to maximize the window or to take it out of that state (which
+// the manager may not show yet) and the rectangle pm made the manager's
+// restore rectangle. Those two last a moment only: pm does not watch what
+// the user does through the manager meanwhile.
+struct RestoreNote {
+    unsigned written = 0; // bits 0..3: QWS_XRESTORE .. QWS_CYRESTORE
+    bool asked = false, maximizeAsked = false;
+    Clock::time_point askedAt;
+    bool handed = false;
+    int16_t handedRect[4] = {};
+    Clock::time_point handedAt;
+};
+constexpr auto kRestoreNoteFor = std::chrono::seconds(2);
+std::mutex restoreMutex;
+std::unordered_map<Xid, RestoreNote> restoreNotes;
+
+RestoreNote& NoteOf(Xid w) {
+    if (restoreNotes.size() > 1024 && !restoreNotes.count(w))
+        restoreNotes.clear();
+    return restoreNotes[w];
+}
+
+void AskMaximized(x11::Connection* c, Xid w, bool on) {
+    uint32_t data[5] = {on ? 1u : 0u, x11::AtomValue(x11::Atom::NetWmStateMaximizedVert),
+                        x11::AtomValue(x11::Atom::NetWmStateMaximizedHorz), kSourcePager, 0};
+    c->SendWmMessage(w, x11::Atom::NetWmState, data);
+}
+
+void NoteMaximizeAsked(Xid w, bool on) {
+    std::lock_guard<std::mutex> g(restoreMutex);
+    RestoreNote& n = NoteOf(w);
+    n.asked = true;
+    n.maximizeAsked = on;
+    n.askedAt = Clock::now();
+}
+
 // Windows the call under way mapped again for the manager to frame, and
 // the place and size asked for the ones among them that the manager has
 // yet to frame: asked of the manager once it has (its frame's extents
 // are known then).
 thread_local std::vector<Xid> framing;
 thread_local std::vector<std::pair<Xid, SWP>> placeWhenFramed;
+
+// The last window the call under way showed again under a manager that
+// focuses every window it maps (it reads no _NET_WM_USER_TIME), and the
+// window the manager held active before it.
+struct FocusTaken {
+    Xid shown = 0;
+    Xid before = 0;
+};
+thread_local FocusTaken focusTaken;
+constexpr int kFocusBoundMs = 1000;
 
 // Program windows that pm mapped from the root for a manager to frame:
 // the handle a caller had for such a window on the desktop stays good for
@@ -127,6 +179,19 @@ void MapInPlace(x11::Connection* c, Xid w, bool iconic = false) {
         c->SetProperty(w, x11::Atom::NetWmUserTime, x11::Atom::Cardinal, 32, &zero, 1);
     }
     SetInitialState(c, w, iconic ? kIconicState : kNormalState);
+    if (!iconic && c->WindowManagerRunning() && !c->WmSupports(x11::Atom::NetWmUserTime)) {
+        // The manager's own property: one WINDOW.
+        std::string v;
+        uint32_t before = 0;
+        if (c->GetProperty(c->Root(), x11::Atom::NetActiveWindow, x11::Atom::WindowType, 32, v) &&
+            v.size() == 4)
+            memcpy(&before, v.data(), 4);
+        // Shown again in the same call, the window keeps the one active
+        // before the first.
+        if (!focusTaken.shown)
+            focusTaken.before = before;
+        focusTaken.shown = w;
+    }
     c->Map(w);
     framing.push_back(w);
     std::lock_guard<std::mutex> g(reshownMutex);
@@ -223,6 +288,30 @@ void StackManaged(x11::Connection* c, Xid w, Xid sibling, bool top, bool bottom)
     Restack(c, stack.back(), w, true);
 }
 
+// A manager that focuses whatever it maps gives the focus to the window
+// shown again, some time after it has framed it, and later raises the
+// window that it saw take the focus (fluxbox does a quarter of a second
+// after), out of any stacking asked meanwhile, unless another window of
+// its own takes the focus first. A show does not activate: once the
+// manager has focused the window, the window it held active before is
+// activated again, which keeps that raise from coming.
+void GiveFocusBack() {
+    FocusTaken taken = focusTaken;
+    focusTaken = {};
+    if (!taken.shown || !x11::WaitUntilFocused(taken.shown, kFocusBoundMs))
+        return;
+    // Without one active before, the focus stays; one hidden since is no
+    // longer the manager's, which ignores the request.
+    if (!taken.before || taken.before == taken.shown)
+        return;
+    x11::Lease c;
+    if (!c || !c->WindowManagerRunning())
+        return;
+    uint32_t data[5] = {kSourcePager, 0, 0, 0, 0};
+    c->SendWmMessage(taken.before, x11::Atom::NetActiveWindow, data);
+    c->Sync();
+}
+
 } // namespace
 
 void FinishWithdrawals() {
@@ -251,20 +340,21 @@ void FinishWithdrawals() {
     places.swap(placeWhenFramed);
     for (Xid w : framed)
         x11::WaitUntilFramed(w, kWithdrawBoundMs);
-    if (places.empty())
-        return;
-    x11::Lease c;
-    if (!c)
-        return;
-    for (auto& [client, swp] : places) {
-        WinInfo info;
-        HWND frame = PresentedWindow(HWND(client));
-        if (!GetInfo(frame, info) || !info.client)
-            continue;
-        swp.hwnd = frame;
-        ApplyForeignTop(c.get(), swp, info, true);
+    if (!places.empty()) {
+        x11::Lease c;
+        if (c) {
+            for (auto& [client, swp] : places) {
+                WinInfo info;
+                HWND frame = PresentedWindow(HWND(client));
+                if (!GetInfo(frame, info) || !info.client)
+                    continue;
+                swp.hwnd = frame;
+                ApplyForeignTop(c.get(), swp, info, true);
+            }
+            c->Sync();
+        }
     }
-    c->Sync();
+    GiveFocusBack();
 }
 
 Xid WithdrawnClient(HWND hwnd) {
@@ -287,11 +377,6 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
     bool iconic = i.wmState == int(kIconicState);
     bool maxed = i.maxVert && i.maxHorz;
     int ph = i.parentHeight;
-    auto wmState = [&](uint32_t action) {
-        uint32_t data[5] = {action, x11::AtomValue(x11::Atom::NetWmStateMaximizedVert),
-                            x11::AtomValue(x11::Atom::NetWmStateMaximizedHorz), kSourcePager, 0};
-        c->SendWmMessage(target, x11::Atom::NetWmState, data);
-    };
 
     // Minimized, maximized, restored.
     if ((s.fs & (SWP_MINIMIZE | SWP_MAXIMIZE)) && !iconic && !maxed)
@@ -317,8 +402,10 @@ void ApplyForeignTop(x11::Connection* c, const SWP& s, const WinInfo& i, bool wm
                 SetWmState(c, target, kNormalState);
         }
         if (managed) {
-            if (maximize != maxed)
-                wmState(maximize ? 1 : 0);
+            if (maximize != maxed) {
+                AskMaximized(c, target, maximize);
+                NoteMaximizeAsked(target, maximize);
+            }
         } else if (maximize && !maxed) {
             c->Configure(target, true, 0, 0, true, std::max(c->RootWidth() - 2 * i.border, 1),
                          std::max(c->RootHeight() - 2 * i.border, 1), false, 0, x11::Stack::Above);
@@ -522,6 +609,159 @@ void MoveIconicFirst(SWP& s, WinInfo& info) {
     GetInfo(s.hwnd, info);
 }
 
+namespace {
+
+// The restore rectangle the caller wrote for w (all four words since pm
+// last used them), taken: false when it wrote none or not all of them.
+bool TakeWrittenRestore(Xid w, int16_t rect[4]) {
+    {
+        std::lock_guard<std::mutex> g(restoreMutex);
+        auto it = restoreNotes.find(w);
+        if (it == restoreNotes.end() || it->second.written != 0xF)
+            return false;
+        it->second.written = 0;
+    }
+    int16_t words[6];
+    x11::Lease c;
+    if (!c || !ReadWords(c.get(), w, words) || words[2] <= 0 || words[3] <= 0)
+        return false;
+    memcpy(rect, words, 4 * sizeof(int16_t));
+    return true;
+}
+
+// Whether pm asked the manager, with the window's last positioning and a
+// moment ago, to maximize w (on) or to take it out of that state; the
+// note is used once.
+bool TakeMaximizeAsked(Xid w, bool& on) {
+    std::lock_guard<std::mutex> g(restoreMutex);
+    auto it = restoreNotes.find(w);
+    if (it == restoreNotes.end() || !it->second.asked)
+        return false;
+    RestoreNote& n = it->second;
+    n.asked = false;
+    on = n.maximizeAsked;
+    return Clock::now() - n.askedAt <= kRestoreNoteFor;
+}
+
+void NoteHanded(Xid w, const int16_t rect[4]) {
+    std::lock_guard<std::mutex> g(restoreMutex);
+    RestoreNote& n = NoteOf(w);
+    memcpy(n.handedRect, rect, sizeof n.handedRect);
+    n.handedAt = Clock::now();
+    n.handed = true;
+}
+
+// The rectangle pm made the manager's restore rectangle of w with the
+// window's last positioning, a moment ago; the note is used once.
+bool TakeHanded(Xid w, int16_t rect[4]) {
+    std::lock_guard<std::mutex> g(restoreMutex);
+    auto it = restoreNotes.find(w);
+    if (it == restoreNotes.end() || !it->second.handed)
+        return false;
+    RestoreNote& n = it->second;
+    n.handed = false;
+    memcpy(rect, n.handedRect, sizeof n.handedRect);
+    return Clock::now() - n.handedAt <= kRestoreNoteFor;
+}
+
+bool SameRect(const WinInfo& i, const int16_t rect[4]) {
+    return i.x == rect[0] && i.y == rect[1] && i.cx == rect[2] && i.cy == rect[3];
+}
+
+// Asks the manager to place the frame of s.hwnd at rect (pm coordinates)
+// and waits until it has answered; what GetInfo says then is in info.
+void PlaceAndWait(x11::ManagerWatch& watch, const SWP& s, WinInfo& info, const int16_t rect[4]) {
+    SWP place = s;
+    place.fs = SWP_MOVE | SWP_SIZE;
+    place.x = rect[0];
+    place.y = rect[1];
+    place.cx = rect[2];
+    place.cy = rect[3];
+    watch.Settle();
+    {
+        x11::Lease c;
+        if (!c)
+            return;
+        ApplyForeignTop(c.get(), place, info, true);
+        c->Flush();
+    }
+    watch.WaitPlaced(rect[0], info.parentHeight - (rect[1] + rect[3]), rect[2], rect[3],
+                     kWithdrawBoundMs);
+    SnapshotForget(s.hwnd);
+    GetInfo(s.hwnd, info);
+}
+
+// Asks the manager to maximize the window or to take it out of that state
+// and waits until it has: the state shows, and the frame has its new
+// rectangle (a manager may announce the state before it changes the
+// frame's extents and sizes).
+bool AskMaximizedAndWait(x11::ManagerWatch& watch, Xid client, bool on) {
+    watch.Settle();
+    {
+        x11::Lease c;
+        if (!c)
+            return false;
+        AskMaximized(c.get(), client, on);
+        c->Flush();
+    }
+    return watch.WaitMaximized(on, kWithdrawBoundMs) && watch.WaitConfigured(kWithdrawBoundMs);
+}
+
+} // namespace
+
+void HandRestoreToManager(SWP& s, WinInfo& info) {
+    Xid client = info.client;
+    Xid target = client ? client : Xid(info.hwnd);
+    // The notes of the window's last positioning are for this one alone.
+    bool askedOn = false;
+    bool asked = TakeMaximizeAsked(target, askedOn);
+    int16_t handed[4];
+    bool handedLately = TakeHanded(target, handed);
+    int16_t rect[4];
+    bool written = TakeWrittenRestore(target, rect);
+    bool iconic = info.wmState == int(kIconicState);
+    // Withdrawn (hidden by pm), iconic or about to be hidden: the manager
+    // is not asked now.
+    if (!written || !client || iconic || (s.fs & (SWP_HIDE | SWP_MINIMIZE)))
+        return;
+    bool maxed = asked ? askedOn : info.maxVert && info.maxHorz; // the manager may lag
+    USHORT state = s.fs & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE);
+    if (state == SWP_MAXIMIZE && !maxed) {
+        // The manager keeps the place the window has when it maximizes it:
+        // the window goes there first.
+        if (!SameRect(info, rect)) {
+            x11::ManagerWatch watch(client, Xid(info.hwnd));
+            PlaceAndWait(watch, s, info, rect);
+        }
+        NoteHanded(client, rect);
+    } else if (state == SWP_RESTORE && maxed) {
+        // Restored to the rectangle written, not to the manager's: out of
+        // that state, then placed there once the manager is done.
+        x11::ManagerWatch watch(client, Xid(info.hwnd));
+        if (!AskMaximizedAndWait(watch, client, false))
+            return; // the restore asks again
+        s.fs = USHORT(s.fs & ~SWP_RESTORE);
+        SnapshotForget(s.hwnd);
+        GetInfo(s.hwnd, info);
+        if (!(s.fs & (SWP_MOVE | SWP_SIZE)) && !SameRect(info, rect))
+            PlaceAndWait(watch, s, info, rect);
+    } else if (!state && maxed && !(handedLately && memcmp(handed, rect, sizeof handed) == 0)) {
+        // Maximized with another restore rectangle: out of that state, to
+        // the rectangle, and maximized again, each step once the manager
+        // has done the one before.
+        x11::ManagerWatch watch(client, Xid(info.hwnd));
+        if (!AskMaximizedAndWait(watch, client, false))
+            return; // the manager did not: left as it is
+        SnapshotForget(s.hwnd);
+        GetInfo(s.hwnd, info);
+        if (!SameRect(info, rect))
+            PlaceAndWait(watch, s, info, rect);
+        AskMaximizedAndWait(watch, client, true);
+        SnapshotForget(s.hwnd);
+        GetInfo(s.hwnd, info);
+    }
+}
+
 bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* write) {
     if (!info.exists || info.pm || info.parent != HWND_DESKTOP)
         return false;
@@ -535,6 +775,10 @@ bool ForeignFrameWord(const WinInfo& info, int index, ULONG* read, const ULONG* 
     bool stored = ReadWords(c.get(), target, words);
     int n = (index - QWS_XRESTORE) / 2;
     if (write) {
+        if (n < 4) {
+            std::lock_guard<std::mutex> g(restoreMutex);
+            NoteOf(target).written |= 1u << n;
+        }
         // A word that holds the value already is not written again, nor an
         // icon place of 0 on a window without words (a read gives 0).
         if (stored ? words[n] == int16_t(*write) : (n >= 4 && int16_t(*write) == 0))

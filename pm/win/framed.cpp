@@ -8,6 +8,7 @@
 // the desktop's child it is. The manager's other windows are not listed.
 #include "win/queue.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace pm::win {
@@ -167,6 +168,47 @@ void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid chec
             out.childless.insert(top);
         }
     }
+}
+
+bool FramesSettled(x11::Connection* c, const WindowMap& data, Xid root, Xid check,
+                   const Managed& m) {
+    const x11::WindowData* r = Find(data, root);
+    if (!check || !r || !(r->have & x11::WantTree))
+        return true;
+    // The root, and the manager's root children in which no program's
+    // window was found: a window the manager let go of or took in while the
+    // tree was read changed the root's list (a manager makes a new frame
+    // for each window it takes in), or the list of a frame it took the
+    // window into again. Their own lists only: the manager's menus hold
+    // hundreds of windows.
+    std::vector<Xid> ids{root};
+    uint32_t base = c->ClientBase(check);
+    for (Xid top : r->children) {
+        const x11::WindowData* d = Find(data, top);
+        if (d && (d->have & x11::WantTree) && top != check && !m.clientOf.count(top) &&
+            !IsProgramWindow(*d) && c->ClientBase(top) == base)
+            ids.push_back(top);
+    }
+    std::vector<x11::WindowData> now(ids.size());
+    std::vector<x11::WindowData*> batch;
+    batch.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        now[i].id = ids[i];
+        batch.push_back(&now[i]);
+    }
+    c->Query(batch, x11::WantTree);
+    auto sorted = [](std::vector<Xid> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (size_t i = 0; i < ids.size(); ++i) {
+        // Gone since: its frame was taken down, which changed the root's list.
+        if (!now[i].exists)
+            continue;
+        if (sorted(Find(data, ids[i])->children) != sorted(now[i].children))
+            return false;
+    }
+    return true;
 }
 
 bool ReadManagedAround(x11::Connection* c, const x11::WindowData& d, WindowMap& data,

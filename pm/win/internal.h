@@ -79,8 +79,15 @@ struct Window {
     bool invalid PM_GUARDED_BY(registryMutex) = false;
     RECTL invalidRect PM_GUARDED_BY(registryMutex){};
     void* surface PM_GUARDED_BY(registryMutex) = nullptr;
-    // Own configure, map and unmap requests whose event is due.
-    int pendingConfigures PM_GUARDED_BY(registryMutex) = 0;
+    struct Geometry {
+        int x, y, cx, cy; // X coordinates
+    };
+    // Own configure requests whose notice may still come, each by the
+    // geometry it leaves in the parent (OwnNotice). A request that changes
+    // nothing brings none: counted, it would hide a later change by another
+    // client.
+    std::deque<Geometry> ownConfigures PM_GUARDED_BY(registryMutex);
+    // Own map and unmap requests whose event is due.
     int pendingMaps PM_GUARDED_BY(registryMutex) = 0;
     int locks = 0;
     bool destroying = false;
@@ -94,10 +101,7 @@ struct Window {
     bool keepsTop = false;         // north-west gravity (ChildrenKeepTop)
     // A dialog: modal, a message box (win/managed.cpp).
     int dialogKind PM_GUARDED_BY(registryMutex) = 0;
-    struct Geometry {
-        int x, y, cx, cy; // X coordinates on the root
-    };
-    std::deque<Geometry> wmRequests; // asked of the manager, not yet confirmed
+    std::deque<Geometry> wmRequests; // asked of the manager (on the root), not yet confirmed
     // It announced WM_DELETE_WINDOW (a top-level window): the only kind a
     // close request from X reaches.
     bool takesDelete = false;
@@ -166,12 +170,19 @@ enum InfoWant : unsigned {
     // Alone: whether the window exists, and its class and pm state; the
     // rest of the info may be missing (a lean record of an enumeration).
     InfoClass = 4,
+    // With the others, for a window of the open walk: the caller reads the
+    // info the walk keeps (WalkInfo), and info itself may be left empty.
+    InfoKeepOnly = 8,
 };
 
 // Where messages for a window that is not local go: its pm process and
 // thread (pm true), or a foreign client. Cached for pm windows.
 bool RouteOf(HWND hwnd, PID& pid, TID& tid, bool& pm, struct WinInfo* info);
 void ForgetRoute(HWND hwnd);
+// The info the open walk of this thread keeps of another client's window
+// of its snapshot (built now when it has none yet); nullptr for any other
+// window. It is valid until the next question about another window.
+const WinInfo* WalkInfo(HWND hwnd);
 
 // Fills info for hwnd; false when the window does not exist. Uses the local
 // registry, then the snapshot of an enumeration open on this thread, then X.
@@ -211,6 +222,12 @@ void FindFrames(const WindowMap& data, Xid root, Xid check, x11::Connection* c, 
 // client) until their program's windows are found, into data and out.
 void ReadFrames(x11::Connection* c, const std::vector<Xid>& candidates, Xid check, WindowMap& data,
                 Managed& out);
+// Whether the root's children, and those of the manager's root children
+// without a program's window, are still as data shows them (one batch). A manager takes a window in
+// or lets it go in steps; a tree read while it does may show the window in neither place, or in
+// both.
+bool FramesSettled(x11::Connection* c, const WindowMap& data, Xid root, Xid check,
+                   const Managed& m);
 // Reads what presenting a window read alone takes: its frame and the
 // windows between (a program's window or a pm window in a frame), or the
 // program's window (a frame), or the manager's own window listed without
@@ -235,6 +252,15 @@ bool ShownThroughOwnHandle(HWND hwnd);
 // (info: its frame), which managers do not carry out: made before the rest
 // of the call, outside any grab, and taken out of s.
 void MoveIconicFirst(SWP& s, WinInfo& info);
+// Under a manager, the restore rectangle that a caller of this process
+// wrote into the restore words of a program's window (info: its frame) is
+// made the manager's before s is carried out: a window to be maximized is
+// placed there first; a maximized one to be restored is taken out of that
+// state and placed there (the restore is then taken out of s); one that
+// stays maximized is taken out of that state, placed and maximized again
+// (not when pm made that rectangle the manager's a moment ago). Outside
+// any grab; info is read anew when the window changed.
+void HandRestoreToManager(SWP& s, WinInfo& info);
 // Reads (read) or writes (write) a frame word of a foreign top-level
 // window, of which info is what GetInfo said; false when it is none or
 // index no frame word.
@@ -337,6 +363,14 @@ void PrepareManagedMap(x11::Connection* c, HWND hwnd, const WinInfo& i, int xx, 
 // Before a managed frame is sized: the size hints of its style and new size.
 void SetManagedSizeHints(x11::Connection* c, HWND hwnd, const WinInfo& i, ULONG style, int xcx,
                          int xcy);
+// pm asked for geometry g of a window itself: a notice that reports it is
+// pm's own (at most the last 64 are kept).
+void ExpectNotice(std::deque<Window::Geometry>& asked, const Window::Geometry& g);
+// Whether a ConfigureNotify reporting g is the echo of one of pm's own
+// requests in asked: then it and the ones asked before it are done. Any
+// other is another client's change (or the manager's): the ones still
+// asked are forgotten, as the notices after it report the state anew.
+bool OwnNotice(std::deque<Window::Geometry>& asked, const Window::Geometry& g);
 // A place or size pm asks of a frame in a manager's frame (X coordinates on
 // the root): kept until the manager's notice confirms it. False when the
 // window is not in a manager's frame.

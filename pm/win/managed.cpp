@@ -8,6 +8,7 @@
 #include "win/input.h"
 #include "win/queue.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pm::win {
@@ -205,7 +206,7 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
         {
             pm::MutexLock g(RegistryMutex());
             w->xparent = e.detail;
-            w->pendingConfigures = 0;
+            w->ownConfigures.clear();
             w->wmRequests.clear();
         }
         // Shown without activation: the window takes no input from the
@@ -241,16 +242,10 @@ bool HandleManagedEvent(const std::shared_ptr<Window>& w, const x11::Event& e) {
     {
         pm::MutexLock g(RegistryMutex());
         // What pm asked for itself was reported when it asked: a notice of
-        // one of those confirms it and those before it; the last one
-        // confirmed leaves pm's state as it is.
-        auto it = std::find_if(w->wmRequests.begin(), w->wmRequests.end(),
-                               [&](const Window::Geometry& r) { return SameGeometry(r, got); });
-        if (it != w->wmRequests.end()) {
-            w->wmRequests.erase(w->wmRequests.begin(), it + 1);
+        // one of those leaves pm's state as it is. Anything else is the
+        // manager's doing: pm takes it as its own.
+        if (OwnNotice(w->wmRequests, got))
             return true;
-        }
-        // Anything else is the manager's doing: pm takes it as its own.
-        w->wmRequests.clear();
         w->cx = (w->st.flags & kStateZeroCx) ? 0 : got.cx;
         w->cy = (w->st.flags & kStateZeroCy) ? 0 : got.cy;
         w->x = got.x;
@@ -279,8 +274,10 @@ void PlaceChildren(x11::Connection* c, const std::shared_ptr<Window>& w, int xcy
             x = ch->x;
             y = ch->y;
             cy = (ch->st.flags & kStateZeroCy) ? 1 : std::max(ch->cy, 1);
-            // Its notice reports nothing new: its place in pm stays.
-            ++ch->pendingConfigures;
+            // Its notice, if the place changes at all, reports nothing new:
+            // its place in pm stays. A frame moved without a new height
+            // leaves it where it is, and then no notice comes.
+            ExpectNotice(ch->ownConfigures, {x, xcy - (y + cy), std::max(ch->cx, 1), cy});
         }
         c->Configure(ch->hwnd, true, x, xcy - (y + cy), false, 0, 0, false, 0, x11::Stack::Above);
     }
@@ -289,11 +286,25 @@ void PlaceChildren(x11::Connection* c, const std::shared_ptr<Window>& w, int xcy
 bool NoteManagedRequest(Window& w, Xid root, bool geom, int xx, int xy, int xcx, int xcy) {
     if (!IsTop(w) || !w.xparent || w.xparent == root)
         return false;
-    if (geom) {
-        w.wmRequests.push_back({xx, xy, std::max(xcx, 1), std::max(xcy, 1)});
-        if (w.wmRequests.size() > 64)
-            w.wmRequests.pop_front();
+    if (geom)
+        ExpectNotice(w.wmRequests, {xx, xy, std::max(xcx, 1), std::max(xcy, 1)});
+    return true;
+}
+
+void ExpectNotice(std::deque<Window::Geometry>& asked, const Window::Geometry& g) {
+    asked.push_back(g);
+    if (asked.size() > 64)
+        asked.pop_front();
+}
+
+bool OwnNotice(std::deque<Window::Geometry>& asked, const Window::Geometry& g) {
+    auto it = std::find_if(asked.begin(), asked.end(),
+                           [&](const Window::Geometry& r) { return SameGeometry(r, g); });
+    if (it == asked.end()) {
+        asked.clear();
+        return false;
     }
+    asked.erase(asked.begin(), it + 1);
     return true;
 }
 

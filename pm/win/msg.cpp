@@ -212,12 +212,23 @@ MRESULT SendAny(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, size_t recordSize)
         return ThreadSend(w->queue, hwnd, msg, mp1, mp2);
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        PID pid;
-        TID tid;
-        bool pm;
+        PID pid = 0;
+        TID tid = 0;
+        bool pm = false;
         WinInfo info;
-        if (!RouteOf(hwnd, pid, tid, pm, &info))
+        // A window of the open walk's snapshot goes where the walk saw it,
+        // without a copy of its info; a foreign one is answered from it.
+        if (const WinInfo* about = WalkInfo(hwnd)) {
+            if (!about->exists)
+                return nullptr;
+            if (!about->pm)
+                return ForeignSend(*about, msg, mp1, mp2);
+            pid = about->pid;
+            tid = about->tid;
+            pm = true;
+        } else if (!RouteOf(hwnd, pid, tid, pm, &info)) {
             return nullptr;
+        }
         if (!pm) {
             if (!info.exists && !GetInfo(hwnd, info, InfoBasic))
                 return nullptr;
@@ -495,6 +506,28 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) try {
     return SendTo(hwnd, msg, mp1, mp2);
 }
 PM_API_CATCH(nullptr)
+
+SHORT PmQueryWalkText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer) try {
+    pm::ApiScope scope;
+    if (!pchBuffer || cchBufferMax < 1 || FindLocal(hwnd))
+        return -1;
+    // What SendAny would answer a text query from, without the message.
+    const WinInfo* about = WalkInfo(hwnd);
+    if (!about || !about->exists)
+        return -1;
+    std::string own;
+    const std::string* text = &about->title;
+    if (about->pm) {
+        if (about->pid == OwnPid() || !SnapshotDefaultText(hwnd, own))
+            return -1;
+        text = &own;
+    }
+    size_t n = std::min<size_t>(text->size(), size_t(cchBufferMax - 1));
+    memcpy(pchBuffer, text->data(), n);
+    pchBuffer[n] = '\0';
+    return SHORT(n);
+}
+PM_API_CATCH(-1)
 
 BOOL WinInSendMsg(HAB) try {
     Queue* q = CurrentQueue();

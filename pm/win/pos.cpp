@@ -153,10 +153,16 @@ void Apply(x11::Connection* c, Planned& p, bool wm) {
         w.cx = cx;
         w.cy = cy;
         // In a manager's frame the manager confirms what pm asked for with
-        // notices of its own; elsewhere each request makes one event.
+        // notices of its own; elsewhere a request that changes the place,
+        // size or stacking makes one event, with the geometry it leaves (a
+        // restack with the place as it is).
         bool inManager = NoteManagedRequest(w, c->Root(), geom, xx, xy, xcx, xh);
-        if ((geom || stack) && !inManager)
-            ++w.pendingConfigures;
+        if (!inManager) {
+            if (geom)
+                ExpectNotice(w.ownConfigures, {xx, xy, xcx, xh});
+            if (stack)
+                ExpectNotice(w.ownConfigures, {xx, xy, xcx, xh});
+        }
         if (i.parent != HWND_OBJECT) {
             // One event for each change of the X map state.
             if (mapped || (hide && wasShown && !wasDeferred))
@@ -252,8 +258,10 @@ BOOL SetPositions(PSWP pswp, USHORT cswp, bool grab) {
     }
     if (wm)
         for (Planned& p : plans)
-            if (!p.info.pm && p.info.parent == HWND_DESKTOP)
+            if (!p.info.pm && p.info.parent == HWND_DESKTOP) {
                 MoveIconicFirst(p.swp, p.info);
+                HandRestoreToManager(p.swp, p.info);
+            }
     HWND modal = 0;
     bool modalRead = false;
     for (Planned& p : plans) {

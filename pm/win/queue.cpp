@@ -71,9 +71,9 @@ void HandleEvent(Queue* q, const x11::Event& e) {
         int ph = ParentHeightOf(w->parent);
         {
             pm::MutexLock g(RegistryMutex());
-            // Our own requests were reported when they were made; only the
-            // state after the last of them counts.
-            if (w->pendingConfigures > 0 && --w->pendingConfigures > 0)
+            // Our own requests were reported when they were made: a notice
+            // of one of them leaves the state as the last one made it.
+            if (OwnNotice(w->ownConfigures, {e.x, e.y, e.w, e.h}))
                 break;
             w->cx = (w->st.flags & kStateZeroCx) ? 0 : e.w;
             w->cy = (w->st.flags & kStateZeroCy) ? 0 : e.h;
@@ -413,6 +413,7 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg) try {
         SetError(ERROR_OPEN_FAILED);
         return 0;
     }
+    q->conn->DetectKeyRepeats();
     q->hab = hab;
     q->tid = Gettid();
     {

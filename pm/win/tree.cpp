@@ -1,7 +1,7 @@
 // The view of any window (own, another pm process's, foreign), the window
 // tree and its enumeration. An enumeration reads the whole tree below its
-// window at once, one batch of pipelined requests per level, and answers
-// the queries of the walk from that snapshot until it ends.
+// window at once, in one stream of pipelined requests, and answers the
+// queries of the walk from that snapshot until it ends.
 #include "kernel/apiscope.h"
 #include "kernel/hostproc.h"
 #include "kernel/locking.h"
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <deque>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -119,7 +120,7 @@ const WinInfo* KeptInfo(Xid id) {
     return &snapshot->infoStore[size_t(snapshot->infoAt[at])];
 }
 
-void KeepInfo(Xid id, const WinInfo& info) {
+void KeepInfo(Xid id, WinInfo info) {
     size_t at = snapshot->data.Position(id);
     if (at == WindowMap::npos)
         return;
@@ -129,7 +130,7 @@ void KeepInfo(Xid id, const WinInfo& info) {
         snapshot->infoStore.reserve(snapshot->data.size());
     }
     snapshot->infoAt[at] = int32_t(snapshot->infoStore.size());
-    snapshot->infoStore.push_back(info);
+    snapshot->infoStore.push_back(std::move(info));
 }
 
 void ForgetInfos() {
@@ -137,68 +138,67 @@ void ForgetInfos() {
     snapshot->infoStore.clear();
 }
 
-// Reads `levels` levels of the tree from `level` down into the snapshot,
-// one batch of pipelined requests a level; the later questions about the
-// windows of one level travel in the batches of the next, so n levels cost
-// n + 1 waits (n + 2 with lean records). Returns the windows of the level
-// below the last one read.
+// Reads `levels` levels of the tree from `level` down into the snapshot.
+// Every question goes out as soon as the answer it depends on is in: the
+// children of a window with its tree, the properties it has with its list
+// of them. So the server is asked all about a window in one stretch and
+// never waits for the walk between levels. Returns the windows of the
+// level below the last one read, in the order of their parents.
 std::vector<Xid> ReadTree(x11::Connection* c, std::vector<Xid> level, int levels) {
-    std::vector<x11::Connection::Ask> asks, follow, nextFollow;
-    std::vector<x11::WindowData*> current;
-    std::vector<Xid> nextLevel;
     const bool classScope = snapshot->scope == ENS_CLASS;
-    for (int done = 0;;) {
-        bool readLevel = !level.empty() && done < levels;
-        if (!readLevel && follow.empty())
-            break;
+    std::vector<Xid> below;
+    // The depth of each structure ask in flight, in the order sent (the
+    // stream answers in that order too).
+    std::deque<int> depths;
+    x11::Connection::Stream stream(*c);
+    auto structure = [&](Xid id, int depth) {
+        x11::WindowData& d = snapshot->data[id];
+        d.id = id;
         // The top and its children are read whole in every scope: the
         // window manager's frames are found among them.
-        bool lean = classScope && done >= 2;
-        asks = follow;
-        current.clear();
-        if (readLevel) {
-            asks.reserve(asks.size() + level.size());
-            current.reserve(level.size());
-            for (Xid id : level) {
-                x11::WindowData& d = snapshot->data[id];
-                d.id = id;
-                current.push_back(&d);
-                asks.push_back({&d, lean ? kLeanStructure : kStructure});
-            }
-        }
-        c->Query(asks);
-        nextFollow.clear();
-        for (const x11::Connection::Ask& a : follow) {
-            x11::WindowData& d = *a.window;
+        bool lean = classScope && depth >= 2;
+        depths.push_back(depth);
+        stream.Send({&d, lean ? kLeanStructure : kStructure});
+    };
+    if (levels > 0)
+        for (Xid id : level)
+            structure(id, 0);
+    else
+        below = std::move(level);
+    x11::Connection::Ask a{};
+    while (stream.Take(a)) {
+        x11::WindowData& d = *a.window;
+        if (a.want & x11::WantTree) {
+            int depth = depths.front();
+            depths.pop_front();
             if (!d.exists)
                 continue;
-            // A _PM_STATE that is none (another client's bytes) leaves a
-            // foreign window.
-            if ((a.want == kPmFollow || a.want == kLeanPmFollow) && !HasPmState(d)) {
-                nextFollow.push_back({&d, Lean(d) ? kLeanForeignFollow : kForeignFollow});
-                continue;
-            }
-            // A lean window whose class is known: whole if of the class.
-            if (Lean(d) && OfWantedClass(d))
-                nextFollow.push_back({&d, CompletionOf(d)});
+            // Its own properties first, while the server has it at hand.
+            bool pm = (d.foreignProps & x11::kListedPmState) != 0;
+            bool lean = classScope && depth >= 2;
+            unsigned want = lean ? (pm ? kLeanPmFollow : kLeanForeignFollow)
+                                 : (pm ? kPmFollow : kForeignFollow);
+            stream.Send({&d, want});
+            if (depth + 1 < levels)
+                for (Xid child : d.children)
+                    structure(child, depth + 1);
+            else
+                below.insert(below.end(), d.children.begin(), d.children.end());
+            continue;
         }
-        if (readLevel) {
-            nextLevel.clear();
-            for (x11::WindowData* d : current) {
-                if (!d->exists)
-                    continue;
-                nextLevel.insert(nextLevel.end(), d->children.begin(), d->children.end());
-                bool pm = (d->foreignProps & x11::kListedPmState) != 0;
-                unsigned want = lean ? (pm ? kLeanPmFollow : kLeanForeignFollow)
-                                     : (pm ? kPmFollow : kForeignFollow);
-                nextFollow.push_back({d, want});
-            }
-            level.swap(nextLevel);
-            ++done;
+        if (!d.exists)
+            continue;
+        // A _PM_STATE that is none (another client's bytes) leaves a
+        // foreign window.
+        if ((a.want == kPmFollow || a.want == kLeanPmFollow) && !HasPmState(d)) {
+            stream.Send({&d, Lean(d) ? kLeanForeignFollow : kForeignFollow});
+            continue;
         }
-        follow.swap(nextFollow);
+        // A lean window whose class is known: whole if of the class.
+        if (Lean(d) && OfWantedClass(d))
+            stream.Send({&d, CompletionOf(d)});
     }
-    return level;
+    return below;
 }
 
 // The window manager's frames among the snapshot's top windows. A snapshot
@@ -227,10 +227,10 @@ void FindSnapshotFrames(x11::Connection* c) {
 // Reads the window `top` and its children: what an enumeration of them
 // needs. The rest of the tree is read when a walk goes deeper
 // (DeepenSnapshot), or at once in the scopes of a whole walk.
-void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
+void ReadSnapshot(x11::Connection* c, Xid top, USHORT scope, const std::string& wantedClass) {
     snapshot = std::make_unique<Snapshot>();
     snapshot->scope = scope;
-    snapshot->wantedClass = std::move(wantedClass);
+    snapshot->wantedClass = wantedClass;
     snapshot->root = c->Root();
     snapshot->rootHeight = c->RootHeight();
     snapshot->top = top;
@@ -241,6 +241,27 @@ void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wanted
     snapshot->frontier = ReadTree(c, {top}, scope == ENS_LEVEL ? 2 : INT_MAX);
     snapshot->complete = snapshot->frontier.empty();
     FindSnapshotFrames(c);
+}
+
+// The desktop read while a window manager takes a window in or lets it go
+// can show that window twice or not at all: it is read again, the third
+// time with the server grabbed, when the manager's windows changed meanwhile.
+void BuildSnapshot(x11::Connection* c, Xid top, USHORT scope, std::string wantedClass) {
+    for (int attempt = 0;; ++attempt) {
+        bool grab = attempt == 2;
+        if (grab)
+            c->GrabServer();
+        ReadSnapshot(c, top, scope, wantedClass);
+        Xid check = top == snapshot->root ? CheckWindowOf(snapshot->data, top) : 0;
+        bool settled =
+            grab || !check || FramesSettled(c, snapshot->data, top, check, snapshot->managed);
+        if (grab) {
+            c->UngrabServer();
+            c->Flush();
+        }
+        if (settled)
+            return;
+    }
 }
 
 // The level below the snapshot's windows, for questions about the children
@@ -339,8 +360,13 @@ int SnapshotParentHeight(const x11::WindowData& d) {
 void ListTopsOf(std::vector<Xid>& kids, const Managed& m, const WindowMap& data) {
     std::vector<Xid> out;
     out.reserve(kids.size());
+    std::unordered_set<Xid> tops(kids.begin(), kids.end());
     for (Xid k : kids) {
         if (m.unlisted.count(k))
+            continue;
+        // Taken in while the tree was read: its frame presents it.
+        if (auto f = m.frameOf.find(k);
+            f != m.frameOf.end() && f->second != k && tops.count(f->second))
             continue;
         auto it = m.clientOf.find(k);
         if (it != m.clientOf.end()) {
@@ -688,8 +714,12 @@ bool GetInfo(HWND hwnd, WinInfo& info, unsigned want) {
         InfoFromData(*d, SnapshotParentHeight(*d), snapshot->root, info, c.get());
         PresentManaged(snapshot->data, snapshot->managed, snapshot->root, snapshot->rootHeight,
                        info, c.get());
-        KeepInfo(hwnd, info);
-        return info.exists;
+        bool exists = info.exists;
+        if (want & InfoKeepOnly)
+            KeepInfo(hwnd, std::move(info));
+        else
+            KeepInfo(hwnd, info);
+        return exists;
     }
     x11::Lease c;
     if (!c)
@@ -846,6 +876,21 @@ void ForgetRoute(HWND hwnd) {
     routes.erase(hwnd);
 }
 
+const WinInfo* WalkInfo(HWND hwnd) {
+    if (!snapshot || hwnd == 0 || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT || hwnd == HWND_TOP ||
+        hwnd == HWND_BOTTOM)
+        return nullptr;
+    if (const WinInfo* kept = KeptInfo(hwnd))
+        return kept;
+    // GetInfo builds and keeps the info of any window of the snapshot but
+    // this process's own.
+    if (!SnapshotFind(hwnd) || FindLocal(hwnd))
+        return nullptr;
+    WinInfo info;
+    GetInfo(hwnd, info, InfoBasic | InfoGeom | InfoKeepOnly);
+    return KeptInfo(hwnd);
+}
+
 } // namespace pm::win
 
 using namespace pm::win;
@@ -871,7 +916,14 @@ HENUM WinBeginEnumWindows(HWND hwnd) try {
         }
     }
     Enumeration e;
-    if (!ChildrenOf(hwnd, e.windows)) {
+    // Most windows of a walk have no children: the snapshot tells so
+    // without assembling the list (unless a manager's frame presents a
+    // window in its place).
+    const x11::WindowData* leaf =
+        hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT ? nullptr : SnapshotFind(hwnd);
+    bool none = leaf && (leaf->have & x11::WantTree) && leaf->children.empty() &&
+                !snapshot->managed.clientOf.count(hwnd);
+    if (!none && !ChildrenOf(hwnd, e.windows)) {
         if (enumerations.empty())
             snapshot.reset();
         return 0;
@@ -902,10 +954,18 @@ HWND WinGetNextWindow(HENUM henum) try {
         if (e.handle == henum) {
             while (e.next < e.windows.size()) {
                 HWND h = e.windows[e.next++];
-                // Windows destroyed by this thread since are not handed out.
-                if (snapshot && !SnapshotFind(h) && !FindLocal(h))
+                // Only this process's windows count locks; another's is
+                // handed out as the snapshot shows it. Windows destroyed by
+                // this thread since are not handed out.
+                if (auto w = FindLocal(h)) {
+                    pm::MutexLock g(RegistryMutex());
+                    ++w->locks;
+                    return h;
+                }
+                if (snapshot && !SnapshotFind(h))
                     continue;
-                WinLockWindow(h, TRUE);
+                if (!snapshot)
+                    WinLockWindow(h, TRUE);
                 return h;
             }
             return 0;
@@ -963,6 +1023,18 @@ PM_API_CATCH(FALSE)
 
 BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) try {
     pm::ApiScope scope;
+    // A walk asks this of every window it reads.
+    if (const WinInfo* about = WalkInfo(hwnd)) {
+        if (!about->exists) {
+            SetError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (ppid)
+            *ppid = about->pid;
+        if (ptid)
+            *ptid = about->tid;
+        return TRUE;
+    }
     WinInfo info;
     if (!GetInfo(hwnd, info, InfoBasic) || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
         SetError(ERROR_INVALID_HANDLE);

@@ -479,24 +479,13 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     }
     if (restack) {
         c->Configure(w->hwnd, false, 0, 0, false, 0, 0, true, restackBelow, x11::Stack::Below);
-        // The server reports a restack only when the order changes: the new
-        // window, on top of its siblings, goes below one of them. That
-        // notice is pm's own and reports nothing new; left uncounted, it
-        // would make an older notice pass for the state after pm's later
-        // requests, and a managed frame's children would be placed anew
-        // from that stale state.
-        x11::WindowData pd;
-        pd.id = xparent;
-        if (c->QueryOne(pd, x11::WantTree)) {
-            const auto& kids = pd.children;
-            bool changes = restackBelow
-                               ? std::find(kids.begin(), kids.end(), restackBelow) != kids.end()
-                               : kids.size() > 1;
-            if (changes) {
-                pm::MutexLock g(registryMutex);
-                w->pendingConfigures = 1;
-            }
-        }
+        // The server reports a restack only when the order changes. That
+        // notice is pm's own and reports the place the window was made at;
+        // taken for news, it would make an older notice pass for the state
+        // after pm's later requests, and a managed frame's children would
+        // be placed anew from that stale state.
+        pm::MutexLock g(registryMutex);
+        ExpectNotice(w->ownConfigures, {x, ph - (y + xh), std::max<int>(cx, 1), xh});
     }
     AddLocal(w);
     PublishText(w);

@@ -46,24 +46,24 @@ const WindowMap::value_type& WindowMap::At(size_t at) const {
 size_t WindowMap::Slot(x11::Xid id) const {
     size_t mask = index_.size() - 1;
     for (size_t s = Hash(id, mask);; s = (s + 1) & mask)
-        if (index_[s] == 0 || At(index_[s] - 1).first == id)
+        if (index_[s].place == 0 || index_[s].id == id)
             return s;
 }
 
 size_t WindowMap::Position(x11::Xid id) const {
     if (index_.empty() || id == 0)
         return npos;
-    uint32_t v = index_[Slot(id)];
+    uint32_t v = index_[Slot(id)].place;
     return v ? v - 1 : npos;
 }
 
 void WindowMap::Grow() {
-    std::vector<uint32_t> old;
+    std::vector<Slotted> old;
     old.swap(index_);
-    index_.assign(old.empty() ? 16 : old.size() * 2, 0);
-    for (uint32_t v : old)
-        if (v)
-            index_[Slot(At(v - 1).first)] = v;
+    index_.assign(old.empty() ? 16 : old.size() * 2, Slotted{});
+    for (const Slotted& v : old)
+        if (v.place)
+            index_[Slot(v.id)] = v;
 }
 
 size_t WindowMap::Add(x11::Xid id) {
@@ -75,7 +75,7 @@ size_t WindowMap::Add(x11::Xid id) {
         chunks_.push_back(std::make_unique<value_type[]>(kFirst << std::min(chunk, kDoubling)));
     size_t at = size_++;
     At(at).first = id;
-    index_[Slot(id)] = uint32_t(at + 1);
+    index_[Slot(id)] = {id, uint32_t(at + 1)};
     ++live_;
     return at;
 }
@@ -100,22 +100,22 @@ size_t WindowMap::erase(x11::Xid id) {
     if (index_.empty() || id == 0)
         return 0;
     size_t s = Slot(id);
-    if (!index_[s])
+    if (!index_[s].place)
         return 0;
-    value_type& v = At(index_[s] - 1);
+    value_type& v = At(index_[s].place - 1);
     v.first = 0;
     v.second = x11::WindowData{};
     --live_;
     // Backward-shift deletion: the entries after it in its run move up
     // where their probe may find them.
     size_t mask = index_.size() - 1;
-    index_[s] = 0;
-    for (size_t n = (s + 1) & mask; index_[n]; n = (n + 1) & mask) {
-        size_t home = Hash(At(index_[n] - 1).first, mask);
+    index_[s] = Slotted{};
+    for (size_t n = (s + 1) & mask; index_[n].place; n = (n + 1) & mask) {
+        size_t home = Hash(index_[n].id, mask);
         // Moves when its home lies cyclically at or before the hole.
         if (((n - home) & mask) >= ((n - s) & mask)) {
             index_[s] = index_[n];
-            index_[n] = 0;
+            index_[n] = Slotted{};
             s = n;
         }
     }

@@ -91,8 +91,14 @@ class WindowMap {
     std::vector<std::unique_ptr<value_type[]>> chunks_;
     size_t size_ = 0; // places handed out
     size_t live_ = 0; // records not erased
-    // Places + 1 by id, 0 for a free slot; a power of two, at most half full.
-    std::vector<uint32_t> index_;
+    // A slot of the index: the id beside its place, so that a look-up
+    // touches no record but the one it finds.
+    struct Slotted {
+        x11::Xid id = 0;
+        uint32_t place = 0; // the place + 1, 0 for a free slot
+    };
+    // A power of two slots, at most half full.
+    std::vector<Slotted> index_;
 };
 
 } // namespace pm::win

@@ -561,6 +561,200 @@ void CachePid(uint32_t base, uint32_t pid, std::chrono::steady_clock::time_point
 xcb_res_query_client_ids_cookie_t AskClientPid(xcb_connection_t* c, Xid w);
 uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck);
 
+namespace {
+
+// Sends the requests of one ask.
+void SendAsk(xcb_connection_t* c, Xid root, const Connection::Ask& ask, Cookies& k) {
+    Xid w = ask.window->id;
+    unsigned want = ask.want;
+    if (want & WantTree)
+        k.tree = xcb_query_tree(c, w);
+    if (want & WantAttrs)
+        k.attrs = xcb_get_window_attributes(c, w);
+    if (want & WantGeom)
+        k.geom = xcb_get_geometry(c, w);
+    // A window whose property list is known is asked only for what it has.
+    const WindowData& known = *ask.window;
+    bool listed = (known.have & WantForeignList) != 0;
+    k.pmAsked = (want & WantPm) && (!listed || (known.foreignProps & kListedPmState));
+    k.pmTextAsked = (want & WantPmText) && (!listed || (known.foreignProps & kListedPmText));
+    if (k.pmAsked)
+        k.pm = AskProp(c, w, Atom::PmState);
+    if (k.pmTextAsked)
+        k.pmText = AskProp(c, w, Atom::PmText);
+    if (want & WantForeignList)
+        k.list = xcb_list_properties(c, w);
+    if (want & WantRootPos)
+        k.rootPos = xcb_translate_coordinates(c, w, root, 0, 0);
+    if (want & WantForeign) {
+        const WindowData& d = *ask.window;
+        // Only those the window has, when that is known.
+        k.foreignAsked = (d.have & WantForeignList) ? (d.foreignProps & kAllForeign) : kAllForeign;
+        for (size_t b = 0; b < std::size(kForeignProps); ++b)
+            if (k.foreignAsked & (1u << b))
+                k.foreign[b] = AskProp(c, w, kForeignProps[b]);
+    } else if (want & WantClass) {
+        if (!listed || (known.foreignProps & (1u << kClass))) {
+            k.foreignAsked = 1u << kClass;
+            k.foreign[kClass] = AskProp(c, w, Atom::WmClass);
+        }
+    }
+}
+
+// Takes the replies of one ask into its window's record.
+void TakeAsk(xcb_connection_t* c, const Connection::Ask& ask, Cookies& k) {
+    WindowData& d = *ask.window;
+    unsigned want = ask.want;
+    bool exists = true;
+    xcb_generic_error_t* err = nullptr;
+    if (want & WantTree) {
+        Reply<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c, k.tree, &err)};
+        free(err);
+        err = nullptr;
+        if (r) {
+            d.parent = r->parent;
+            xcb_window_t* ch = xcb_query_tree_children(r.p);
+            d.children.assign(ch, ch + xcb_query_tree_children_length(r.p));
+        } else {
+            exists = false;
+        }
+    }
+    if (want & WantAttrs) {
+        Reply<xcb_get_window_attributes_reply_t> r{
+            xcb_get_window_attributes_reply(c, k.attrs, &err)};
+        free(err);
+        err = nullptr;
+        if (r) {
+            d.mapped = r->map_state != XCB_MAP_STATE_UNMAPPED;
+            d.viewable = r->map_state == XCB_MAP_STATE_VIEWABLE;
+            d.overrideRedirect = r->override_redirect;
+            d.inputOnly = r->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+        } else {
+            exists = false;
+        }
+    }
+    if (want & WantGeom) {
+        Reply<xcb_get_geometry_reply_t> r{xcb_get_geometry_reply(c, k.geom, &err)};
+        free(err);
+        err = nullptr;
+        if (r) {
+            d.x = r->x;
+            d.y = r->y;
+            d.w = r->width;
+            d.h = r->height;
+            d.border = r->border_width;
+        } else {
+            exists = false;
+        }
+    }
+    if (want & WantRootPos) {
+        Reply<xcb_translate_coordinates_reply_t> r{
+            xcb_translate_coordinates_reply(c, k.rootPos, &err)};
+        free(err);
+        err = nullptr;
+        if (r) {
+            d.rootX = r->dst_x;
+            d.rootY = r->dst_y;
+        } else {
+            exists = false;
+        }
+    }
+    if (want & WantPm)
+        d.pmState = k.pmAsked ? TakeTyped(c, k.pm, Atom::PmState, 8) : std::string();
+    if (want & WantPmText)
+        d.pmText = k.pmTextAsked ? TakeTyped(c, k.pmText, Atom::Utf8String, 8) : std::string();
+    if (want & WantForeignList) {
+        Reply<xcb_list_properties_reply_t> r{xcb_list_properties_reply(c, k.list, &err)};
+        free(err);
+        err = nullptr;
+        d.foreignProps = 0;
+        if (r) {
+            const xcb_atom_t* atoms = xcb_list_properties_atoms(r.p);
+            int n = xcb_list_properties_atoms_length(r.p);
+            const uint32_t pmState = AtomValue(Atom::PmState);
+            const uint32_t pmText = AtomValue(Atom::PmText);
+            for (int a = 0; a < n; ++a) {
+                if (atoms[a] == pmState)
+                    d.foreignProps |= kListedPmState;
+                else if (atoms[a] == pmText)
+                    d.foreignProps |= kListedPmText;
+                for (size_t b = 0; b < std::size(kForeignProps); ++b)
+                    if (atoms[a] == AtomValue(kForeignProps[b]))
+                        d.foreignProps |= 1u << b;
+            }
+        } else {
+            exists = false;
+        }
+    }
+    if (want & WantForeign) {
+        // A property not asked for is one the window does not have.
+        // Each in the format it is defined in: texts of 8 bits, the
+        // hints and protocols of 32.
+        auto take = [&](int bit, int format, bool* present = nullptr) {
+            if (k.foreignAsked & (1u << bit))
+                return TakeProp(c, k.foreign[bit], present, format);
+            if (present)
+                *present = false;
+            return std::string();
+        };
+        // The manager's state, each of its own type: 32-bit items or none.
+        auto items = [&](int bit, uint32_t type) {
+            std::vector<uint32_t> v;
+            if (k.foreignAsked & (1u << bit)) {
+                uint32_t t = 0;
+                int f = 0;
+                std::string bytes = TakeWithType(c, k.foreign[bit], t, f);
+                v = Items32(bytes, t, f, type);
+            }
+            return v;
+        };
+        d.wmClass = ClassPart(take(kClass, 8));
+        bool haveNet = false;
+        std::string net = take(kNetName, 8, &haveNet);
+        std::string name = take(kName, 8);
+        d.name = haveNet ? net : name;
+        std::string hints = take(kHints, 32);
+        d.sizeFixed = false;
+        d.gravity = 1;
+        if (hints.size() >= 9 * 4) {
+            uint32_t v[18] = {};
+            memcpy(v, hints.data(), std::min(sizeof v, hints.size()));
+            const uint32_t pMinSize = 16, pMaxSize = 32, pWinGravity = 512;
+            d.sizeFixed = (v[0] & pMinSize) && (v[0] & pMaxSize) && v[5] == v[7] && v[6] == v[8];
+            if ((v[0] & pWinGravity) && hints.size() >= 18 * 4 && v[17] >= 1 && v[17] <= 10)
+                d.gravity = int(v[17]);
+        }
+        std::string prot = take(kProtocols, 32);
+        d.deleteProtocol = false;
+        for (size_t o = 0; o + 4 <= prot.size(); o += 4) {
+            uint32_t a;
+            memcpy(&a, prot.data() + o, 4);
+            if (a == AtomValue(Atom::WmDeleteWindow))
+                d.deleteProtocol = true;
+        }
+        std::vector<uint32_t> v = items(kWmState, AtomValue(Atom::WmState));
+        d.wmState = -1;
+        if (!v.empty())
+            d.wmState = v[0] == 0 || v[0] == 1 || v[0] == 3 ? int(v[0]) : 0;
+        d.maxVert = d.maxHorz = false;
+        for (uint32_t a : items(kNetState, XCB_ATOM_ATOM)) {
+            d.maxVert |= a == AtomValue(Atom::NetWmStateMaximizedVert);
+            d.maxHorz |= a == AtomValue(Atom::NetWmStateMaximizedHorz);
+        }
+        v = items(kCheck, XCB_ATOM_WINDOW);
+        d.wmCheck = v.size() == 1 ? v[0] : 0;
+        d.kind = KindOf(items(kWindowType, XCB_ATOM_ATOM));
+    } else if (want & WantClass) {
+        d.wmClass = (k.foreignAsked & (1u << kClass))
+                        ? ClassPart(TakeProp(c, k.foreign[kClass], nullptr, 8))
+                        : std::string();
+    }
+    d.exists = exists;
+    d.have |= want;
+}
+
+} // namespace
+
 void Connection::Query(std::vector<WindowData*>& windows, unsigned want) {
     std::vector<Ask> asks;
     asks.reserve(windows.size());
@@ -578,203 +772,88 @@ void Connection::Query(const std::vector<Ask>& asks) {
     std::vector<std::pair<uint32_t, xcb_res_query_client_ids_cookie_t>> pidAsks;
     std::unordered_map<uint32_t, bool> pidAsked;
     for (size_t i = 0; i < asks.size(); ++i) {
-        Xid w = asks[i].window->id;
-        unsigned want = asks[i].want;
-        Cookies& k = cookies[i];
-        if (want & WantClientPid) {
-            uint32_t base = w & ~impl_->idMask;
+        if (asks[i].want & WantClientPid) {
+            uint32_t base = asks[i].window->id & ~impl_->idMask;
             uint32_t pid;
             if (pidAsked.emplace(base, true).second && !CachedPid(base, now, pid))
-                pidAsks.push_back({base, AskClientPid(c, w)});
+                pidAsks.push_back({base, AskClientPid(c, asks[i].window->id)});
         }
-        if (want & WantTree)
-            k.tree = xcb_query_tree(c, w);
-        if (want & WantAttrs)
-            k.attrs = xcb_get_window_attributes(c, w);
-        if (want & WantGeom)
-            k.geom = xcb_get_geometry(c, w);
-        // A window whose property list is known is asked only for what it has.
-        const WindowData& known = *asks[i].window;
-        bool listed = (known.have & WantForeignList) != 0;
-        k.pmAsked = (want & WantPm) && (!listed || (known.foreignProps & kListedPmState));
-        k.pmTextAsked = (want & WantPmText) && (!listed || (known.foreignProps & kListedPmText));
-        if (k.pmAsked)
-            k.pm = AskProp(c, w, Atom::PmState);
-        if (k.pmTextAsked)
-            k.pmText = AskProp(c, w, Atom::PmText);
-        if (want & WantForeignList)
-            k.list = xcb_list_properties(c, w);
-        if (want & WantRootPos)
-            k.rootPos = xcb_translate_coordinates(c, w, impl_->screen->root, 0, 0);
-        if (want & WantForeign) {
-            const WindowData& d = *asks[i].window;
-            // Only those the window has, when that is known.
-            k.foreignAsked =
-                (d.have & WantForeignList) ? (d.foreignProps & kAllForeign) : kAllForeign;
-            for (size_t b = 0; b < std::size(kForeignProps); ++b)
-                if (k.foreignAsked & (1u << b))
-                    k.foreign[b] = AskProp(c, w, kForeignProps[b]);
-        } else if (want & WantClass) {
-            if (!listed || (known.foreignProps & (1u << kClass))) {
-                k.foreignAsked = 1u << kClass;
-                k.foreign[kClass] = AskProp(c, w, Atom::WmClass);
-            }
-        }
+        SendAsk(c, impl_->screen->root, asks[i], cookies[i]);
     }
-    for (size_t i = 0; i < asks.size(); ++i) {
-        WindowData& d = *asks[i].window;
-        unsigned want = asks[i].want;
-        Cookies& k = cookies[i];
-        bool exists = true;
-        xcb_generic_error_t* err = nullptr;
-        if (want & WantTree) {
-            Reply<xcb_query_tree_reply_t> r{xcb_query_tree_reply(c, k.tree, &err)};
-            free(err);
-            err = nullptr;
-            if (r) {
-                d.parent = r->parent;
-                xcb_window_t* ch = xcb_query_tree_children(r.p);
-                d.children.assign(ch, ch + xcb_query_tree_children_length(r.p));
-            } else {
-                exists = false;
-            }
-        }
-        if (want & WantAttrs) {
-            Reply<xcb_get_window_attributes_reply_t> r{
-                xcb_get_window_attributes_reply(c, k.attrs, &err)};
-            free(err);
-            err = nullptr;
-            if (r) {
-                d.mapped = r->map_state != XCB_MAP_STATE_UNMAPPED;
-                d.viewable = r->map_state == XCB_MAP_STATE_VIEWABLE;
-                d.overrideRedirect = r->override_redirect;
-                d.inputOnly = r->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
-            } else {
-                exists = false;
-            }
-        }
-        if (want & WantGeom) {
-            Reply<xcb_get_geometry_reply_t> r{xcb_get_geometry_reply(c, k.geom, &err)};
-            free(err);
-            err = nullptr;
-            if (r) {
-                d.x = r->x;
-                d.y = r->y;
-                d.w = r->width;
-                d.h = r->height;
-                d.border = r->border_width;
-            } else {
-                exists = false;
-            }
-        }
-        if (want & WantRootPos) {
-            Reply<xcb_translate_coordinates_reply_t> r{
-                xcb_translate_coordinates_reply(c, k.rootPos, &err)};
-            free(err);
-            err = nullptr;
-            if (r) {
-                d.rootX = r->dst_x;
-                d.rootY = r->dst_y;
-            } else {
-                exists = false;
-            }
-        }
-        if (want & WantPm)
-            d.pmState = k.pmAsked ? TakeTyped(c, k.pm, Atom::PmState, 8) : std::string();
-        if (want & WantPmText)
-            d.pmText = k.pmTextAsked ? TakeTyped(c, k.pmText, Atom::Utf8String, 8) : std::string();
-        if (want & WantForeignList) {
-            Reply<xcb_list_properties_reply_t> r{xcb_list_properties_reply(c, k.list, &err)};
-            free(err);
-            err = nullptr;
-            d.foreignProps = 0;
-            if (r) {
-                const xcb_atom_t* atoms = xcb_list_properties_atoms(r.p);
-                int n = xcb_list_properties_atoms_length(r.p);
-                const uint32_t pmState = AtomValue(Atom::PmState);
-                const uint32_t pmText = AtomValue(Atom::PmText);
-                for (int a = 0; a < n; ++a) {
-                    if (atoms[a] == pmState)
-                        d.foreignProps |= kListedPmState;
-                    else if (atoms[a] == pmText)
-                        d.foreignProps |= kListedPmText;
-                    for (size_t b = 0; b < std::size(kForeignProps); ++b)
-                        if (atoms[a] == AtomValue(kForeignProps[b]))
-                            d.foreignProps |= 1u << b;
-                }
-            } else {
-                exists = false;
-            }
-        }
-        if (want & WantForeign) {
-            // A property not asked for is one the window does not have.
-            // Each in the format it is defined in: texts of 8 bits, the
-            // hints and protocols of 32.
-            auto take = [&](int bit, int format, bool* present = nullptr) {
-                if (k.foreignAsked & (1u << bit))
-                    return TakeProp(c, k.foreign[bit], present, format);
-                if (present)
-                    *present = false;
-                return std::string();
-            };
-            // The manager's state, each of its own type: 32-bit items or none.
-            auto items = [&](int bit, uint32_t type) {
-                std::vector<uint32_t> v;
-                if (k.foreignAsked & (1u << bit)) {
-                    uint32_t t = 0;
-                    int f = 0;
-                    std::string bytes = TakeWithType(c, k.foreign[bit], t, f);
-                    v = Items32(bytes, t, f, type);
-                }
-                return v;
-            };
-            d.wmClass = ClassPart(take(kClass, 8));
-            bool haveNet = false;
-            std::string net = take(kNetName, 8, &haveNet);
-            std::string name = take(kName, 8);
-            d.name = haveNet ? net : name;
-            std::string hints = take(kHints, 32);
-            d.sizeFixed = false;
-            d.gravity = 1;
-            if (hints.size() >= 9 * 4) {
-                uint32_t v[18] = {};
-                memcpy(v, hints.data(), std::min(sizeof v, hints.size()));
-                const uint32_t pMinSize = 16, pMaxSize = 32, pWinGravity = 512;
-                d.sizeFixed =
-                    (v[0] & pMinSize) && (v[0] & pMaxSize) && v[5] == v[7] && v[6] == v[8];
-                if ((v[0] & pWinGravity) && hints.size() >= 18 * 4 && v[17] >= 1 && v[17] <= 10)
-                    d.gravity = int(v[17]);
-            }
-            std::string prot = take(kProtocols, 32);
-            d.deleteProtocol = false;
-            for (size_t o = 0; o + 4 <= prot.size(); o += 4) {
-                uint32_t a;
-                memcpy(&a, prot.data() + o, 4);
-                if (a == AtomValue(Atom::WmDeleteWindow))
-                    d.deleteProtocol = true;
-            }
-            std::vector<uint32_t> v = items(kWmState, AtomValue(Atom::WmState));
-            d.wmState = -1;
-            if (!v.empty())
-                d.wmState = v[0] == 0 || v[0] == 1 || v[0] == 3 ? int(v[0]) : 0;
-            d.maxVert = d.maxHorz = false;
-            for (uint32_t a : items(kNetState, XCB_ATOM_ATOM)) {
-                d.maxVert |= a == AtomValue(Atom::NetWmStateMaximizedVert);
-                d.maxHorz |= a == AtomValue(Atom::NetWmStateMaximizedHorz);
-            }
-            v = items(kCheck, XCB_ATOM_WINDOW);
-            d.wmCheck = v.size() == 1 ? v[0] : 0;
-            d.kind = KindOf(items(kWindowType, XCB_ATOM_ATOM));
-        } else if (want & WantClass) {
-            d.wmClass = (k.foreignAsked & (1u << kClass))
-                            ? ClassPart(TakeProp(c, k.foreign[kClass], nullptr, 8))
-                            : std::string();
-        }
-        d.exists = exists;
-        d.have |= want;
-    }
+    for (size_t i = 0; i < asks.size(); ++i)
+        TakeAsk(c, asks[i], cookies[i]);
     for (auto& [base, ck] : pidAsks)
         CachePid(base, TakeClientPid(c, ck), now);
+}
+
+// What a stream has sent and not yet taken, in the order sent: an ask, or
+// the question for a client's process.
+struct Connection::Stream::Impl {
+    struct Entry {
+        Ask ask{};
+        Cookies cookies;
+        bool pid = false;
+        uint32_t base = 0;
+        xcb_res_query_client_ids_cookie_t pidCookie{};
+    };
+    Connection* conn = nullptr;
+    std::deque<Entry> sent;
+    std::unordered_map<uint32_t, bool> pidAsked;
+    std::chrono::steady_clock::time_point now;
+    size_t unflushed = 0;
+};
+
+Connection::Stream::Stream(Connection& c) : impl_(std::make_unique<Impl>()) {
+    impl_->conn = &c;
+    impl_->now = std::chrono::steady_clock::now();
+}
+
+Connection::Stream::~Stream() {
+    Ask a;
+    while (Take(a)) {
+    }
+}
+
+void Connection::Stream::Send(const Ask& a) {
+    Impl& s = *impl_;
+    xcb_connection_t* c = s.conn->impl_->c;
+    if (a.want & WantClientPid) {
+        uint32_t base = a.window->id & ~s.conn->impl_->idMask;
+        uint32_t pid;
+        if (s.pidAsked.emplace(base, true).second && !CachedPid(base, s.now, pid)) {
+            Impl::Entry& e = s.sent.emplace_back();
+            e.pid = true;
+            e.base = base;
+            e.pidCookie = AskClientPid(c, a.window->id);
+        }
+    }
+    Impl::Entry& e = s.sent.emplace_back();
+    e.ask = a;
+    SendAsk(c, s.conn->impl_->screen->root, a, e.cookies);
+    // Out in pieces, so that the server works on the first while later
+    // ones are still being asked.
+    if (++s.unflushed >= 2048) {
+        xcb_flush(c);
+        s.unflushed = 0;
+    }
+}
+
+bool Connection::Stream::Take(Ask& answered) {
+    Impl& s = *impl_;
+    xcb_connection_t* c = s.conn->impl_->c;
+    while (!s.sent.empty()) {
+        Impl::Entry& e = s.sent.front();
+        if (e.pid) {
+            CachePid(e.base, TakeClientPid(c, e.pidCookie), s.now);
+            s.sent.pop_front();
+            continue;
+        }
+        TakeAsk(c, e.ask, e.cookies);
+        answered = e.ask;
+        s.sent.pop_front();
+        return true;
+    }
+    return false;
 }
 
 bool Connection::QueryOne(WindowData& w, unsigned want) {
@@ -1029,6 +1108,60 @@ bool WaitUntilWmState(Xid w, uint32_t state, int ms) {
             free(ev);
         }
         done = !gone && look && reached();
+        if (done || gone || !AwaitInput(c, end))
+            break;
+    }
+    xcb_disconnect(c);
+    return done;
+}
+
+bool WaitUntilFocused(Xid w, int ms) {
+    xcb_connection_t* c = ConnectWatcher();
+    if (!c)
+        return false;
+    uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootMask);
+    Reply<xcb_intern_atom_reply_t> atom{
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr)};
+    xcb_atom_t activeAtom = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    // The manager's word (any client may write it: one WINDOW only), or
+    // X's own focus.
+    auto named = [&] {
+        Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, activeAtom, XCB_ATOM_WINDOW, 0, 1), nullptr)};
+        return r && r->format == 32 && r->type == XCB_ATOM_WINDOW &&
+               xcb_get_property_value_length(r.p) == 4 &&
+               *static_cast<const uint32_t*>(xcb_get_property_value(r.p)) == w;
+    };
+    auto focused = [&] {
+        Reply<xcb_get_input_focus_reply_t> f{
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)};
+        return f && f->focus == w;
+    };
+    // Asked after the selections: a change before them shows here, one
+    // after them comes as an event.
+    bool gone = false;
+    bool done = focused() || (activeAtom != XCB_ATOM_NONE && named());
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done && !gone && !xcb_connection_has_error(c)) {
+        bool look = false;
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+            uint8_t type = ev->response_type & 0x7F;
+            if (type == XCB_FOCUS_IN) {
+                auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+                done |= f->event == w && f->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                        f->detail != XCB_NOTIFY_DETAIL_INFERIOR;
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                look |= reinterpret_cast<xcb_property_notify_event_t*>(ev)->atom == activeAtom;
+            } else if (type == XCB_DESTROY_NOTIFY || type == 0) {
+                gone = true;
+            }
+            free(ev);
+        }
+        done = !gone && (done || (look && named()));
         if (done || gone || !AwaitInput(c, end))
             break;
     }

@@ -336,6 +336,28 @@ class Connection {
     };
     void Query(const std::vector<Ask>& asks);
     bool QueryOne(WindowData& w, unsigned want);
+    // Asks sent as soon as they are known, their replies taken in the order
+    // sent: a walk that learns from each answer what to ask next (the
+    // children, the properties a window has) sends it at once, so that the
+    // server never runs dry and is asked all about a window while that
+    // window is still at hand. A pass over thousands of windows per kind
+    // of question costs the server about half again as much. The records
+    // must stay where they are until their asks are taken.
+    class Stream {
+      public:
+        explicit Stream(Connection& c);
+        ~Stream(); // takes whatever is still unanswered
+        Stream(const Stream&) = delete;
+        Stream& operator=(const Stream&) = delete;
+        void Send(const Ask& a);
+        // The oldest ask not yet taken, its record filled; false when none
+        // is left.
+        bool Take(Ask& answered);
+
+      private:
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
+    };
 
     // Process id of the client that made the window, as the server knows it
     // (X-Resource); 0 when it does not. Never from a property.
@@ -400,6 +422,11 @@ class Connection {
     Xid ChildAt(int rootX, int rootY);
     void WarpPointer(int rootX, int rootY);
     bool QueryKeymap(uint8_t keys[32]);
+    // Asks the server to send a held key's repeats as presses alone, with
+    // no release before each (the keyboard extension's detectable
+    // auto-repeat, set for this client). Without it, key events pair each
+    // release with the press of the same time that follows it.
+    void DetectKeyRepeats();
     // The keysym in a column of the keyboard map (0 plain, 1 shifted).
     uint32_t KeysymOf(uint8_t keycode, int column);
     std::vector<uint8_t> KeycodesOf(uint32_t keysym);
@@ -484,6 +511,42 @@ bool WaitUntilFramed(Xid w, int ms);
 // Waits, at most ms, until another client's window has the WM_STATE state
 // (1 normal, 3 iconic); false when it did not come to that or it went.
 bool WaitUntilWmState(Xid w, uint32_t state, int ms);
+// Waits, at most ms, until another client's window has the focus (X's,
+// or the window manager's _NET_ACTIVE_WINDOW names it); false when it did
+// not come to that or the window went.
+bool WaitUntilFocused(Xid w, int ms);
+
+// Watches another client's window (client, in the frame of a window
+// manager, or frame 0) for what the manager does to it, on a client of its
+// own: a change after the watch began comes as an event, one before shows
+// in the first look. Made before the request whose answer is waited for.
+class ManagerWatch {
+  public:
+    ManagerWatch(Xid client, Xid frame);
+    ~ManagerWatch();
+    ManagerWatch(const ManagerWatch&) = delete;
+    ManagerWatch& operator=(const ManagerWatch&) = delete;
+    // Forgets what came so far: called right before a request is sent, so
+    // that what follows is the answer to it.
+    void Settle();
+    // Waits, at most ms, until the window's _NET_WM_STATE holds both
+    // maximized states (on) or neither; false when it did not come to that
+    // or the window went.
+    bool WaitMaximized(bool on, int ms);
+    // Waits, at most ms, until the frame or the window was configured
+    // since Settle: the manager has changed its rectangle (after a change
+    // of state, when its frame's extents are the new state's too).
+    bool WaitConfigured(int ms);
+    // Waits, at most ms, until the manager has answered a place or size
+    // request sent after Settle: the frame or the window was configured,
+    // or the frame stands at the outer rectangle x, y, cx, cy (root
+    // coordinates; the size up to the program's size steps) already.
+    bool WaitPlaced(int x, int y, int cx, int cy, int ms);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The calling thread's own connection (set by its message queue).
 void SetThreadConnection(Connection* c);

@@ -65,6 +65,10 @@ struct Connection::Impl {
     // Input.
     xcb_key_symbols_t* keysyms = nullptr;
     int xiOpcode = -1; // the XInput extension's major opcode, once asked
+    // Whether the server sends a held key's repeats as presses alone: -1
+    // while its answer (to the request repeatsAsked) is still out.
+    int repeatsArePresses = 0;
+    unsigned int repeatsAsked = 0;
     uint32_t cursorFont = 0;
     bool xfixesReady = false;
     // The client that holds the key grabs (x11/xinput.cpp).

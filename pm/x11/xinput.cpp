@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/uio.h>
 #include <xcb/record.h>
 #include <xcb/xcbext.h>
 #include <xcb/xfixes.h>
@@ -164,7 +165,101 @@ void TakeGrabbed(Connection::Impl& im, bool queuedOnly) {
     }
 }
 
+// The keyboard extension. pm writes the two requests it needs itself:
+// UseExtension (minor 0), which must come before any other of its
+// requests, and PerClientFlags (minor 21), which sets this client's
+// detectable auto-repeat.
+xcb_extension_t xkbExtension = {"XKEYBOARD", 0};
+constexpr uint8_t kXkbUseExtension = 0, kXkbPerClientFlags = 21;
+constexpr uint16_t kXkbUseCoreKeyboard = 0x0100;
+constexpr uint32_t kXkbDetectableAutoRepeat = 1u << 0;
+
+struct XkbUseExtension {
+    uint8_t major, minor;
+    uint16_t length; // in 4-byte units
+    uint16_t wantedMajor, wantedMinor;
+};
+struct XkbPerClientFlags {
+    uint8_t major, minor;
+    uint16_t length;
+    uint16_t deviceSpec, pad;
+    uint32_t change, value, ctrlsToChange, autoCtrls, autoCtrlsValues;
+};
+struct XkbPerClientFlagsReply {
+    uint8_t type, deviceId;
+    uint16_t sequence;
+    uint32_t length;
+    uint32_t supported, value, autoCtrls, autoCtrlsValues;
+    uint8_t pad[8];
+};
+static_assert(sizeof(XkbUseExtension) == 8 && sizeof(XkbPerClientFlags) == 28 &&
+              sizeof(XkbPerClientFlagsReply) == 32);
+
+unsigned int SendXkb(xcb_connection_t* c, uint8_t minor, void* request, size_t size) {
+    // xcb fills in the opcodes and the length; it uses the two entries
+    // before the request's own.
+    iovec parts[3];
+    parts[2].iov_base = request;
+    parts[2].iov_len = size;
+    xcb_protocol_request_t how{1, &xkbExtension, minor, 0};
+    return xcb_send_request(c, 0, parts + 2, &how);
+}
+
+// Whether the server sends repeats as presses alone. It is asked without
+// waiting; until the answer has come, releases are paired as without it.
+bool RepeatsArePresses(Connection::Impl& im) {
+    if (im.repeatsArePresses < 0) {
+        void* reply = nullptr;
+        xcb_generic_error_t* err = nullptr;
+        if (!xcb_poll_for_reply(im.c, im.repeatsAsked, &reply, &err))
+            return false;
+        free(err);
+        Reply<XkbPerClientFlagsReply> r{static_cast<XkbPerClientFlagsReply*>(reply)};
+        im.repeatsArePresses =
+            r && (r->supported & kXkbDetectableAutoRepeat) && (r->value & kXkbDetectableAutoRepeat);
+    }
+    return im.repeatsArePresses > 0;
+}
+
+// A release that the server's auto-repeat sent: a press of the same key,
+// with the same time, to the same window comes next. The server writes the
+// two apart, so the press may not have been read yet; one round trip then
+// brings in every event the server made before it.
+bool IsRepeatRelease(Connection::Impl& im, const xcb_key_release_event_t& k) {
+    if (!im.held)
+        im.held = xcb_poll_for_event(im.c);
+    if (!im.held) {
+        free(xcb_get_input_focus_reply(im.c, xcb_get_input_focus(im.c), nullptr));
+        im.held = xcb_poll_for_queued_event(im.c);
+    }
+    auto* next = reinterpret_cast<xcb_key_press_event_t*>(im.held);
+    return next && (next->response_type & 0x7F) == XCB_KEY_PRESS && next->detail == k.detail &&
+           next->time == k.time && next->event == k.event;
+}
+
 } // namespace
+
+void Connection::DetectKeyRepeats() {
+    Impl& im = *impl_;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(im.c, &xkbExtension);
+    if (!ext || !ext->present)
+        return;
+    XkbUseExtension use{0, kXkbUseExtension, 2, 1, 0};
+    xcb_discard_reply(im.c, SendXkb(im.c, kXkbUseExtension, &use, sizeof use));
+    XkbPerClientFlags flags{0,
+                            kXkbPerClientFlags,
+                            7,
+                            kXkbUseCoreKeyboard,
+                            0,
+                            kXkbDetectableAutoRepeat,
+                            kXkbDetectableAutoRepeat,
+                            0,
+                            0,
+                            0};
+    im.repeatsAsked = SendXkb(im.c, kXkbPerClientFlags, &flags, sizeof flags);
+    im.repeatsArePresses = -1;
+    xcb_flush(im.c);
+}
 
 bool TranslateInput(Connection::Impl& im, xcb_generic_event_t* ev, Event& e) {
     uint8_t type = ev->response_type & 0x7F;
@@ -172,17 +267,11 @@ bool TranslateInput(Connection::Impl& im, xcb_generic_event_t* ev, Event& e) {
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
-        if (type == XCB_KEY_RELEASE) {
-            // The server's auto-repeat sends a release and a press with one
-            // time stamp; only the press of the pair is kept, so a held key
-            // reads as presses of a key already down and one final release.
-            if (!im.held)
-                im.held = xcb_poll_for_event(im.c);
-            auto* next = reinterpret_cast<xcb_key_press_event_t*>(im.held);
-            if (next && (next->response_type & 0x7F) == XCB_KEY_PRESS &&
-                next->detail == k->detail && next->time == k->time && next->event == k->event)
-                return false;
-        }
+        // A held key reads as presses of a key already down and one final
+        // release. Where the server cannot send repeats as presses alone,
+        // it sends a release and a press for each: only the press is kept.
+        if (type == XCB_KEY_RELEASE && !RepeatsArePresses(im) && IsRepeatRelease(im, *k))
+            return false;
         e.kind = type == XCB_KEY_PRESS ? Event::KeyDown : Event::KeyUp;
         e.detail = k->detail;
         FromDeviceEvent(*k, e);

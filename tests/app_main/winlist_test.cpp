@@ -4,6 +4,7 @@
 #include "mainwin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,58 @@ TEST_F(WinListTest, HighlightingTheDesktopOrAVanishedWindowGivesMessage11) {
     }
     // The vanished window's entry went with the refresh.
     EXPECT_LT(IndexOf(l), 0);
+}
+
+// A window of this process whose procedure, asked for its text while
+// armed, has the program refresh its list before it answers: the program
+// refreshes once more in the middle of its walk.
+std::atomic<HWND> nestingMain{0};
+std::atomic<bool> nestingArmed{false};
+std::atomic<int> nestingAsked{0};
+
+MRESULT NestingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_QUERYWINDOWPARAMS) {
+        ++nestingAsked;
+        if (nestingArmed.exchange(false))
+            WinSendMsg(nestingMain, WM_COMMAND, MPFROMSHORT(18 /* ID_REFRESH */),
+                       MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(WinListTest, ARefreshMadeDuringARefreshLeavesOneListOfTheOuter) {
+    Process logo;
+    ASSERT_NE(StartClient(logo, {"xlogo", "-title", "logo one"}, "logo one"), 0u);
+    ASSERT_TRUE(StartHost());
+    Command(21);
+    ASSERT_TRUE(WaitFor([&] { return Checked(21); }, 10s, 10ms));
+    ASSERT_TRUE(WinRegisterClass(hab, "NestingText", NestingProc, 0, 0));
+    HWND nesting = WinCreateWindow(HWND_DESKTOP, "NestingText", "nesting", WS_VISIBLE, 5, 5, 40, 20,
+                                   0, HWND_TOP, 1, nullptr, nullptr);
+    ASSERT_NE(nesting, 0u);
+    Command(18);
+    ASSERT_TRUE(WaitForEntry(nesting));
+    ASSERT_TRUE(WaitFor([&] { return Entries() == ExpectedList(21); }, 10s, 20ms));
+
+    nestingMain = main_;
+    nestingAsked = 0;
+    nestingArmed = true;
+    Command(18);
+    // Asked by the outer walk, then by the inner one (the questions come
+    // while this thread asks the program something).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            ItemHandle(0);
+            return nestingAsked >= 2;
+        },
+        10s, 10ms));
+    std::vector<Entry> want = ExpectedList(21);
+    EXPECT_TRUE(WaitFor([&] { return Entries() == want; }, 10s, 20ms));
+    std::vector<Entry> got = Entries();
+    EXPECT_EQ(std::count(got.begin(), got.end(), Entry{"nesting" + HandleText(nesting), nesting}),
+              1);
+    EXPECT_FALSE(nestingArmed);
+    WinDestroyWindow(nesting);
 }
 
 } // namespace

@@ -323,14 +323,11 @@ TEST_F(RepositionTest, XClientsMinimizedAndMaximizedComeBackUnderOpenbox) {
     ScenarioUnder("openbox", true);
 }
 
-// Under fluxbox the scenario passes on a machine at rest, and fails in
-// about one run of five with a CPU hog on every core: fluxbox gives the
-// focus to the X client that the restore shows again (it has no
-// _NET_WM_USER_TIME to be told otherwise) and raises it a quarter of a
-// second later. When the raise comes before the restore's last activation
-// has taken the focus away, the client stays on top. Kept visible as
-// disabled until pm takes that focus back as soon as the manager gives it.
-TEST_F(RepositionTest, DISABLED_TheSavedDesktopComesBackUnderFluxbox) {
+// Under fluxbox, which focuses every window it maps (it has no
+// _NET_WM_USER_TIME to be told otherwise) and raises a window it saw take
+// the focus a quarter of a second later: the X client that the restore
+// shows again must not end on top out of the order, under load too.
+TEST_F(RepositionTest, TheSavedDesktopComesBackUnderFluxbox) {
     ScenarioUnder("fluxbox", false);
 }
 

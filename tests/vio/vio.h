@@ -114,8 +114,13 @@ class Vio : public PmQueueTest {
         HWND drop = DropDown();
         return drop ? ItemText(drop, ItemId(drop, 12)) : std::string();
     }
+    // Until the keys typed go to the window: pm records the frame as active
+    // before X hands it the keyboard, and a key typed in between goes to
+    // the window that had it.
     bool WaitActive() {
-        return WaitFor([&] { return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == frame; });
+        return WaitFor([&] {
+            return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == frame && XInputFocus() == client;
+        });
     }
     std::string FileText(const std::string& name) { return ReadFile(TempDir() + "/" + name); }
 

@@ -2,6 +2,8 @@
 // the window's size is the terminal's.
 #include "vio.h"
 
+#include <csignal>
+#include <fstream>
 #include <sstream>
 
 using namespace viotest;
@@ -88,6 +90,40 @@ TEST_F(Vio, ATypedCommandRunsInTheShellAndExitEndsIt) {
     EXPECT_EQ(vio.Wait(10s), 3);
     EXPECT_TRUE(WaitFor([&] { return !WinIsWindow(hab, frame); }));
 }
+
+// Keys typed while the session is busy wait for it and reach the shell, as
+// in a terminal: typed while pmvio itself is stopped, or while its shell is
+// (before it may even have shown its prompt).
+class VioStopped : public Vio, public testing::WithParamInterface<bool> {
+  protected:
+    // The program pmvio started on its terminal.
+    pid_t ProgramPid() {
+        std::ifstream in("/proc/" + std::to_string(vio.Pid()) + "/task/" +
+                         std::to_string(vio.Pid()) + "/children");
+        pid_t pid = 0;
+        in >> pid;
+        return pid;
+    }
+};
+
+TEST_P(VioStopped, KeysTypedMeanwhileReachTheShell) {
+    const bool stopShell = GetParam();
+    ASSERT_TRUE(StartVio({}, {"SHELL=/bin/sh"}));
+    ASSERT_TRUE(WaitActive());
+    pid_t stopped = stopShell ? ProgramPid() : vio.Pid();
+    ASSERT_GT(stopped, 0);
+    ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    bool typed = Xdo({"type", "--delay", "5", "echo hello > hello.txt"}) && Xdo({"key", "Return"});
+    kill(stopped, SIGCONT);
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(WaitFor([&] { return FileText("hello.txt") == "hello\n"; }))
+        << FileText("hello.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Vio, VioStopped, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Shell" : "Pmvio");
+                         });
 
 TEST_F(Vio, ResizingTheWindowResizesTheTerminal) {
     ASSERT_TRUE(StartVio({"sh", "-c",

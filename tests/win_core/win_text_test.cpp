@@ -128,6 +128,53 @@ TEST_F(Texts, AWalkSeesTextsOfWindowsMadeAndChangedMeanwhile) {
     });
 }
 
+// PmQueryWalkText answers only what a text query would get at that moment;
+// any other window is for the query to ask.
+TEST_F(Texts, AWalkTellsATextOnlyWhenItIsTheOneTheWindowGives) {
+    HWND plain = peer.Create(0, "Plain", "alpha", 10, 10, 50, 20);
+    HWND sub = peer.Create(0, "Plain", "beta", 10, 10, 50, 20);
+    HWND mine = Make(HWND_DESKTOP, 10, 10, 50, 20, "mine");
+    HWND gone = peer.Create(0, "Plain", "gone", 10, 10, 50, 20);
+    ASSERT_TRUE(plain && sub && mine && gone);
+    ASSERT_EQ(Tell("subclass", sub), "ok");
+    auto walkText = [](HWND h, SHORT cch) {
+        char buf[100] = "untouched";
+        SHORT n = PmQueryWalkText(h, cch, buf);
+        return n < 0 ? std::to_string(n) + " " + buf : buf;
+    };
+    EXPECT_EQ(walkText(plain, 100), "-1 untouched") << "no walk is open";
+    InWalk([&] {
+        struct Case {
+            const char* what;
+            HWND h;
+            SHORT cch;
+            std::string want;
+        } cases[] = {
+            {"another process's window", plain, 100, "alpha"},
+            {"cut", plain, 3, "al"},
+            {"room for the NUL alone", plain, 1, ""},
+            {"no room at all", plain, 0, "-1 untouched"},
+            {"its procedure answers", sub, 100, "-1 untouched"},
+            {"this process's window", mine, 100, "-1 untouched"},
+            {"not a window", HWND(0x7FFF0001), 100, "-1 untouched"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(walkText(c.h, c.cch), c.want) << c.what;
+        EXPECT_EQ(TextOf(sub), "sub:beta");
+        ASSERT_EQ(Tell("destroy", gone), "ok");
+        EXPECT_EQ(walkText(gone, 100), "-1 untouched") << "destroyed since the walk began";
+        // Changed meanwhile: never the walk's old text.
+        ASSERT_EQ(Tell("settext", plain, "gamma"), "ok");
+        std::string now = walkText(plain, 100);
+        EXPECT_TRUE(now == "gamma" || now == "-1 untouched") << now;
+        EXPECT_EQ(TextOf(plain), "gamma");
+        // Its process ended: it has no text to tell.
+        peer.p.Kill(SIGKILL);
+        EXPECT_EQ(peer.p.Wait(10s), 128 + SIGKILL);
+        EXPECT_EQ(walkText(plain, 100), "-1 untouched");
+    });
+}
+
 TEST_F(Texts, ADefaultWindowAnswersWhileItsProcessIsBusy) {
     HWND plain = peer.Create(0, "Plain", "alpha", 10, 10, 50, 20);
     ASSERT_NE(plain, 0u);

@@ -370,6 +370,41 @@ TEST_P(Managed, AHiddenWindowComesBackWhereItWas) {
     }
 }
 
+// A show does not activate, and the window shown again stays where pm
+// stacks it afterwards: a manager that focuses every window it maps and
+// raises it a little later (fluxbox) neither keeps the focus on it nor
+// raises it over the stacking asked after the show.
+TEST_P(Managed, AShowKeepsTheActiveWindowAndTheOrderAskedAfter) {
+    HWND term = StartTerm();
+    HWND logo = Start("wm-logo", {"xlogo", "-geometry", "120x100+300+80"});
+    ASSERT_TRUE(term && logo);
+    unsigned long termClient = ClientOf(term), logoClient = ClientOf(logo);
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, term));
+    ASSERT_TRUE(WaitFor([&] { return XInputFocus() == termClient; }, 10s, 20ms));
+    ASSERT_TRUE(WinShowWindow(logo, FALSE));
+    ASSERT_TRUE(WaitFor([&] { return ReadXWin(logoClient).unmapped; }, 10s, 20ms));
+
+    ASSERT_TRUE(WinSetWindowPos(logo, 0, 0, 0, 0, 0, SWP_SHOW));
+    logo = FindTop("wm-logo").hwnd;
+    ASSERT_NE(logo, 0u);
+    ASSERT_TRUE(WinSetWindowPos(logo, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
+    // The two as the X server stacks them, topmost first.
+    auto order = [&] {
+        std::vector<HWND> v;
+        for (unsigned long id : XRootChildren())
+            if (HWND(id) == term || HWND(id) == logo)
+                v.push_back(HWND(id));
+        return v;
+    };
+    std::vector<HWND> asked = {term, logo};
+    ASSERT_TRUE(WaitFor([&] { return order() == asked; }, 10s, 20ms))
+        << testing::PrintToString(order());
+    // The order holds for a second after, and the focus stays where it was.
+    EXPECT_FALSE(WaitFor([&] { return order() != asked; }, 1s, 10ms))
+        << "the order changed: " << testing::PrintToString(order());
+    EXPECT_EQ(XInputFocus(), termClient) << std::hex << "logo " << logoClient;
+}
+
 // Records that ask for no WM_ADJUSTWINDOWPOS are read in one batch; under a
 // manager the programs' windows of the frames must still be withdrawn and
 // mapped again, not the frames unmapped behind the manager's back.

@@ -89,6 +89,42 @@ TEST_F(Texts, TheTitlesOfForeignWindowsAreRead) {
     xterm.Wait();
 }
 
+TEST_F(Texts, AForeignTitleIsCutAtEveryLengthInAWalkAndOutside) {
+    std::string title;
+    for (int i = 0; i < 300; ++i)
+        title += char('a' + i % 26);
+    Process xlogo;
+    ASSERT_TRUE(xlogo.Start({"xlogo", "-title", title}));
+    HWND logo = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND h : TopWindowsOf(PID(xlogo.Pid())))
+            if (TextAny(h, 300) == title)
+                logo = h;
+        return logo != 0;
+    }));
+    const USHORT lengths[] = {0, 1, 49, 255, 256, 299, 300, 400};
+    for (USHORT n : lengths)
+        EXPECT_EQ(TextAny(logo, n), title.substr(0, n)) << "outside a walk, " << n;
+    WalkLog log;
+    std::vector<std::string> inWalk;
+    log.onSeen = [&](HWND h) {
+        if (h == logo)
+            for (USHORT n : lengths)
+                inWalk.push_back(TextAny(h, n));
+    };
+    EnumWindowTree(HWND_DESKTOP, HWND_DESKTOP, RecordWalk, &log);
+    ASSERT_EQ(inWalk.size(), std::size(lengths));
+    for (size_t i = 0; i < inWalk.size(); ++i)
+        EXPECT_EQ(inWalk[i], title.substr(0, lengths[i])) << "in a walk, " << lengths[i];
+    // Gone: no text, and the caller's buffer untouched.
+    xlogo.Kill();
+    xlogo.Wait();
+    ASSERT_TRUE(WaitFor([&] { return !WinIsWindow(0, logo); }));
+    char text[20] = "untouched";
+    EXPECT_EQ(QueryWindowTextAny(logo, 10, text), 0);
+    EXPECT_STREQ(text, "untouched");
+}
+
 // The system menu of a pmvio process.
 class VioMenu : public WinsysTest {
   protected:

@@ -166,6 +166,27 @@ typedef struct _ENTRYFDATA {
 #define LM_SETITEMHEIGHT 0x016C
 #define LM_QUERYTOPINDEX 0x016D
 #define LM_DELETEALL 0x016E
+// pm's own: inserts many items at once, as that many LM_INSERTITEMs with
+// their LM_SETITEMHANDLEs would, and tells the scroll bar once. mp1: the
+// index of the first (LIT_END: after the last item); mp2: an LBINSERT
+// record. Answers the index of the first, LIT_ERROR for a bad record or
+// index (nothing is inserted), or LIT_MEMERROR when the list cannot take
+// them all (it keeps those that fit, the first ones).
+#define LM_PMINSERTITEMS 0x016F
+
+// The record of LM_PMINSERTITEMS: cb bytes in all, the head followed by
+// cItems entries, each an LBINSERTENTRY and then its cch bytes of text
+// (no NUL). The entries follow each other directly, so they need not be
+// aligned.
+typedef struct _LBINSERT {
+    ULONG cb;
+    ULONG cItems;
+} LBINSERT, *PLBINSERT;
+
+typedef struct _LBINSERTENTRY {
+    ULONG ulHandle;
+    ULONG cch;
+} LBINSERTENTRY, *PLBINSERTENTRY;
 
 #define LN_SELECT 1
 #define LN_SETFOCUS 2

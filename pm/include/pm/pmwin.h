@@ -190,6 +190,14 @@ BOOL WinEndEnumWindows(HENUM henum);
 #define ENS_TREE 1
 #define ENS_CLASS 2
 BOOL PmSetEnumScope(USHORT usScope, PCSZ pszClass);
+// The text of another client's window as the calling thread's open walk
+// knows it to be now (pm's own): the text a WM_QUERYWINDOWPARAMS would
+// get, without a message to the window's process. Copies at most
+// cchBufferMax - 1 bytes and a NUL and answers their number; -1 (the
+// buffer untouched) when the walk cannot tell, and the window must be
+// asked: no walk is open, the window is this process's or not in the
+// walk, its procedure answers itself, or its text may have changed.
+SHORT PmQueryWalkText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer);
 BOOL WinLockWindow(HWND hwnd, BOOL fLock);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 BOOL WinIsChild(HWND hwnd, HWND hwndParent);
