@@ -45,6 +45,9 @@ TEST_P(DesktopWindowsSaveTest, DocksAndTheManagersToolBarAreNotStored) {
     HWND normal = StartTyped(normalProcess, "a normal", 40, 40, "_NET_WM_WINDOW_TYPE_NORMAL");
     ASSERT_NE(dock, 0u);
     ASSERT_NE(normal, 0u);
+    // The handle of the manager's frame, whose entry is compared below.
+    normal = FramedTop("a normal", wm.Running());
+    ASSERT_NE(normal, 0u);
     ASSERT_EQ(PmQueryWindowType(dock), PMWT_DOCK);
     // The manager's own windows on the desktop: fluxbox shows its tool bar.
     std::vector<HWND> own;

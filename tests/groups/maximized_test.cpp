@@ -42,7 +42,8 @@ class MaximizedRestoreTest : public GroupTest, public ::testing::WithParamInterf
                p.cy <= r[3] && p.cy > r[3] - stepY;
     }
     bool PlaceAt(HWND frame, const int16_t r[4]) {
-        return PlaceUntil(frame, r[0], r[1], r[2], r[3], [&] { return At(PosOf(frame), r); });
+        return WinSetWindowPos(frame, 0, r[0], r[1], r[2], r[3], SWP_MOVE | SWP_SIZE) &&
+               WaitFor([&] { return At(PosOf(frame), r); }, 10s, 10ms);
     }
     static std::string Show(const SWP& p) {
         return std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.cx) + " " +
@@ -76,7 +77,8 @@ TEST_P(MaximizedRestoreTest, UnMaximizedAfterTheRestoreItGoesToTheSavedRestoreRe
     std::vector<std::string> argv = {program, "-title", "max one"};
     if (program == "xlogo")
         argv.insert(argv.end(), {"-geometry", "150x110+500+80"});
-    HWND frame = StartClient(client, argv, "max one");
+    ASSERT_NE(StartClient(client, argv, "max one"), 0u);
+    HWND frame = FramedTop("max one", managed);
     ASSERT_NE(frame, 0u);
     ReadSteps(frame);
     ASSERT_TRUE(StartHost());

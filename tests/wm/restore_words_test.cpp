@@ -52,8 +52,14 @@ class RestoreWords : public PmQueueTest, public ::testing::WithParamInterface<st
         return WaitFor([&] { return !Maximized(h); }, 10s, 10ms);
     }
     HWND StartLogo() {
-        return StartClient(logo, {"xlogo", "-title", "words logo", "-geometry", "150x110+500+80"},
-                           "words logo");
+        if (!StartClient(logo, {"xlogo", "-title", "words logo", "-geometry", "150x110+500+80"},
+                         "words logo"))
+            return 0;
+        return FramedTop("words logo", wm.Running());
+    }
+    bool PlaceAt(HWND h, const int16_t r[4]) {
+        return WinSetWindowPos(h, 0, r[0], r[1], r[2], r[3], SWP_MOVE | SWP_SIZE) &&
+               WaitFor([&] { return At(h, r); }, 10s, 10ms);
     }
     WindowManager wm;
     Process logo;
@@ -69,8 +75,7 @@ class RestoreWordsUnderManager : public RestoreWords {};
 TEST_P(RestoreWordsUnderManager, WrittenBeforeAMaximizeTheyAreWhereTheManagerRestoresTo) {
     HWND h = StartLogo();
     ASSERT_NE(h, 0u);
-    ASSERT_TRUE(PlaceUntil(h, here[0], here[1], here[2], here[3], [&] { return At(h, here); }))
-        << Show(h);
+    ASSERT_TRUE(PlaceAt(h, here)) << Show(h);
     WriteRestore(h, written);
     ASSERT_TRUE(WinSetWindowPos(h, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     ASSERT_TRUE(WaitFor([&] { return Maximized(h); }, 10s, 10ms));
@@ -81,8 +86,7 @@ TEST_P(RestoreWordsUnderManager, WrittenBeforeAMaximizeTheyAreWhereTheManagerRes
 TEST_P(RestoreWords, WrittenWhileMaximizedTheyAreWhereItIsRestoredTo) {
     HWND h = StartLogo();
     ASSERT_NE(h, 0u);
-    ASSERT_TRUE(PlaceUntil(h, here[0], here[1], here[2], here[3], [&] { return At(h, here); }))
-        << Show(h);
+    ASSERT_TRUE(PlaceAt(h, here)) << Show(h);
     ASSERT_TRUE(WinSetWindowPos(h, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     // Maximized, and its frame grown (a manager may say so first).
     ASSERT_TRUE(WaitFor([&] { return Maximized(h) && PosOf(h).cx > 2 * here[2]; }, 10s, 10ms));
@@ -100,8 +104,7 @@ TEST_P(RestoreWords, WrittenWhileMaximizedTheyAreWhereItIsRestoredTo) {
 TEST_P(RestoreWords, WrittenBeforeARestoreTheyAreWhereItGoes) {
     HWND h = StartLogo();
     ASSERT_NE(h, 0u);
-    ASSERT_TRUE(PlaceUntil(h, here[0], here[1], here[2], here[3], [&] { return At(h, here); }))
-        << Show(h);
+    ASSERT_TRUE(PlaceAt(h, here)) << Show(h);
     ASSERT_TRUE(WinSetWindowPos(h, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
     ASSERT_TRUE(WaitFor([&] { return Maximized(h); }, 10s, 10ms));
     WriteRestore(h, written);
