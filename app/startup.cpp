@@ -35,6 +35,12 @@ static_assert(sizeof(INVALID_PREFIX) - 1 == INVALID_PREFIX_LENGTH);
 
 static MAINCREATEPARAMS mainCreateParams;
 
+// Stack of the thread that makes the first segment.
+#define SEGMENTS_STACK_SIZE 16384
+
+// Clear once the thread below is through (set while it runs).
+static ULONG segmentsReady = 0;
+
 // ---- Small services ----
 
 void ShowInvalidParameters(PCSZ rewritten) {
@@ -89,20 +95,38 @@ static USHORT HandOffParameters(HWND running) {
     return 0;
 }
 
+// The process's first segment announces it to the other processes and
+// clears away what ended desktops left (a look at every desktop's mark):
+// made on a thread of its own at the start, it is through by the time the
+// main window's first item buffer needs one.
+static void PrepareSegments(void) {
+    SEL sel = 0;
+    if (DosAllocSeg(1, &sel, SEG_NONSHARED) == NO_ERROR)
+        DosFreeSeg(sel);
+    DosSemClear(&segmentsReady);
+}
+
 // ---- The run ----
 
 int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
     PmStartMark("main");
+    // The font is read on a thread of its own meanwhile: the connection
+    // and the instance search below wait on the X server.
+    PmPreparePainting();
+    DosSemSet(&segmentsReady);
+    TID segmentsThread = 0;
+    if (DosCreateThread(PrepareSegments, &segmentsThread, SEGMENTS_STACK_SIZE) != NO_ERROR)
+        DosSemClear(&segmentsReady);
     BOOL fitted = JoinArguments(argc, argv);
 
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 100);
-    if (!hmq)
+    if (!hmq) {
+        DosSemWait(&segmentsReady, SEM_INDEFINITE_WAIT);
         return STARTUP_ERROR_EXIT;
+    }
     DosSemSet(&delaySemaphore);
     PmStartMark("queue");
-    // The font is read while the search below waits on the X server.
-    PmPreparePainting();
 
     HWND running = FindWindowByClassText(HWND_DESKTOP, WC_FRAME, MAIN_WINDOW_TITLE, FALSE);
     PmStartMark("instance searched");
@@ -182,6 +206,8 @@ int RunParlan(int argc, char* argv[], PFNWP mainDialogProc) {
 }
 
 int ShutdownParlan(BOOL startupError) {
+    // No thread of the start is left inside pm when the process ends.
+    DosSemWait(&segmentsReady, SEM_INDEFINITE_WAIT);
     ReleaseInputHook();
     if (hmodHook) {
         DosFreeModule(hmodHook);

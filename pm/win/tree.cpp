@@ -492,8 +492,11 @@ uint32_t ClientPidOf(x11::Connection* c, Xid id) {
 const x11::WindowData* SnapshotFind(Xid id) {
     if (!snapshot)
         return nullptr;
-    auto it = snapshot->data.find(id);
-    return it == snapshot->data.end() || !it->second.exists ? nullptr : &it->second;
+    size_t at = snapshot->data.Position(id);
+    if (at == WindowMap::npos)
+        return nullptr;
+    const x11::WindowData& d = snapshot->data.At(at).second;
+    return d.exists ? &d : nullptr;
 }
 
 bool ProcessEnded(PID pid) {

@@ -51,10 +51,16 @@ size_t WindowMap::Slot(x11::Xid id) const {
 }
 
 size_t WindowMap::Position(x11::Xid id) const {
+    if (id == lastId_ && id != 0)
+        return lastAt_;
     if (index_.empty() || id == 0)
         return npos;
     uint32_t v = index_[Slot(id)].place;
-    return v ? v - 1 : npos;
+    if (!v)
+        return npos;
+    lastId_ = id;
+    lastAt_ = v - 1;
+    return lastAt_;
 }
 
 void WindowMap::Grow() {
@@ -103,6 +109,8 @@ size_t WindowMap::erase(x11::Xid id) {
     if (!index_[s].place)
         return 0;
     value_type& v = At(index_[s].place - 1);
+    if (lastId_ == id)
+        lastId_ = 0;
     v.first = 0;
     v.second = x11::WindowData{};
     --live_;

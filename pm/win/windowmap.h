@@ -49,8 +49,21 @@ class WindowMap {
     WindowMap() = default;
     WindowMap(const WindowMap&) = delete;
     WindowMap& operator=(const WindowMap&) = delete;
-    WindowMap(WindowMap&&) = default;
-    WindowMap& operator=(WindowMap&&) = default;
+    // A map moved from is empty.
+    WindowMap(WindowMap&& o) noexcept { *this = std::move(o); }
+    WindowMap& operator=(WindowMap&& o) noexcept {
+        if (this != &o) {
+            chunks_ = std::move(o.chunks_);
+            index_ = std::move(o.index_);
+            size_ = std::exchange(o.size_, 0);
+            live_ = std::exchange(o.live_, 0);
+            lastId_ = std::exchange(o.lastId_, 0);
+            lastAt_ = o.lastAt_;
+            o.chunks_.clear();
+            o.index_.clear();
+        }
+        return *this;
+    }
 
     iterator begin() { return {this, 0}; }
     iterator end() { return {this, size_}; }
@@ -58,6 +71,8 @@ class WindowMap {
     const_iterator end() const { return {this, size_}; }
 
     // The place of the record of id (npos: none); places are dense, from 0.
+    // The last one found is kept: a walk asks about one window several
+    // times in a row. So not even reading is for two threads at once.
     size_t Position(x11::Xid id) const;
     // The number of places handed out (erased ones included).
     size_t Places() const { return size_; }
@@ -99,6 +114,8 @@ class WindowMap {
     };
     // A power of two slots, at most half full.
     std::vector<Slotted> index_;
+    mutable x11::Xid lastId_ = 0; // the id last found, at lastAt_
+    mutable size_t lastAt_ = 0;
 };
 
 } // namespace pm::win

@@ -795,17 +795,16 @@ struct Connection::Stream::Impl {
         bool pid = false;
         uint32_t base = 0;
         xcb_res_query_client_ids_cookie_t pidCookie{};
+        std::chrono::steady_clock::time_point askedAt;
     };
     Connection* conn = nullptr;
     std::deque<Entry> sent;
     std::unordered_map<uint32_t, bool> pidAsked;
-    std::chrono::steady_clock::time_point now;
     size_t unflushed = 0;
 };
 
 Connection::Stream::Stream(Connection& c) : impl_(std::make_unique<Impl>()) {
     impl_->conn = &c;
-    impl_->now = std::chrono::steady_clock::now();
 }
 
 Connection::Stream::~Stream() {
@@ -820,11 +819,17 @@ void Connection::Stream::Send(const Ask& a) {
     if (a.want & WantClientPid) {
         uint32_t base = a.window->id & ~s.conn->impl_->idMask;
         uint32_t pid;
-        if (s.pidAsked.emplace(base, true).second && !CachedPid(base, s.now, pid)) {
-            Impl::Entry& e = s.sent.emplace_back();
-            e.pid = true;
-            e.base = base;
-            e.pidCookie = AskClientPid(c, a.window->id);
+        // Once a client a stream; the cache is asked as of now, not as of
+        // the stream's start.
+        if (s.pidAsked.emplace(base, true).second) {
+            auto now = std::chrono::steady_clock::now();
+            if (!CachedPid(base, now, pid)) {
+                Impl::Entry& e = s.sent.emplace_back();
+                e.pid = true;
+                e.base = base;
+                e.pidCookie = AskClientPid(c, a.window->id);
+                e.askedAt = now;
+            }
         }
     }
     Impl::Entry& e = s.sent.emplace_back();
@@ -844,7 +849,7 @@ bool Connection::Stream::Take(Ask& answered) {
     while (!s.sent.empty()) {
         Impl::Entry& e = s.sent.front();
         if (e.pid) {
-            CachePid(e.base, TakeClientPid(c, e.pidCookie), s.now);
+            CachePid(e.base, TakeClientPid(c, e.pidCookie), e.askedAt);
             s.sent.pop_front();
             continue;
         }

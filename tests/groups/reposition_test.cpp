@@ -135,6 +135,17 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
     ASSERT_TRUE(vio.Start({BinPath("pmvio"), "/bin/sh"}, vo));
     HWND vioFrame = 0;
     ASSERT_TRUE(WaitFor([&] { return (vioFrame = VioFrame(PID(vio.Pid()))) != 0; }, 20s, 10ms));
+    // pmshell and pmvio each activate their window as they come up, and
+    // take the focus back for a while when a manager moves it elsewhere:
+    // the program starts once the last of them has it.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            HWND x = HWND(XInputFocus());
+            return WinQueryActiveWindow(HWND_DESKTOP, FALSE) == vioFrame && x &&
+                   (x == vioFrame || WinIsChild(x, vioFrame));
+        },
+        20s, 10ms))
+        << "the VIO window did not take the focus";
     HWND alpha = PeerFrame(peerA, "GrpA", 100, 100, 300, 200, "alpha");
     HWND delta = PeerFrame(peerA, "GrpA", 420, 120, 220, 140, "delta");
     HWND beta = PeerFrame(peerB, "GrpB", 200, 300, 250, 150, "beta");
@@ -252,7 +263,13 @@ void RepositionTest::ScenarioUnder(const std::string& wmName, bool foreignStates
     // left where the manager keeps them.
     std::vector<uint32_t> managerOnTop = ManagerWindowsAboveItsFrames();
     if (wmName == "fluxbox") {
-        EXPECT_FALSE(managerOnTop.empty()) << "no toolbar above the frames";
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                managerOnTop = ManagerWindowsAboveItsFrames();
+                return !managerOnTop.empty();
+            },
+            10s, 20ms))
+            << "no toolbar above the frames";
     }
 
     // Ctrl+Shift+3, as the user types it.
@@ -352,8 +369,15 @@ TEST_F(RepositionTest, TheManagersToolbarStaysAboveTheFramesUnderFluxbox) {
     };
     // The frame that came last is on top.
     ASSERT_TRUE(WaitFor([&] { return below(lower, upper); }, 10s, 10ms));
-    std::vector<uint32_t> toolbar = ManagerWindowsAboveItsFrames();
-    ASSERT_FALSE(toolbar.empty()) << "no toolbar above the frames";
+    // The manager puts its toolbar up as it likes, under load after the frames.
+    std::vector<uint32_t> toolbar;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            toolbar = ManagerWindowsAboveItsFrames();
+            return !toolbar.empty();
+        },
+        10s, 20ms))
+        << "no toolbar above the frames";
 
     // Saved the other way round, with the manager's windows at their places.
     Bytes r = HeaderBytes(uint16_t(2 + toolbar.size()), -1);

@@ -23,7 +23,10 @@ TEST(PreparePainting, AProcessEndingWhileItPreparesEndsCleanly) {
         SCOPED_TRACE(i);
         std::string out;
         EXPECT_EQ(RunCommand({TestBinPath("prepare_peer"), "exit"}, &out), 0) << out;
-        EXPECT_EQ(out, "");
+        // Nothing said of it: no abort, no error of pm or of a sanitizer
+        // (whose list of suppressions used may follow).
+        for (const char* bad : {"terminate", "pm:", "ERROR", "runtime error"})
+            EXPECT_EQ(out.find(bad), std::string::npos) << out;
     }
 }
 

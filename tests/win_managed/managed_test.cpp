@@ -375,12 +375,16 @@ TEST_P(Managed, AHiddenWindowComesBackWhereItWas) {
 // raises it a little later (fluxbox) neither keeps the focus on it nor
 // raises it over the stacking asked after the show.
 TEST_P(Managed, AShowKeepsTheActiveWindowAndTheOrderAskedAfter) {
-    HWND term = StartTerm();
+    // The one to be active comes last: a manager may focus each window it
+    // maps, a while after it has framed it.
     HWND logo = Start("wm-logo", {"xlogo", "-geometry", "120x100+300+80"});
+    HWND term = StartTerm();
     ASSERT_TRUE(term && logo);
     unsigned long termClient = ClientOf(term), logoClient = ClientOf(logo);
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, term));
-    ASSERT_TRUE(WaitFor([&] { return XInputFocus() == termClient; }, 10s, 20ms));
+    ASSERT_TRUE(WaitFor([&] { return XInputFocus() == termClient; }, 10s, 20ms))
+        << std::hex << "focus " << XInputFocus() << " (term " << termClient << ", logo "
+        << logoClient << ")";
     ASSERT_TRUE(WinShowWindow(logo, FALSE));
     ASSERT_TRUE(WaitFor([&] { return ReadXWin(logoClient).unmapped; }, 10s, 20ms));
 

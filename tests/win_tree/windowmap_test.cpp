@@ -98,3 +98,31 @@ TEST(WindowMap, RecordsStayWhereTheyAreWhileItGrows) {
     EXPECT_EQ(m.count(0), 0u); // no window has id 0
     EXPECT_EQ(m.erase(0), 0u);
 }
+
+// The window last found is found again at once; once erased it is gone,
+// and a map moved from is empty while the one moved to answers.
+TEST(WindowMap, TheLastFoundIsForgottenWithItsRecordAndLeavesWithAMove) {
+    WindowMap m;
+    for (unsigned n = 0; n < 100; ++n)
+        m[IdOf(1, n)].x = int(n);
+    Xid id = IdOf(1, 42);
+    ASSERT_NE(m.find(id), m.end());
+    EXPECT_EQ(m.find(id)->second.x, 42);
+    EXPECT_EQ(m.erase(id), 1u);
+    EXPECT_EQ(m.find(id), m.end());
+    EXPECT_EQ(m.Position(id), WindowMap::npos);
+    m[id].x = 7; // back, in a place of its own
+    EXPECT_EQ(m.find(id)->second.x, 7);
+
+    Xid other = IdOf(1, 5);
+    EXPECT_EQ(m.find(other)->second.x, 5);
+    WindowMap moved(std::move(m));
+    EXPECT_TRUE(m.empty());
+    EXPECT_EQ(m.find(other), m.end());
+    EXPECT_EQ(m.begin(), m.end());
+    EXPECT_EQ(moved.find(other)->second.x, 5);
+    EXPECT_EQ(moved.size(), 100u);
+    m = std::move(moved);
+    EXPECT_EQ(m.find(id)->second.x, 7);
+    EXPECT_EQ(moved.find(id), moved.end());
+}
