@@ -960,9 +960,6 @@ void Connection::SendWithdrawn(Xid w) {
                    reinterpret_cast<const char*>(&ev));
 }
 
-namespace {
-
-// A client of its own for a wait, or null.
 xcb_connection_t* ConnectWatcher() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!xcb_connection_has_error(c))
@@ -971,8 +968,6 @@ xcb_connection_t* ConnectWatcher() {
     return nullptr;
 }
 
-// Sleeps until the connection has something to read or the time is up;
-// false once it is up.
 bool AwaitInput(xcb_connection_t* c, std::chrono::steady_clock::time_point end) {
     int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
                        end - std::chrono::steady_clock::now())
@@ -983,6 +978,8 @@ bool AwaitInput(xcb_connection_t* c, std::chrono::steady_clock::time_point end) 
     poll(&p, 1, left);
     return true;
 }
+
+namespace {
 
 // Waits until w is a child of the root (onRoot) or of another window.
 bool WaitForParent(Xid w, int ms, bool onRoot) {
