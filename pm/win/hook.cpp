@@ -1,12 +1,19 @@
-// The system-wide input hook and global hot keys. A hook lives on the queue
-// thread that set it: its connection receives the raw events of the whole
-// display, and the hook runs from that thread's message loop.
+// The system-wide input hook and global hot keys. A hook runs on a queue
+// thread: that queue's connection receives the raw events of the whole
+// display, and the hook runs from the thread's message loop. The hook is
+// the process's, not the thread's: any thread may release it, and one set
+// again goes back to the queue that took the display's input first, so
+// that a helper thread that releases and sets it around some work leaves
+// it where it ran (and does not run it twice).
 #include "kernel/apiscope.h"
 #include "kernel/locking.h"
 #include "win/input.h"
 #include "x11/xkeys.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace pm::win {
 
@@ -32,6 +39,15 @@ struct Swallowed {
 
 pm::Mutex hookMutex;
 std::vector<Hook>& hooks PM_GUARDED_BY(hookMutex) = *new std::vector<Hook>;
+// The queue whose connection takes the display's raw input for the hooks,
+// while it keeps it (a release from another thread leaves it selected).
+Queue* inputQueue PM_GUARDED_BY(hookMutex) = nullptr;
+// Hook calls under way on every thread, and on this one: a release waits
+// for those of other threads, so that the caller may free the hook's
+// module as soon as the release returns.
+int hookCalls PM_GUARDED_BY(hookMutex) = 0;
+std::condition_variable& hookCallsEnded = *new std::condition_variable;
+thread_local int hookCallsHere = 0;
 std::vector<HotKey>& hotKeys PM_GUARDED_BY(hookMutex) = *new std::vector<HotKey>;
 std::deque<Swallowed>& swallowed PM_GUARDED_BY(hookMutex) = *new std::deque<Swallowed>;
 
@@ -58,6 +74,8 @@ void ForgetQueueInput(Queue* q) {
     pm::MutexLock g(hookMutex);
     std::erase_if(hooks, [q](const Hook& h) { return h.queue == q; });
     std::erase_if(hotKeys, [q](const HotKey& h) { return h.queue == q; });
+    if (inputQueue == q)
+        inputQueue = nullptr;
 }
 
 bool QueueHasHooks(Queue* q) {
@@ -72,14 +90,27 @@ bool CallInputHooks(Queue* q, QMSG& m) {
         for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
             if (it->queue == q)
                 procs.push_back(it->proc);
+        if (procs.empty())
+            return false;
+        ++hookCalls;
     }
+    ++hookCallsHere;
     // The last hook set runs first; one that takes the event ends the chain.
+    bool taken = false;
     for (PFNINPUTHOOK p : procs) {
         QMSG copy = m;
-        if (p(q->hab, &copy, PM_REMOVE))
-            return true;
+        if (p(q->hab, &copy, PM_REMOVE)) {
+            taken = true;
+            break;
+        }
     }
-    return false;
+    --hookCallsHere;
+    {
+        pm::MutexLock g(hookMutex);
+        --hookCalls;
+    }
+    hookCallsEnded.notify_all();
+    return taken;
 }
 
 void NoteSwallowed(x11::Event::Kind rawKind, uint32_t detail, uint32_t time) {
@@ -112,15 +143,24 @@ BOOL WinSetHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) try {
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    bool first = !QueueHasHooks(q);
-    if (first && !q->conn->SelectRawInput(true)) {
+    auto proc = reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(pfnHook));
+    {
+        // Back on the queue that takes the input already.
+        pm::MutexLock g(hookMutex);
+        if (inputQueue) {
+            hooks.push_back({inputQueue, proc, hmod});
+            return TRUE;
+        }
+    }
+    if (!q->conn->SelectRawInput(true)) {
         SetError(ERROR_INVALID_FUNCTION);
         return FALSE;
     }
     q->conn->Flush();
     pm::MutexLock g(hookMutex);
-    hooks.push_back(
-        {q, reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(pfnHook)), hmod});
+    if (!inputQueue)
+        inputQueue = q;
+    hooks.push_back({inputQueue, proc, hmod});
     return TRUE;
 }
 PM_API_CATCH(FALSE)
@@ -134,14 +174,26 @@ BOOL WinReleaseHook(HAB, HMQ hmq, SHORT iHook, PFN pfnHook, HMODULE hmod) try {
     {
         pm::MutexLock g(hookMutex);
         auto proc = reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(pfnHook));
-        auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) {
-            return h.queue == q && h.proc == proc && h.hmod == hmod;
-        });
+        auto it = std::find_if(hooks.begin(), hooks.end(),
+                               [&](const Hook& h) { return h.proc == proc && h.hmod == hmod; });
         if (it == hooks.end())
             return FALSE; // not set (or released already): nothing changes
+        Queue* owner = it->queue;
         hooks.erase(it);
-        last =
-            std::none_of(hooks.begin(), hooks.end(), [q](const Hook& h) { return h.queue == q; });
+        // Only the owner's thread may change what its connection selects;
+        // released from another, the input stays selected for a hook set
+        // again.
+        last = owner == q && std::none_of(hooks.begin(), hooks.end(),
+                                          [q](const Hook& h) { return h.queue == q; });
+        if (last)
+            inputQueue = nullptr;
+        // A call of it under way on another thread ends first (bounded: a
+        // hook that waits on this thread would otherwise hold both).
+        std::unique_lock<std::mutex> wait(hookMutex.native(), std::adopt_lock);
+        hookCallsEnded.wait_for(wait, std::chrono::seconds(2), []() PM_NO_THREAD_SAFETY_ANALYSIS {
+            return hookCalls <= hookCallsHere;
+        });
+        wait.release();
     }
     if (last) {
         q->conn->SelectRawInput(false);

@@ -200,6 +200,35 @@ TEST_F(ForeignFocus, HookSeesKeysTypedIntoAForeignWindow) {
     EXPECT_TRUE(HookedDowns(0x11).empty()) << "a released hook sees nothing";
 }
 
+// The hook is the process's: a helper thread with a queue of its own
+// releases it and sets it again around some work (as the blanking thread
+// does), and it goes on running once an event, from the thread where it
+// ran before; the thread that set it first releases it at the end.
+TEST_F(ForeignFocus, AHookReleasedAndSetAgainByAnotherThreadStaysWhereItRan) {
+    ASSERT_TRUE(WinSetHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+    BOOL released = FALSE, setAgain = FALSE;
+    std::thread helper([&] {
+        HAB habHelper = WinInitialize(0);
+        HMQ hmqHelper = WinCreateMsgQueue(habHelper, 0);
+        released = WinReleaseHook(habHelper, 0, HK_INPUT, AsPfn(RecordingHook), 0);
+        setAgain = WinSetHook(habHelper, 0, HK_INPUT, AsPfn(RecordingHook), 0);
+        // The helper's queue ends without being served: a hook on it
+        // would see nothing (and go with it).
+        WinDestroyMsgQueue(hmqHelper);
+        WinTerminate(habHelper);
+    });
+    helper.join();
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(setAgain);
+    ASSERT_TRUE(Xdo({"key", "q"}));
+    ASSERT_TRUE(PumpUntil([] { return HookedDowns(0x10).size() >= 1; }));
+    EXPECT_TRUE(XevSaw("0x71, q"));
+    Pump();
+    EXPECT_EQ(HookedDowns(0x10).size(), 1u) << "the hook runs once an event";
+    EXPECT_TRUE(WinReleaseHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+    EXPECT_FALSE(WinReleaseHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
+}
+
 TEST_F(ForeignFocus, HotKeyReachesTheHookAndNotTheFocusedWindowAlsoWithNumLock) {
     ASSERT_TRUE(WinSetHook(hab, 0, HK_INPUT, AsPfn(RecordingHook), 0));
     ASSERT_TRUE(PmSetHotKey(hab, KC_CTRL | KC_SHIFT, 0, 'l', TRUE));
