@@ -9,7 +9,9 @@
 //     "Parlanizer", none on this desktop, so the whole tree is searched),
 //   - a refresh of the window list of the whole tree (window texts) and of
 //     the top-level windows ("Just Top-Level Windows", the default),
-//   - `pmwin tree` and `xwininfo -root -tree` as processes,
+//   - `pmwin tree` and `xwininfo -root -tree` as processes, and the floor
+//     walk as a process of its own (bench/floor_process.cpp), which is what
+//     any process walking the desktop pays on top of the walk,
 //   - the program from its start to its painted list (default options),
 //   - the program's CPU while it idles after its start, and this process's
 //     memory over 100 refreshes of the whole tree (and 100 more).
@@ -366,8 +368,8 @@ int main(int argc, char** argv) {
     if (!FloorWalk(fc, ms))
         return 1;
 
-    std::vector<double> floors, walks, searches, wholes, tops, xwins, pmwins, starts, floorCpu,
-        walkCpu;
+    std::vector<double> floors, walks, searches, wholes, tops, xwins, pmwins, floorProcs, starts,
+        floorCpu, walkCpu;
     // Each figure over the floor measured right before it: the load of a
     // shared machine moves both alike.
     std::vector<double> walkRatios, searchRatios, wholeRatios, snapshots, snapshotRatios;
@@ -424,6 +426,7 @@ int main(int argc, char** argv) {
         hwndMain = 0;
         xwins.push_back(TimeProcess({"xwininfo", "-root", "-tree"}));
         pmwins.push_back(TimeProcess({Dir() + "/pmwin", "tree"}));
+        floorProcs.push_back(TimeProcess({Dir() + "/floor_walk"}));
     }
     // Each start against a walk made right before it, under the same load
     // (and one walk first: a process's first is slower).
@@ -490,12 +493,14 @@ int main(int argc, char** argv) {
     row("refresh, \"Just Top-Level Windows\"", tp);
     row("xwininfo -root -tree (process)", xw);
     row("pmwin tree (process)", pw);
+    row("floor walk (process)", Median(floorProcs));
     row("start -> list painted", st);
     printf("CPU of this process: floor %.1f ms, walk %.1f ms\n", Median(floorCpu), Median(walkCpu));
     printf("medians of the ratios to the floor just before: walk %.2f, snapshot %.2f, search "
            "%.2f, whole-tree refresh %.2f\n",
            Median(walkRatios), Median(snapshotRatios), Median(searchRatios), Median(wholeRatios));
     printf("top-level refresh / whole-tree refresh: %.2f\n", tp / wh);
+    printf("pmwin tree / the floor walk as a process: %.2f\n", pw / Median(floorProcs));
     printf("start -> list painted less one walk: %.1f ms, less the search: %.1f ms\n", st - w,
            st - Median(searches));
     printf("start -> list painted less the walk just before it: median %.1f ms, most %.1f ms\n",

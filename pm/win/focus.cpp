@@ -23,7 +23,8 @@ pm::x11::Xid focusLeftAlone = 0;
 // also answers a focus that left its client for nowhere with a revert of
 // its own): that revert is undone, at most kTakeBacks times and only within
 // kSettle of the focus coming, so that pm never fights a manager or a
-// client that means it.
+// client that means it. Asking the manager again for a frame it has just
+// taken in is one of those times.
 constexpr auto kSettle = std::chrono::seconds(2);
 constexpr int kTakeBacks = 3;
 struct Settling {
@@ -148,6 +149,22 @@ void NoteFocusElsewhere(HWND cur) {
     pm::MutexLock g(focusMutex);
     if (settling.frame == frame)
         settling.frame = 0;
+}
+
+// pm asks the manager again to activate frame, which pm holds active: the
+// answer may bring the focus back after a revert that pm has not seen yet
+// (its events lag behind the server under load), so the ask counts as one
+// give-back of the frame's arrival; none is made once they are spent. A
+// frame not settling yet settles anew.
+bool AskAgain(HWND frame) {
+    pm::MutexLock g(focusMutex);
+    if (settling.frame != frame)
+        settling = {frame, Clock::now(), 0};
+    if (settling.takenBack >= kTakeBacks)
+        return false;
+    ++settling.takenBack;
+    settling.since = Clock::now();
+    return true;
 }
 
 // Whether the focus that went nowhere from focus in frame (a shown frame of
@@ -361,13 +378,15 @@ void FocusChanged(const x11::Event& e) {
 void FocusWhenManaged(x11::Connection* c, HWND frame) {
     // pm holds the frame active, but asked the manager before the manager
     // had taken it in (the request went nowhere), and a manager may leave
-    // the focus where it was: it is asked again.
+    // the focus where it was: it is asked again, within the bound of the
+    // frame's give-backs.
     if (!c->WindowManagerRunning() || ReadReported(*c).active != frame)
         return;
     Xid f = c->InputFocus();
     if (f && f != c->Root() && IsDescendantOrSelf(HWND(f), frame))
         return;
-    StartSettling(frame);
+    if (!AskAgain(frame))
+        return;
     uint32_t data[5] = {1, c->LastEventTime(), 0, 0, 0};
     c->SendWmMessage(frame, x11::Atom::NetActiveWindow, data);
     c->Flush();

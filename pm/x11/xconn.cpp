@@ -960,9 +960,6 @@ void Connection::SendWithdrawn(Xid w) {
                    reinterpret_cast<const char*>(&ev));
 }
 
-namespace {
-
-// A client of its own for a wait, or null.
 xcb_connection_t* ConnectWatcher() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!xcb_connection_has_error(c))
@@ -971,8 +968,6 @@ xcb_connection_t* ConnectWatcher() {
     return nullptr;
 }
 
-// Sleeps until the connection has something to read or the time is up;
-// false once it is up.
 bool AwaitInput(xcb_connection_t* c, std::chrono::steady_clock::time_point end) {
     int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
                        end - std::chrono::steady_clock::now())
@@ -983,6 +978,8 @@ bool AwaitInput(xcb_connection_t* c, std::chrono::steady_clock::time_point end) 
     poll(&p, 1, left);
     return true;
 }
+
+namespace {
 
 // Waits until w is a child of the root (onRoot) or of another window.
 bool WaitForParent(Xid w, int ms, bool onRoot) {
@@ -1050,31 +1047,44 @@ int64_t ReadWmState(xcb_connection_t* c, Xid w, xcb_atom_t wmState) {
 
 } // namespace
 
-bool WaitUntilFramed(Xid w, int ms) {
-    // In a frame, and given its WM_STATE: the manager has done with it
-    // (it reparents first and marks the window after).
+namespace {
+
+// Waits until w's WM_STATE is want (or normal or iconic, for want < 0),
+// with w in a frame when inFrame; false at the bound or once w is gone.
+// The state is read now and after each change of it or of w's parent.
+bool WaitWmState(Xid w, int64_t want, bool inFrame, int ms) {
     xcb_atom_t wmState;
     xcb_connection_t* c = WatchWmState(w, wmState);
     if (!c)
         return false;
     Xid root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto marked = [&] {
+    auto reached = [&] {
         int64_t state = ReadWmState(c, w, wmState);
-        return state == 1 || state == 3; // normal or iconic
+        return want < 0 ? state == 1 || state == 3 : state == want;
     };
     // Asked after the selection: a change before it shows here, one after
     // it comes as an event.
-    Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)};
-    bool gone = !tree;
-    bool framed = tree && tree->parent != root;
-    bool done = gone || (framed && marked());
+    bool gone = false, framed = true;
+    if (inFrame) {
+        Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)};
+        gone = !tree;
+        framed = tree && tree->parent != root;
+    }
+    bool done = false, look = true;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done && !xcb_connection_has_error(c)) {
-        bool look = false;
+    while (!gone && !xcb_connection_has_error(c)) {
+        if (look && framed && reached()) {
+            done = true;
+            break;
+        }
+        // Taken before any sleep: what came with the reply just read waits
+        // in memory, where a sleep on the connection would not see it.
+        look = false;
         while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
             uint8_t type = ev->response_type & 0x7F;
             if (type == XCB_REPARENT_NOTIFY) {
-                framed = reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent != root;
+                framed =
+                    !inFrame || reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->parent != root;
                 look = true;
             } else if (type == XCB_PROPERTY_NOTIFY) {
                 look |= reinterpret_cast<xcb_property_notify_event_t*>(ev)->atom == wmState;
@@ -1083,41 +1093,23 @@ bool WaitUntilFramed(Xid w, int ms) {
             }
             free(ev);
         }
-        done = gone || (framed && look && marked());
-        if (done || !AwaitInput(c, end))
-            break;
-    }
-    xcb_disconnect(c);
-    return done && !gone;
-}
-
-bool WaitUntilWmState(Xid w, uint32_t state, int ms) {
-    xcb_atom_t wmState;
-    xcb_connection_t* c = WatchWmState(w, wmState);
-    if (!c)
-        return false;
-    auto reached = [&] { return ReadWmState(c, w, wmState) == int64_t(state); };
-    // Asked after the selection: a change before it shows here, one after
-    // it comes as an event.
-    bool gone = false;
-    bool done = reached();
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done && !gone && !xcb_connection_has_error(c)) {
-        bool look = false;
-        while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
-            uint8_t type = ev->response_type & 0x7F;
-            if (type == XCB_PROPERTY_NOTIFY)
-                look |= reinterpret_cast<xcb_property_notify_event_t*>(ev)->atom == wmState;
-            else if (type == XCB_DESTROY_NOTIFY || type == 0)
-                gone = true;
-            free(ev);
-        }
-        done = !gone && look && reached();
-        if (done || gone || !AwaitInput(c, end))
+        if (look ? std::chrono::steady_clock::now() >= end : !AwaitInput(c, end))
             break;
     }
     xcb_disconnect(c);
     return done;
+}
+
+} // namespace
+
+bool WaitUntilFramed(Xid w, int ms) {
+    // In a frame, and given its WM_STATE: the manager has done with it
+    // (it reparents first and marks the window after).
+    return WaitWmState(w, -1, true, ms);
+}
+
+bool WaitUntilWmState(Xid w, uint32_t state, int ms) {
+    return WaitWmState(w, int64_t(state), false, ms);
 }
 
 bool WaitUntilFocused(Xid w, int ms) {

@@ -505,8 +505,9 @@ class Lease {
 // Waits, at most ms, until another client's window is a child of the root
 // (a window manager let it go) or gone; false when it did not come to that.
 bool WaitUntilOnRoot(Xid w, int ms);
-// Waits, at most ms, until another client's window is no longer a child of
-// the root (a window manager took it into a frame) or gone.
+// Waits, at most ms, until a window manager took another client's window
+// into a frame and marked it normal or iconic (WM_STATE); false when it did
+// not come to that or the window went.
 bool WaitUntilFramed(Xid w, int ms);
 // Waits, at most ms, until another client's window has the WM_STATE state
 // (1 normal, 3 iconic); false when it did not come to that or it went.

@@ -27,6 +27,13 @@ template <typename T> struct Reply {
 xcb_res_query_client_ids_cookie_t AskClientPid(xcb_connection_t* c, uint32_t w);
 uint32_t TakeClientPid(xcb_connection_t* c, xcb_res_query_client_ids_cookie_t ck);
 
+// A client of its own for a wait (the events it selects come to it alone),
+// or null.
+xcb_connection_t* ConnectWatcher();
+// Sleeps until the connection has something to read or the time is up;
+// false once it is up.
+bool AwaitInput(xcb_connection_t* c, std::chrono::steady_clock::time_point end);
+
 // A second client of the display that the input layer keeps beside the
 // main connection.
 struct SideConnection {

@@ -3,8 +3,6 @@
 // frame's structure and the window's properties from the watch's start.
 #include "x11/ximpl.h"
 
-#include <poll.h>
-
 namespace pm::x11 {
 
 namespace {
@@ -44,16 +42,7 @@ struct ManagerWatch::Impl {
 
     // Sleeps until there is something to read or the time is up; false
     // once it is up.
-    bool Await(std::chrono::steady_clock::time_point end) {
-        int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                           end - std::chrono::steady_clock::now())
-                           .count());
-        if (left <= 0)
-            return false;
-        pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&p, 1, left);
-        return true;
-    }
+    bool Await(std::chrono::steady_clock::time_point end) { return AwaitInput(c, end); }
 
     // Whether _NET_WM_STATE holds both maximized states (1), neither (0)
     // or one (2); -1 when the window is gone. Any client may write it:
@@ -109,11 +98,9 @@ struct ManagerWatch::Impl {
 };
 
 ManagerWatch::ManagerWatch(Xid client, Xid frame) : impl_(std::make_unique<Impl>()) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    xcb_connection_t* c = ConnectWatcher();
+    if (!c)
         return;
-    }
     impl_->c = c;
     impl_->client = client;
     impl_->frame = frame ? frame : client;

@@ -196,8 +196,8 @@ TEST_F(ToolsTest, TheExplorerNeverHighlightsAWindowThatCameAfterTheOneShown) {
                PID p = 0;
                TID t = 0;
                WinQueryWindowProcess(push, &p, &t);
-               all += "push " + Handle(push) + ", shown process " + Field(box, 77) + ", now " + std::to_string(p) +
-                      ", selected " +
+               all += "push " + Handle(push) + ", shown process " + Field(box, 77) + ", now " +
+                      std::to_string(p) + ", selected " +
                       (Selection() >= 0 ? Handle(ItemHandle(Selection())) : std::string("none"));
                return all;
            }();
@@ -271,7 +271,11 @@ TEST_F(ToolsTest, TheMoveBoxMovesAndSizesAWindowOfAnotherProcess) {
     ASSERT_TRUE(Scroll(box, WM_HSCROLL, 20, SB_LINEDOWN));
     EXPECT_TRUE(WaitFor([&] { return At(frame).x == icon.x + 1; }, 5s));
     EXPECT_EQ(At(frame).cx, icon.cx);
-    EXPECT_EQ(SHORT(WinQueryWindowUShort(frame, QWS_XMINIMIZE)), icon.x + 1);
+    // The box moves the icon, then writes its word: another process may see
+    // the move first.
+    EXPECT_TRUE(WaitFor(
+        [&] { return SHORT(WinQueryWindowUShort(frame, QWS_XMINIMIZE)) == icon.x + 1; }, 5s))
+        << SHORT(WinQueryWindowUShort(frame, QWS_XMINIMIZE));
 
     // The target goes: the box ends at its next look.
     targets_.Kill();

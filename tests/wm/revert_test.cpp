@@ -16,7 +16,9 @@
 namespace mainwintest {
 namespace {
 
-// The most pm gives the focus back to a frame the manager is settling.
+// The most pm brings the focus back to a frame the manager is settling:
+// giving it back itself, or asking the manager again once it took the
+// frame in (the answer may come after a revert pm has not read yet).
 constexpr int kTakeBacks = 3;
 // A client that goes on putting the focus on the root.
 constexpr int kForEver = 20;
