@@ -59,6 +59,46 @@ void ReleaseSurface(Window& w) {
         cairo_surface_destroy(static_cast<cairo_surface_t*>(s));
 }
 
+namespace {
+
+// The window's surface, made on its first paint. It is made outside the
+// registry lock: making one asks the server, and another thread of this
+// process may hold the server grabbed while it waits for that lock.
+void* SurfaceFor(const std::shared_ptr<Window>& w) {
+    int cx, cy;
+    {
+        pm::MutexLock g(RegistryMutex());
+        if (w->surface)
+            return w->surface;
+        cx = std::max(w->cx, 1);
+        cy = std::max(w->cy, 1);
+    }
+    void* made = w->queue->conn->CreateSurface(w->hwnd, cx, cy);
+    void* lost = nullptr;
+    void* s;
+    {
+        pm::MutexLock g(RegistryMutex());
+        if (w->surface) {
+            lost = made; // another thread made one meanwhile
+        } else if (made) {
+            w->surface = made;
+            if (w->cx != cx || w->cy != cy) // sized meanwhile
+                x11::Connection::ResizeSurface(made, std::max(w->cx, 1), std::max(w->cy, 1));
+        }
+        s = w->surface;
+    }
+    if (lost)
+        cairo_surface_destroy(static_cast<cairo_surface_t*>(lost));
+    // Destroyed meanwhile: its surface went with it or goes now.
+    if (s && FindLocal(w->hwnd) != w) {
+        ReleaseSurface(*w);
+        return nullptr;
+    }
+    return s;
+}
+
+} // namespace
+
 } // namespace pm::win
 
 using namespace pm::win;
@@ -142,10 +182,8 @@ HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) try {
         r = w->invalid ? w->invalidRect : WholeOf(*w);
         w->invalid = false;
         cy = std::max(w->cy, 1);
-        if (!w->surface)
-            w->surface = w->queue->conn->CreateSurface(w->hwnd, std::max(w->cx, 1), cy);
-        surface = w->surface;
     }
+    surface = SurfaceFor(w);
     if (!surface)
         return 0;
     if (prclPaint)
@@ -179,10 +217,8 @@ HPS WinGetPS(HWND hwnd) try {
         pm::MutexLock g(RegistryMutex());
         r = WholeOf(*w);
         cy = std::max(w->cy, 1);
-        if (!w->surface)
-            w->surface = w->queue->conn->CreateSurface(w->hwnd, std::max(w->cx, 1), cy);
-        surface = w->surface;
     }
+    surface = SurfaceFor(w);
     if (!surface)
         return 0;
     return pm::gpi::CreatePs(hwnd, static_cast<cairo_surface_t*>(surface), cy, &r);

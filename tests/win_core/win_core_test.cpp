@@ -2,10 +2,14 @@
 // geometry against the X server, z-order, message order, threads, timers,
 // painting.
 #include "wintest.h"
+#include "xgrab.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace wintest;
 
@@ -33,6 +37,20 @@ long XwinInfoField(HWND h, const std::string& field) {
     if (at == std::string::npos)
         return -1;
     return strtol(out.c_str() + at + field.size() + 1, nullptr, 10);
+}
+
+// Whether the thread tid of this process waits in poll (as xcb does for
+// a reply).
+bool InPoll(pid_t tid) {
+    std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long nr = -1;
+    if (!(f >> nr))
+        return false;
+#ifdef SYS_poll
+    if (nr == SYS_poll)
+        return true;
+#endif
+    return nr == SYS_ppoll;
 }
 
 } // namespace
@@ -578,6 +596,51 @@ TEST_F(Messages, PaintAfterInvalidationAndExpose) {
                    &out),
         0);
     EXPECT_EQ(out.substr(0, 8), "255 0 0 ") << out;
+}
+
+// A thread of this process that holds the server grabbed reads windows
+// of this process before it lets go; the first paint of a window on another
+// thread, which waits for the server, must not keep them from it.
+TEST_F(Messages, AFirstPaintWaitingForTheServerLeavesTheWindowsReadable) {
+    HWND mine = Make(HWND_DESKTOP, 0, 0, 10, 10);
+    ASSERT_NE(mine, 0u);
+    std::atomic<HWND> theirs{0};
+    std::atomic<bool> go{false}, painted{false};
+    std::atomic<pid_t> painter{0};
+    std::thread t([&] {
+        HAB h = WinInitialize(0);
+        HMQ q = WinCreateMsgQueue(h, 0);
+        // Hidden: nothing paints it before the grab.
+        HWND w = WinCreateWindow(HWND_DESKTOP, "Rec", "", 0, 0, 0, 20, 20, 0, HWND_TOP, 0, nullptr,
+                                 nullptr);
+        theirs = w;
+        WaitFor([&] { return go.load(); }, 20s);
+        painter = pid_t(syscall(SYS_gettid));
+        HPS hps = WinBeginPaint(w, 0, nullptr);
+        WinEndPaint(hps);
+        painted = hps != 0;
+        WinDestroyWindow(w);
+        WinDestroyMsgQueue(q);
+        WinTerminate(h);
+    });
+    ASSERT_TRUE(WaitFor([&] { return theirs != 0; }));
+    pmtest::ServerGrab grab;
+    bool grabbed = grab.Take();
+    go = true;
+    EXPECT_TRUE(grabbed);
+    // The painter waits for the server in its first paint.
+    bool waiting = WaitFor([&] { return painter != 0 && InPoll(painter); }, 10s);
+    EXPECT_TRUE(waiting);
+    std::atomic<HWND> parent{0};
+    std::thread reader([&] { parent = WinQueryWindow(mine, QW_PARENT, FALSE); });
+    EXPECT_TRUE(WaitFor([&] { return parent != 0; }, 5s)) << "a window of this process was "
+                                                             "not readable while the server "
+                                                             "was grabbed";
+    grab.Release();
+    reader.join();
+    EXPECT_EQ(parent, HWND_DESKTOP);
+    EXPECT_TRUE(WaitFor([&] { return painted.load(); }, 10s));
+    t.join();
 }
 
 TEST_F(Messages, MsgSemWaitTimesOutAndServesSends) {
