@@ -182,17 +182,10 @@ bool ManagerWatch::WaitPlaced(int x, int y, int cx, int cy, int ms) {
         return false;
     if (w.FrameAt(x, y, cx, cy))
         return true;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (w.Take() && !w.gone) {
-        // The manager answers a request by configuring the frame, the
-        // program's window or both, or with a notice of its own: it has
-        // taken the request in.
-        if (w.configured)
-            return true;
-        if (!w.Await(end))
-            break;
-    }
-    return false;
+    // The manager answers a request by configuring the frame, the
+    // program's window or both, or with a notice of its own: it has taken
+    // the request in.
+    return WaitConfigured(ms);
 }
 
 } // namespace pm::x11
